@@ -1,0 +1,96 @@
+#include "app/command_line.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "lumo_version.h"
+
+namespace lumo {
+namespace {
+
+enum class Pending { None, Setting, Ini };
+
+// The option letter of a token, or 0 when the token is a plain parameter.
+char optionLetter(const std::string& token) {
+    if (token.size() >= 2 && token[0] == '-' && token[1] != '-') {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(token[1])));
+    }
+    if (token.size() == 2 && token[0] == '/') {
+        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(token[1])));
+        if (letter == 'c' || letter == 'i' || letter == 'r') {
+            return letter;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    Pending pending = Pending::None;
+    for (const std::string& token : args) {
+        cl.reset = false;  // every parameter clears it: /r counts only when it comes last
+        if (token == "--help" || token == "-h" || token == "-?") {
+            cl.showHelp = true;
+            continue;
+        }
+        if (token == "--version") {
+            cl.showVersion = true;
+            continue;
+        }
+        const char letter = optionLetter(token);
+        if (letter == 0) {
+            if (pending == Pending::Setting) {
+                cl.settingFile = token;
+            } else if (pending == Pending::Ini) {
+                cl.iniFile = token;
+            } else {
+                cl.ignored.push_back(token);
+            }
+            pending = Pending::None;
+            continue;
+        }
+        pending = Pending::None;
+        const std::string inlineValue = token.size() > 2 ? token.substr(2) : std::string();
+        if (letter == 'c') {
+            cl.settingFileGiven = true;
+            cl.settingFile = inlineValue;
+            pending = inlineValue.empty() ? Pending::Setting : Pending::None;
+        } else if (letter == 'i') {
+            cl.iniFileGiven = true;
+            cl.iniFile = inlineValue;
+            pending = inlineValue.empty() ? Pending::Ini : Pending::None;
+        } else if (letter == 'r') {
+            cl.reset = true;
+        }
+    }
+    return cl;
+}
+
+std::string CommandLine::resolve(const std::string& value, const std::string& defaultExtension,
+                                 const std::string& programDir) {
+    if (value.empty()) {
+        return value;
+    }
+    std::filesystem::path path(value);
+    if (!path.has_extension()) {
+        path += defaultExtension;
+    }
+    if (!path.has_parent_path()) {
+        path = std::filesystem::path(programDir) / path;
+    }
+    return path.string();
+}
+
+std::string CommandLine::usage() {
+    return std::string("Usage: ") + kProgramName +
+           " [options]\n"
+           "  -c, /c FILE   read the USER settings from a setting file (.kro)\n"
+           "  -i, /i FILE   use this INI file instead of the program's own (.ini)\n"
+           "  -r, /r        start with default settings (last parameter only)\n"
+           "  --version     print the version and exit\n"
+           "  --help        print this help and exit\n";
+}
+
+}  // namespace lumo

@@ -1,0 +1,50 @@
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/ui/main_window.h"
+#include "lumo_version.h"
+
+namespace {
+
+bool displayAvailable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && *platform != '\0') {
+        return true;  // the user chose a platform (offscreen, xcb, wayland...)
+    }
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const lumo::CommandLine commandLine = lumo::CommandLine::parse(args);
+    if (commandLine.showHelp) {
+        std::fputs(lumo::CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (commandLine.showVersion) {
+        std::printf("%s %s\n", lumo::kProgramName, lumo::kVersion);
+        return 0;
+    }
+    if (!displayAvailable()) {
+        std::fprintf(stderr,
+                     "%s: no display found; start it from a desktop session, or under "
+                     "xvfb-run for a virtual one.\n",
+                     lumo::kProgramName);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(lumo::kProgramName));
+    QApplication::setApplicationVersion(QString::fromLatin1(lumo::kVersion));
+    lumo::MainWindow window;
+    window.show();
+    return QApplication::exec();
+}
