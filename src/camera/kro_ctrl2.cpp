@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 #include <utility>
 
@@ -35,8 +36,13 @@ T LoadShared(const CameraRecord& record, std::size_t offset) {
 
 #define KRO_LOAD(type, field) LoadShared<type>(m_Record, offsetof(CameraRecord, field))
 
+// Trace lines for a developer; silent unless LUMO_DEBUG_OUTPUT is set, like a debugger
+// output nobody listens to.
 void DebugOutput(const char* text) {
-    std::fputs(text, stderr);
+    static const bool enabled = std::getenv("LUMO_DEBUG_OUTPUT") != nullptr;
+    if (enabled) {
+        std::fputs(text, stderr);
+    }
 }
 
 constexpr std::int64_t kTicksPerSecond = 1'000'000'000;  // the shared clock counts nanoseconds
