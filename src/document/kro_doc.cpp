@@ -27,6 +27,10 @@ CKroDoc::CKroDoc() {
     readSection(m_user, nothing);
     readSection(m_system, nothing);
     ReadCameraSection(nothing);
+    // The balance rectangles start out here; a start-up read replaces them only with a
+    // complete rectangle text (the default text when the key is absent).
+    m_WhiteBalanceRect = RectL{135, 103, 185, 153};
+    m_BlackBalanceRect = RectL{135, 103, 185, 153};
 }
 
 CKroDoc::~CKroDoc() {
