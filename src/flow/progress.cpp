@@ -25,6 +25,11 @@ std::string ProgressText(int kind, int secondary, int percent) {
     return text;
 }
 
+std::string ProgressFirstText(int kind, int secondary) {
+    return ProgressText(kind == kProgressBalance ? kProgressBalance : kProgressExposure, secondary,
+                        0);
+}
+
 std::string SaveFrameText(int frame) {
     static constexpr const char* kFrames[4] = {"Save Now -", "Save Now \\", "Save Now |",
                                                "Save Now /"};

@@ -42,6 +42,8 @@ public:
 // Window texts. `secondary` selects black (1) or white (0) balance for kind 2.
 std::string ProgressTitle(int kind, int secondary);
 std::string ProgressText(int kind, int secondary, int percent);
+// The text a freshly prepared window shows: a Fine shot starts with the exposure text too.
+std::string ProgressFirstText(int kind, int secondary);
 inline constexpr const char* kProgressTerminating = "terminating operation. Please wait.";
 inline constexpr const char* kProgressCaption = "Capturing";
 inline constexpr const char* kSaveCaption = "LUMO-1  Save...";
