@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "document/ini_file.h"
+
 namespace lumo {
 
 namespace {
@@ -50,6 +52,23 @@ std::string entryKey(int index) {
 }
 
 }  // namespace
+
+ProfileSectionAccess IniSectionAccess(IniFile& file, std::string_view section) {
+    constexpr std::size_t kTextBuffer = 260;
+    const std::string name(section);
+    ProfileSectionAccess access;
+    access.readString = [&file, name](std::string_view key, std::string_view defaultText) {
+        return file.getString(name, key, defaultText, kTextBuffer);
+    };
+    // Integers come back as unsigned 32-bit and are kept as int, so "-4" reads as -4.
+    access.readInt = [&file, name](std::string_view key, int defaultValue) {
+        return static_cast<int>(file.getInt(name, key, static_cast<std::uint32_t>(defaultValue)));
+    };
+    access.writeString = [&file, name](std::string_view key, std::string_view value) {
+        file.writeString(name, key, value);
+    };
+    return access;
+}
 
 double ParseLeadingNumber(std::string_view text) {
     std::size_t at = 0;

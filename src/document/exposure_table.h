@@ -9,6 +9,8 @@
 
 namespace lumo {
 
+class IniFile;
+
 // Every exposure time the user can choose lies within these limits (seconds).
 inline constexpr double kExposureLowerLimit = 6.25e-5;
 inline constexpr double kExposureUpperLimit = 60.0;
@@ -31,6 +33,10 @@ struct ProfileSectionAccess {
     std::function<int(std::string_view key, int defaultValue)> readInt;
     std::function<void(std::string_view key, std::string_view value)> writeString;
 };
+
+// The section of an INI file through the engine's private-profile rules (texts read into a
+// 260-byte buffer). The file must outlive the access.
+ProfileSectionAccess IniSectionAccess(IniFile& file, std::string_view section);
 
 // The two exposure time tables the exposure slider walks: the generated one (a geometric
 // series from Min to Max in Division entries, never stored) and the explicit one (edited entry

@@ -1,5 +1,7 @@
 #include "document/exposure_table.h"
 
+#include "document/ini_file.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -409,6 +411,26 @@ TEST(ExposureTableTest, ReadingDamagedOrMissingKeys) {
     reset.ResetToDefaults();
     EXPECT_EQ(reset.inputUnit(), kUnitFraction);
     EXPECT_EQ(reset.explicitEntries().size(), 45u);
+}
+
+TEST(ExposureTableTest, ThroughTheIniEngine) {
+    IniFile file;
+    file.parse(
+        "[USER]\r\nSize=99\r\n[exposuretable]\r\nunit=3\r\nSize=-4\r\n"
+        "Min= 1.000000e-003 \r\nMax=\"2.0\"\r\nDivision=4\r\n");
+    ExposureTable table;
+    table.ReadExposureTable(IniSectionAccess(file, ExposureTable::kSectionName));
+    EXPECT_EQ(table.inputUnit(), kUnitMicroseconds);
+    EXPECT_EQ(table.explicitEntries().size(), 45u);  // a negative size means the defaults
+    EXPECT_EQ(table.minSeconds(), 0.001);
+    EXPECT_EQ(table.maxSeconds(), 2.0);
+    EXPECT_EQ(table.generatedEntries().size(), 4u);
+
+    table.setExplicitEntries({0.5});
+    table.WriteExposureTable(IniSectionAccess(file, ExposureTable::kSectionName));
+    EXPECT_EQ(file.find("ExposureTable", "Size").value_or(""), "1");
+    EXPECT_EQ(file.find("ExposureTable", "Entry000").value_or(""), "5.000000e-001");
+    EXPECT_EQ(file.find("USER", "Size").value_or(""), "99");
 }
 
 }  // namespace
