@@ -37,14 +37,19 @@ CKroCCDInput::CKroCCDInput()
 
 CKroCCDInput::~CKroCCDInput() = default;
 
-int CKroCCDInput::ShotErrorSubCode(std::uint32_t cameraError) {
+int CKroCCDInput::PowerErrorSubCode(std::uint32_t cameraError) {
     if (cameraError == 10) {
         return 7;
     }
     if (cameraError >= 11 && cameraError <= 14) {
         return static_cast<int>(cameraError) + 4;
     }
-    return 3;
+    return 0;
+}
+
+int CKroCCDInput::ShotErrorSubCode(std::uint32_t cameraError) {
+    const int power = PowerErrorSubCode(cameraError);
+    return power != 0 ? power : 3;
 }
 
 RectL CKroCCDInput::OrientedRect(RectL r) const {
@@ -111,10 +116,11 @@ int CKroCCDInput::ExecuteShot(short buffer, Image& picture) {
     RectL rect = OrientedRect(m_pCamDoc->GetCaptureRect());
     camera.SetCaptureRect(rect);
 
-    // The library writes packed rows of the capture rectangle; they match the bitmap's rows
-    // only when the sizes agree and no row padding is needed.
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
+    // The library writes packed rows of the (clamped) capture rectangle; they match the
+    // bitmap's rows only when the sizes agree and no row padding is needed.
+    const RectL& shot = camera.GetCaptureRect();
+    const int width = shot.right - shot.left;
+    const int height = shot.bottom - shot.top;
     if (!HasGeometry(picture, width, height) || picture.stride() != 3 * width) {
         m_pCamDoc->SetPendingError(kErrorCode, 3);
         return 0;
@@ -226,14 +232,11 @@ int CKroCCDInput::CheckPower(int check) {
         return 0;
     }
     const std::uint32_t error = camera.GetLastError();
-    if (error == 10) {
-        m_pCamDoc->SetPendingError(kErrorCode, 7);
-        return 2;
+    const int subCode = PowerErrorSubCode(error);
+    if (subCode != 0) {
+        m_pCamDoc->SetPendingError(kErrorCode, subCode);
     }
-    if (error >= 11 && error <= 14) {
-        m_pCamDoc->SetPendingError(kErrorCode, static_cast<int>(error) + 4);
-    }
-    return 1;
+    return error == 10 ? 2 : 1;
 }
 
 unsigned long CKroCCDInput::PowerOff() {

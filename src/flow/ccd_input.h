@@ -70,6 +70,8 @@ public:
     // Pending error for a camera library error of a failed shot: 10 -> 7, 11..14 -> 15..18,
     // anything else -> 3.
     static int ShotErrorSubCode(std::uint32_t cameraError);
+    // Pending error of a failed power check: 10 -> 7, 11..14 -> 15..18, anything else none (0).
+    static int PowerErrorSubCode(std::uint32_t cameraError);
 
 private:
     int ExecuteLive(short buffer, Image& picture);
