@@ -141,7 +141,7 @@ int CKroPathlistControl::ListNew() {
     return Finish();
 }
 
-int CKroPathlistControl::AddSaved(const std::string& imagePath) {
+int CKroPathlistControl::AddSaved(const std::string& imagePath, bool showNewest) {
     const std::string thumbnail = thumbnailPathForImage(imagePath);
     if (m_folder.empty() || !sameFolder(folderPart(thumbnail), m_folder)) {
         return m_entries.empty() ? -1 : GetCount();
@@ -183,7 +183,7 @@ int CKroPathlistControl::AddSaved(const std::string& imagePath) {
         SortAndReindex();  // an older file (its times copied from an older picture)
     }
     m_current = -1;
-    SetPage(0);
+    SetPage(showNewest ? 0 : m_first);
     return GetCount();
 }
 

@@ -35,8 +35,9 @@ public:
     int ListNew();
     // A picture was saved: lists its thumbnail when it lies in the listed folder and is not
     // listed yet, without reading the folder again (the thumbnail's file is looked up alone).
-    // Falls back to ListNew when the list is empty. The count, or -1 when the list is empty.
-    int AddSaved(const std::string& imagePath);
+    // Falls back to ListNew when the list is empty. With showNewest the page moves to the
+    // newest entries, so the new picture shows at once. The count, or -1 when the list is empty.
+    int AddSaved(const std::string& imagePath, bool showNewest = true);
 
     // Paging; each answers the new first visible index (-1 for an empty list).
     int NextPage();

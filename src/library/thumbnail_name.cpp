@@ -1,5 +1,7 @@
 #include "library/thumbnail_name.h"
 
+#include "imaging/image_file_type.h"
+
 #include <array>
 #include <filesystem>
 #include <system_error>
@@ -69,24 +71,11 @@ std::string namePart(std::string_view path) {
 }
 
 std::string thumbnailNameForImage(std::string_view imagePath) {
-    const std::string name = namePart(imagePath);
-    const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos) {
-        return name + ".jpg";
-    }
-    std::string base = name.substr(0, dot);
-    const char letter = thumbnailLetterFor(std::string_view(name).substr(dot));
-    if (letter != '\0') {
-        base += letter;
-    }
-    return base + ".jpg";
+    return namePart(thumbnailPathFor(imagePath));
 }
 
 std::string thumbnailPathForImage(std::string_view imagePath) {
-    const std::string folder = folderPart(imagePath);
-    return (folder.empty() && imagePath.find('/') == std::string_view::npos ? std::string("s/")
-                                                                            : folder + "/s/") +
-           thumbnailNameForImage(imagePath);
+    return thumbnailPathFor(imagePath);
 }
 
 FolderIndex::FolderIndex(const std::string& folder) {
