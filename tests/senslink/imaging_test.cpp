@@ -191,6 +191,17 @@ TEST_F(ImagingTest, DefocusBlursAndFocusRestores) {
     EXPECT_DOUBLE_EQ(sharpness(take()), sharp);
 }
 
+TEST_F(ImagingTest, DefocusKeepsFlatLightFlat) {
+    flat(0.6, false);
+    for (const std::uint32_t mode : {1u, 2u}) {
+        rec_.OperationMode = mode;
+        sim::setFocusPosition(0.0);
+        const SimFrame sharp = take();
+        sim::setFocusPosition(9.5);  // fractional radius in both modes
+        EXPECT_EQ(take().pixels, sharp.pixels) << "mode " << mode;
+    }
+}
+
 TEST_F(ImagingTest, FocusWandersThroughSharpFocus) {
     sim::Settings s;
     s.focusWander = true;
