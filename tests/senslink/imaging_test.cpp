@@ -218,6 +218,33 @@ TEST_F(ImagingTest, FocusWandersThroughSharpFocus) {
     EXPECT_GT(hi, 9.0);
 }
 
+TEST_F(ImagingTest, EnhancementAppliesToStillsAndEnhancedLiveOnly) {
+    sim::Settings s;
+    s.noise = false;
+    configure(s);
+    rec_.EdgeOn = 1;
+    for (std::uint32_t& level : rec_.EdgeLevel) {
+        level = 15;
+    }
+    rec_.OperationMode = 2;
+    const RectL r{400, 300, 700, 500};
+    const double plainLive = sharpness(take(r, 0));
+    EXPECT_GT(sharpness(take(r, 1)), plainLive * 1.3);   // live with enhancement
+    EXPECT_GT(sharpness(take(r, 10)), plainLive * 1.3);  // still
+    rec_.EdgeOn = 0;
+    EXPECT_DOUBLE_EQ(sharpness(take(r, 10)), plainLive);
+
+    rec_.ContrastOn = 1;
+    for (std::uint32_t& level : rec_.ContrastLevel) {
+        level = 15;
+    }
+    rec_.AutoLevelOn = 1;
+    for (std::uint32_t& level : rec_.AutoLevelLevel) {
+        level = 15;
+    }
+    EXPECT_GT(sharpness(take(r, 10)), plainLive * 1.2);  // stretched tones, larger steps
+}
+
 TEST_F(ImagingTest, QuickAndFineShowTheSameSlideFineWithMoreDetail) {
     sim::Settings s;
     s.noise = false;
