@@ -7,6 +7,7 @@
 
 #include "camera/frame_image.h"
 #include "camera/kro_ctrl2.h"
+#include "senslink/sim_control.h"
 #include "senslink/virtual_clock.h"
 
 namespace lumo {
@@ -16,7 +17,14 @@ using std::chrono::milliseconds;
 
 class CameraCapture : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(camera.SetCameraPower(1, 0), 1u); }
+    void SetUp() override {
+        sim::reset();
+        ASSERT_EQ(camera.SetCameraPower(1, 0), 1u);
+    }
+    void TearDown() override {
+        clock.setHook(nullptr);
+        sim::reset();
+    }
 
     // A live frame buffer with rows padded to 4 bytes, every byte 0xAB.
     static std::vector<std::uint8_t> LiveBuffer(int width, int height) {
