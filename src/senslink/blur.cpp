@@ -25,22 +25,32 @@ void blurRegion(const RadianceView& src, float radius, int left, int top, int ri
     const int rows = rowTo - rowFrom;
     scratch.resize(static_cast<std::size_t>(rows) * w * 3);
 
-    // Horizontal pass into float rows.
+    // Horizontal pass into float rows, over a copy of the row padded with its border pixels.
+    const int pad = r + 1;
+    std::vector<float> padded(static_cast<std::size_t>(w + 2 * pad) * 3);
     for (int y = rowFrom; y < rowTo; ++y) {
         const std::uint16_t* in = src.at(sx0, y);
+        for (int i = 0; i < w + 2 * pad; ++i) {
+            const int x = std::clamp(left - pad + i, sx0, sx1) - sx0;
+            padded[i * 3 + 0] = in[x * 3 + 0];
+            padded[i * 3 + 1] = in[x * 3 + 1];
+            padded[i * 3 + 2] = in[x * 3 + 2];
+        }
         float* out = scratch.data() + static_cast<std::size_t>(y - rowFrom) * w * 3;
-        const auto px = [&](int x, int c) {
-            return static_cast<float>(in[(std::clamp(x, sx0, sx1) - sx0) * 3 + c]);
-        };
-        for (int c = 0; c < 3; ++c) {
-            float inner = 0.0f;
-            for (int i = -r; i <= r; ++i) {
-                inner += px(left + i, c);
+        // padded index of picture column x is x + pad.
+        float inner[3] = {0.0f, 0.0f, 0.0f};
+        for (int i = pad - r; i <= pad + r; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                inner[c] += padded[i * 3 + c];
             }
-            for (int x = 0; x < w; ++x) {
-                const int X = left + x;
-                out[x * 3 + c] = (inner + frac * (px(X - r - 1, c) + px(X + r + 1, c))) * norm;
-                inner += px(X + r + 1, c) - px(X - r, c);
+        }
+        for (int x = 0; x < w; ++x) {
+            const float* lo = &padded[(x + pad - r - 1) * 3];
+            const float* hi = &padded[(x + pad + r + 1) * 3];
+            const float* leave = &padded[(x + pad - r) * 3];
+            for (int c = 0; c < 3; ++c) {
+                out[x * 3 + c] = (inner[c] + frac * (lo[c] + hi[c])) * norm;
+                inner[c] += hi[c] - leave[c];
             }
         }
     }
