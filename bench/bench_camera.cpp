@@ -2,8 +2,9 @@
 // frame (GB_GetMallocSize + GB_OnShutter straight into a buffer) is the reference; a live
 // CaptureImage with the focus evaluation on adds the library's work on top. Both run on a
 // virtual clock, so neither the driver's pacing nor the fixed 1 ms settle wait of a live frame
-// counts: what remains is CPU time. The focus measure of an 80 x 80 block is timed on its own
-// against one plain pass over the same bytes.
+// counts: what remains is CPU time. The simulator draws its cheap coordinate scene, so the
+// library's share is not lost in the noise of the specimen rendering. The focus measure of an 80 x
+// 80 block is timed on its own against one plain pass over the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,11 +15,19 @@
 #include "camera/kro_ctrl2.h"
 #include "camera/sharpness.h"
 #include "senslink/senslink.h"
+#include "senslink/sim_control.h"
 #include "senslink/virtual_clock.h"
 
 namespace {
 
 using lumo::BitmapRowLength;
+
+void UseCoordinateScene() {
+    lumo::sim::reset();
+    lumo::sim::Settings settings;
+    settings.scene = lumo::sim::Scene::Coordinates;
+    lumo::sim::configure(settings);
+}
 
 std::vector<std::uint8_t> LiveBuffer() {
     return std::vector<std::uint8_t>(static_cast<std::size_t>(BitmapRowLength(686)) * 512);
@@ -36,6 +45,7 @@ std::vector<std::uint8_t> NoiseBlock(int side) {
 void BM_SimulatorLiveFrame(benchmark::State& state) {
     lumo::VirtualClock clock;
     lumo::ScopedClock scoped(clock);
+    UseCoordinateScene();
     lumo::CKroCtrl2 camera;
     camera.SetCameraPower(1, 0);
     camera.SetLiveMode(1);
@@ -53,6 +63,7 @@ BENCHMARK(BM_SimulatorLiveFrame)->Unit(benchmark::kMicrosecond);
 void BM_CaptureImageLiveWithFocus(benchmark::State& state) {
     lumo::VirtualClock clock;
     lumo::ScopedClock scoped(clock);
+    UseCoordinateScene();
     lumo::CKroCtrl2 camera;
     camera.SetCameraPower(1, 0);
     camera.SetLiveMode(1);

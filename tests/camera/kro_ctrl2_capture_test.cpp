@@ -7,6 +7,8 @@
 
 #include "camera/frame_image.h"
 #include "camera/kro_ctrl2.h"
+#include "camera/sharpness.h"
+#include "senslink/sim_control.h"
 #include "senslink/virtual_clock.h"
 
 namespace lumo {
@@ -16,7 +18,14 @@ using std::chrono::milliseconds;
 
 class CameraCapture : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(camera.SetCameraPower(1, 0), 1u); }
+    void SetUp() override {
+        sim::reset();
+        ASSERT_EQ(camera.SetCameraPower(1, 0), 1u);
+    }
+    void TearDown() override {
+        clock.setHook(nullptr);
+        sim::reset();
+    }
 
     // A live frame buffer with rows padded to 4 bytes, every byte 0xAB.
     static std::vector<std::uint8_t> LiveBuffer(int width, int height) {
@@ -102,6 +111,31 @@ TEST_F(CameraCapture, OrdinaryLiveFramesAreAnalysedFullScreenOnesNot) {
     EXPECT_EQ(camera.CaptureImage(live.data(), 1, 0), 0u);
     EXPECT_EQ(camera.GetLastError(), 30u);
     EXPECT_EQ(camera.GetFocusData(1), before);
+}
+
+TEST_F(CameraCapture, FocusValuesMeasureTheFocusBlockOfTheDeliveredFrame) {
+    // A small still rectangle must not change where the block of a live frame lies.
+    camera.SetSizeMode(1);
+    RectL still{0, 0, 100, 100};
+    ASSERT_EQ(camera.SetCaptureRect(still), 1u);
+    RectL focus{303, 216, 383, 296};
+    ASSERT_EQ(camera.SetFocusRect(focus), 1u);
+    camera.SetAnalyzeMode(1);
+    camera.SetLiveMode(1);
+    auto buffer = LiveBuffer(686, 512);
+    ASSERT_EQ(camera.CaptureImage(buffer.data(), 1, 0), 1u);
+    const std::int64_t rowLength = BitmapRowLength(686);
+    // Picture rows 216..295 are memory rows 216..295 counted from the bottom: 512 - 296 on.
+    const std::uint8_t* block = buffer.data() + (512 - 296) * rowLength + 3 * 303;
+    // Value 0 is blue (byte 0), value 1 green, value 2 red.
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(camera.GetFocusData(i),
+                  SharpnessMeasure(block, 80, 80, rowLength, static_cast<int>(i)))
+            << i;
+    }
+    EXPECT_EQ(camera.GetFocusData(),
+              (camera.GetFocusData(0) + camera.GetFocusData(1) + camera.GetFocusData(2)) / 3);
+    EXPECT_NE(camera.GetFocusData(0), camera.GetFocusData(2)) << "the specimen is coloured";
 }
 
 TEST_F(CameraCapture, FocusRectangleSetBeforeARotationIsClampedToTheFrame) {
