@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/error_control.h"
 #include "document/exposure_table_settings.h"
 #include "document/message_strings.h"
 #include "document/number_text.h"
@@ -465,6 +466,14 @@ void CKroDoc::ClearPendingError() {
     m_pending = false;
     m_pendingCode = 0;
     m_pendingSub = 0;
+}
+
+bool CKroDoc::ReportPendingError(CKroErrorControl& control) const {
+    if (!m_pending) {
+        return false;
+    }
+    control.Report(m_pendingCode, m_pendingSub);
+    return true;
 }
 
 int CKroDoc::AppendRetouch(const RetouchOp& op) {

@@ -21,6 +21,7 @@
 namespace lumo {
 
 class ExposureTableSettings;
+class CKroErrorControl;
 
 enum class ImageState : int {
     None = 0,
@@ -195,6 +196,9 @@ public:
     bool GetPendingError(int& code, int& subCode) const;
     void ClearPendingError();
     bool IsPending() const { return m_pending; }
+    // Reports a pending error through the error control (it stays pending until the next
+    // operation clears it); false when nothing was pending.
+    bool ReportPendingError(CKroErrorControl& control) const;
 
     // ---- Retouch edit list ----------------------------------------------------------------
     // The new entry's index, or -1 when the list is full.
