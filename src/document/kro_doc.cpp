@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "document/error_control.h"
-#include "document/exposure_table_settings.h"
 #include "document/message_strings.h"
 #include "document/number_text.h"
 
@@ -85,7 +84,6 @@ void CKroDoc::CheckSettings() {
 
 void CKroDoc::Startup(const StartupOptions& options) {
     m_host = options.host;
-    m_exposureTable = options.exposureTable;
 
     m_Ctrl.SetCameraInitialize();
     const std::uint32_t scale = m_Ctrl.GetExposureTime(1);
@@ -113,9 +111,7 @@ void CKroDoc::Startup(const StartupOptions& options) {
     readSection(m_user, m_paths.userSource == m_paths.iniPath ? ini : userFile);
     readSection(m_system, ini);
     ReadCameraSection(ini);
-    if (m_exposureTable != nullptr) {
-        m_exposureTable->ReadSettings(ini);
-    }
+    m_ExposureTable.ReadExposureTable(IniSectionAccess(ini, ExposureTable::kSectionName));
     m_startupIni = std::move(ini);
     CheckSettings();
 
@@ -130,13 +126,6 @@ void CKroDoc::Startup(const StartupOptions& options) {
     ParseStructuredSettings(true);
     m_started = true;
     m_closed = false;
-}
-
-void CKroDoc::AttachExposureTable(ExposureTableSettings* table) {
-    m_exposureTable = table;
-    if (table != nullptr) {
-        table->ReadSettings(m_startupIni);
-    }
 }
 
 void CKroDoc::ParseStructuredSettings(bool report) {
@@ -190,9 +179,7 @@ bool CKroDoc::WriteSettingsAtClose() {
     writeSection(m_user, ini);
     writeSection(m_system, ini);
     WriteCameraSection(ini);
-    if (m_exposureTable != nullptr) {
-        m_exposureTable->WriteSettings(ini);
-    }
+    m_ExposureTable.WriteExposureTable(IniSectionAccess(ini, ExposureTable::kSectionName));
     return ini.save(target);
 }
 
