@@ -13,6 +13,10 @@ public:
     virtual void liveFrameReady() = 0;
     // Show this still picture; resetView fits it and forgets what was drawn over the old one.
     virtual void showStill(const Image& picture, bool resetView) = 0;
+    // Fit the picture again (the live display back to its base zoom) and repaint.
+    virtual void resetView() = 0;
+    // Set the display role on the UI side and repaint.
+    virtual void setRole(int role) = 0;
     // Repaint with the current state (settings, zoom, figures changed).
     virtual void refresh() = 0;
 };

@@ -100,6 +100,27 @@ void DisplayPane::showStill(const Image& picture, bool resetView) {
         this, [this, picture, resetView] { showStillNow(picture, resetView); }, Qt::AutoConnection);
 }
 
+void DisplayPane::resetView() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            view_.resetView();
+            update();
+        },
+        Qt::AutoConnection);
+}
+
+void DisplayPane::setRole(int role) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, role] {
+            view_.setRole(role);
+            updateCursor();
+            update();
+        },
+        Qt::AutoConnection);
+}
+
 void DisplayPane::refresh() {
     QMetaObject::invokeMethod(
         this,

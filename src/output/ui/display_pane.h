@@ -29,6 +29,8 @@ public:
     // DisplaySurface, callable from any thread.
     void liveFrameReady() override;
     void showStill(const Image& picture, bool resetView) override;
+    void resetView() override;
+    void setRole(int role) override;
     void refresh() override;
 
     // Paints annotations and the scale bar of the still picture (picture coordinates; the
