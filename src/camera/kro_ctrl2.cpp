@@ -11,6 +11,7 @@
 #include "camera/frame_image.h"
 #include "camera/sharpness.h"
 #include "senslink/clock.h"
+#include "senslink/record_access.h"
 #include "senslink/senslink.h"
 
 namespace lumo {
@@ -19,19 +20,13 @@ static_assert(std::is_standard_layout_v<CKroCtrl2>);
 
 namespace {
 
-// The record is packed, so its fields cannot bind to references; the offsets are aligned and
-// the record itself is 8-aligned, which is what std::atomic_ref needs.
-template <class T>
-std::atomic_ref<T> SharedField(CameraRecord& record, std::size_t offset) {
-    return std::atomic_ref<T>(
-        *reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(&record) + offset));
-}
-
-#define KRO_SHARED(type, field) SharedField<type>(m_Record, offsetof(CameraRecord, field))
+// Shared record fields go through std::atomic_ref (the record is packed, so they are reached
+// by offset).
+#define KRO_SHARED(type, field) recordField<type>(&m_Record, offsetof(CameraRecord, field))
 
 template <class T>
 T LoadShared(const CameraRecord& record, std::size_t offset) {
-    return SharedField<T>(const_cast<CameraRecord&>(record), offset).load();
+    return recordField<T>(const_cast<CameraRecord*>(&record), offset).load();
 }
 
 #define KRO_LOAD(type, field) LoadShared<type>(m_Record, offsetof(CameraRecord, field))

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "camera/kro_ctrl2.h"
+#include "senslink/sim_control.h"
 #include "senslink/virtual_clock.h"
 
 namespace lumo {
@@ -39,6 +40,9 @@ std::string Show(const RectL& r) {
 // Every test runs on a virtual clock: the fixed waits of the driver handshakes cost nothing.
 class CameraSettings : public testing::Test {
 protected:
+    void SetUp() override { sim::reset(); }
+    void TearDown() override { sim::reset(); }
+
     VirtualClock clock;
     ScopedClock scoped{clock};
     CKroCtrl2 camera;
