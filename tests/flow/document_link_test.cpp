@@ -8,6 +8,7 @@
 #include "flow/ccd_input.h"
 #include "flow/flow_control.h"
 #include "flow_fakes.h"
+#include "senslink/sim_control.h"
 #include "senslink/virtual_clock.h"
 
 namespace lumo {
@@ -18,6 +19,7 @@ using namespace lumo::testing;
 class DocumentFlow : public ::testing::Test {
 protected:
     DocumentFlow() {
+        sim::reset();
         camera.SetBufferControl(&table);
         camera.AttachDocument(&doc);
         camera.AttachCameraDocument(&link);
@@ -67,7 +69,7 @@ TEST_F(DocumentFlow, ShotAndLiveRunThroughTheDocument) {
     EXPECT_EQ(flow.RunLive(), 1);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"main(0)"}));
     EXPECT_EQ(doc.m_liveGrab.load(), 1u);
-    EXPECT_EQ(table.Fetch(0).row(0)[2], 160);
+    EXPECT_EQ(sim::status().framesDelivered, 2);
 }
 
 TEST_F(DocumentFlow, FailuresReachThePendingError) {
