@@ -56,6 +56,11 @@ RectL CKroCCDInput::OrientedRect(RectL r) const {
     return m_pCamDoc->GetDir90() == 1 ? Transposed(r) : r;
 }
 
+std::uint32_t CKroCCDInput::CaptureFrame(void* target, int live, int fullScreen,
+                                         std::size_t bytes) {
+    return m_pCamDoc->Camera().CaptureImage(target, live, fullScreen, bytes);
+}
+
 int CKroCCDInput::RecordImageInfo() {
     if (m_pCamDoc != nullptr) {
         m_pCamDoc->RecordCaptureInfo();
@@ -103,7 +108,7 @@ int CKroCCDInput::ExecuteLive(short buffer, Image& picture) {
         return 0;
     }
     // A failed live frame is dropped silently; the next pass tries again.
-    if (camera.CaptureImage(frame, 1, fullScreen ? 1 : 0, capacity) == 0) {
+    if (CaptureFrame(frame, 1, fullScreen ? 1 : 0, capacity) == 0) {
         return 0;
     }
     std::memcpy(picture.bits(), frame, picture.byteSize());
@@ -125,7 +130,7 @@ int CKroCCDInput::ExecuteShot(short buffer, Image& picture) {
         m_pCamDoc->SetPendingError(kErrorCode, 3);
         return 0;
     }
-    if (camera.CaptureImage(picture.bits(), 0, 0, picture.byteSize()) == 0) {
+    if (CaptureFrame(picture.bits(), 0, 0, picture.byteSize()) == 0) {
         const std::uint32_t error = camera.GetLastError();
         if (m_pCamDoc->GetAbort() != 1 && error != kErrorAborted) {
             m_pCamDoc->SetPendingError(kErrorCode, ShotErrorSubCode(error));
@@ -172,7 +177,7 @@ int CKroCCDInput::PrimeCamera() {
     // A live-mode capture delivers one live frame: the preallocated live frame buffer serves
     // as the throw-away block, bounded by its size.
     if (m_liveFrame == nullptr ||
-        camera.CaptureImage(m_liveFrame.get(), liveMode, 0, 2 * kLiveFrameLength) == 0) {
+        CaptureFrame(m_liveFrame.get(), liveMode, 0, 2 * kLiveFrameLength) == 0) {
         m_pCamDoc->SetPendingError(kErrorCode, 3);
         return 0;
     }
@@ -198,7 +203,7 @@ int CKroCCDInput::TakeFrozenFrame() {
         return 0;
     }
     // A live frame has the bitmap's own padded layout: it is taken straight into it.
-    if (m_pCamDoc->Camera().CaptureImage(frozen.bits(), 1, 0, frozen.byteSize()) == 0) {
+    if (CaptureFrame(frozen.bits(), 1, 0, frozen.byteSize()) == 0) {
         m_pCamDoc->SetPendingError(kErrorCode, 9);
         return 0;
     }

@@ -73,6 +73,11 @@ public:
     // Pending error of a failed power check: 10 -> 7, 11..14 -> 15..18, anything else none (0).
     static int PowerErrorSubCode(std::uint32_t cameraError);
 
+protected:
+    // The camera library's capture (CKroCtrl2::CaptureImage); a benchmark stands in a camera
+    // that has its frame ready.
+    virtual std::uint32_t CaptureFrame(void* target, int live, int fullScreen, std::size_t bytes);
+
 private:
     int ExecuteLive(short buffer, Image& picture);
     int ExecuteShot(short buffer, Image& picture);

@@ -3,14 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "camera/kro_ctrl2.h"
 #include "flow/buffer_control.h"
+#include "senslink/sim_control.h"
 #include "senslink/virtual_clock.h"
 
 namespace lumo {
 namespace {
+
+constexpr std::uint8_t kUnwritten = 0xAB;
+
+// Every pixel of the coordinate scene names its sensor position; a pixel still holding the fill
+// pattern was not written.
+bool Written(const Image& picture, int x, int y) {
+    const std::uint8_t* p = picture.row(y) + 3 * x;
+    return !(p[0] == kUnwritten && p[1] == kUnwritten && p[2] == kUnwritten);
+}
+
+sim::SensorPoint SensorAt(const Image& picture, int x, int y) {
+    const std::uint8_t* p = picture.row(y) + 3 * x;
+    return sim::decodeCoordinate(p[0], p[1], p[2]);
+}
+
+void Fill(Image picture) {
+    std::memset(picture.bits(), kUnwritten, picture.byteSize());
+}
 
 class FakeCamDoc : public CameraInputDocument {
 public:
@@ -46,6 +66,10 @@ public:
 class CameraInput : public ::testing::Test {
 protected:
     CameraInput() {
+        sim::reset();
+        sim::Settings settings;
+        settings.scene = sim::Scene::Coordinates;
+        sim::configure(settings);
         input.SetBufferControl(&table);
         input.AttachCameraDocument(&doc);
     }
@@ -77,14 +101,14 @@ TEST_F(CameraInput, LiveFramesFillTheWholeBitmapInEveryOrientation) {
             const int w = highRes ? 1372 : 686, h = highRes ? 1024 : 512;
             ASSERT_EQ(table.CreateBuffer(0, w, h, doc.dir90 == 1), 0);
             const Image before = table.Fetch(0);
+            Fill(before);
             ASSERT_EQ(input.Execute(0), 1);
             const Image live = table.Fetch(0);
             EXPECT_TRUE(live.sharesPixelsWith(before));  // no new bitmap per frame
             EXPECT_EQ(live.width(), doc.dir90 ? h : w);
             EXPECT_EQ(live.height(), doc.dir90 ? w : h);
-            // The simulated frame has red 160 everywhere: both ends were written.
-            EXPECT_EQ(live.row(0)[2], 160);
-            EXPECT_EQ(live.row(live.height() - 1)[3 * (live.width() - 1) + 2], 160);
+            EXPECT_TRUE(Written(live, 0, 0));
+            EXPECT_TRUE(Written(live, live.width() - 1, live.height() - 1));
             EXPECT_EQ(doc.pendingCode, 0);
             EXPECT_EQ(doc.infoRecorded, 0);
         }
@@ -141,6 +165,7 @@ TEST_F(CameraInput, ShotsAreCroppedToTheirResolution) {
             doc.captureRect = {0, 0, c.width, c.height};
             doc.cropRect = c.crop;
             ASSERT_EQ(table.CreateBuffer(2, c.width, c.height, dir90 == 1), 2);
+            Fill(table.Fetch(2));
             doc.infoRecorded = 0;
             ASSERT_EQ(input.Execute(2), 1);
             const Image shot = table.Fetch(2);
@@ -149,11 +174,19 @@ TEST_F(CameraInput, ShotsAreCroppedToTheirResolution) {
             EXPECT_EQ(shot.height(), dir90 ? cw : ch);
             if (!dir90) {
                 EXPECT_EQ(doc.sizeText, c.sizeText);
+                // The crop keeps the sensor pixels of the crop rectangle.
+                const int scale = c.sizeMode == 0 ? 1 : 3;
+                const sim::SensorPoint first = SensorAt(shot, 0, 0);
+                const sim::SensorPoint last = SensorAt(shot, cw - 1, ch - 1);
+                EXPECT_EQ(first.x, c.crop.left * scale);
+                EXPECT_EQ(first.y, c.crop.top * scale);
+                EXPECT_EQ(last.x, (c.crop.right - 1) * scale);
+                EXPECT_EQ(last.y, (c.crop.bottom - 1) * scale);
             }
             EXPECT_EQ(doc.infoRecorded, 1);
             EXPECT_EQ(doc.pendingCode, 0);
-            EXPECT_EQ(shot.row(0)[2], 160);
-            EXPECT_EQ(shot.row(shot.height() - 1)[3 * (shot.width() - 1) + 2], 160);
+            EXPECT_TRUE(Written(shot, 0, 0));
+            EXPECT_TRUE(Written(shot, shot.width() - 1, shot.height() - 1));
         }
     }
 }
@@ -244,12 +277,116 @@ TEST_F(CameraInput, FrozenFrameIsTakenIntoTheTable) {
     EXPECT_EQ(doc.pendingSub, 3);
     Orient(1);
     ASSERT_EQ(table.CreateFrozenFrame(686, 512, true), 0);
+    Fill(table.GetFrozenFrame());
     doc.pendingCode = 0;
     EXPECT_EQ(input.TakeFrozenFrame(), 1);
     EXPECT_EQ(doc.pendingCode, 0);
     const Image frozen = table.GetFrozenFrame();
     EXPECT_EQ(frozen.width(), 512);
-    EXPECT_EQ(frozen.row(frozen.height() - 1)[3 * 511 + 2], 160);
+    EXPECT_TRUE(Written(frozen, 0, 0));
+    EXPECT_TRUE(Written(frozen, 511, 685));
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+class CameraInputFaults : public CameraInput {
+protected:
+    void Arm(sim::PowerFault power, sim::ShutterFault shutter) {
+        sim::Settings settings = sim::currentSettings();
+        settings.powerFault = power;
+        settings.powerFaultTries = -1;
+        settings.shutterFault = shutter;
+        settings.shutterFaultShots = -1;
+        sim::configure(settings);
+    }
+};
+
+TEST_F(CameraInputFaults, FailedShotsLeaveThePendingErrorFailedLiveFramesStaySilent) {
+    struct Case {
+        const char* name;
+        sim::PowerFault power;
+        sim::ShutterFault shutter;
+        int sub;
+    };
+    const Case cases[] = {
+        {"shutter fails at start", sim::PowerFault::None, sim::ShutterFault::FailAtStart, 3},
+        {"shutter fails mid-exposure", sim::PowerFault::None, sim::ShutterFault::FailMidExposure,
+         3},
+        {"camera not connected", sim::PowerFault::NotConnected, sim::ShutterFault::None, 7},
+        {"no supply", sim::PowerFault::Status11, sim::ShutterFault::None, 15},
+        {"no answer", sim::PowerFault::Status12, sim::ShutterFault::None, 16},
+        {"cooler not ready", sim::PowerFault::Status13, sim::ShutterFault::None, 17},
+        {"power check fails", sim::PowerFault::Failure, sim::ShutterFault::None, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arm(c.power, c.shutter);
+        doc.liveGrab = 0;
+        doc.captureRect = {0, 0, 640, 480};
+        ASSERT_EQ(doc.camera.SetSizeMode(0), 1u);
+        ASSERT_EQ(table.CreateBuffer(2, 640, 480, false), 2);
+        const Image still = table.Fetch(2);
+        doc.pendingCode = doc.pendingSub = 0;
+        EXPECT_EQ(input.Execute(2), 0);
+        EXPECT_EQ(doc.pendingCode, 110);
+        EXPECT_EQ(doc.pendingSub, c.sub);
+        EXPECT_TRUE(table.Fetch(2).sharesPixelsWith(still));
+        EXPECT_EQ(doc.infoRecorded, 0);
+
+        doc.liveGrab = 1;
+        ASSERT_EQ(doc.camera.SetLiveMode(1), 1u);
+        ASSERT_EQ(table.CreateBuffer(0, 686, 512, false), 0);
+        doc.pendingCode = 0;
+        EXPECT_EQ(input.Execute(0), 0);
+        EXPECT_EQ(doc.pendingCode, 0);
+    }
+}
+
+TEST_F(CameraInputFaults, AbortEndsAStalledShotWithoutAnError) {
+    Arm(sim::PowerFault::None, sim::ShutterFault::Stall);
+    doc.liveGrab = 0;
+    doc.captureRect = {0, 0, 640, 480};
+    ASSERT_EQ(doc.camera.SetSizeMode(0), 1u);
+    ASSERT_EQ(table.CreateBuffer(2, 640, 480, false), 2);
+    const Image still = table.Fetch(2);
+    // STOP pressed a while into the exposure: the document's abort reaches the camera.
+    const auto start = clock.now();
+    clock.setHook([&](VirtualClock::Duration now) {
+        if (now - start > std::chrono::seconds(3) && doc.abort == 0) {
+            doc.abort = 1;
+            doc.camera.AbortCaptureImage(1);
+        }
+    });
+    EXPECT_EQ(input.Execute(2), 0);
+    clock.setHook(nullptr);
+    EXPECT_EQ(doc.abort, 1);
+    EXPECT_EQ(doc.pendingCode, 0);
+    EXPECT_TRUE(table.Fetch(2).sharesPixelsWith(still));
+}
+
+TEST_F(CameraInputFaults, PowerCheckCodes) {
+    struct Case {
+        sim::PowerFault fault;
+        int answer;
+        int sub;
+    };
+    const Case cases[] = {
+        {sim::PowerFault::None, 0, 0},      {sim::PowerFault::NotConnected, 2, 7},
+        {sim::PowerFault::Status11, 1, 15}, {sim::PowerFault::Status12, 1, 16},
+        {sim::PowerFault::Status13, 1, 17}, {sim::PowerFault::Failure, 1, 18},
+    };
+    for (const Case& c : cases) {
+        Arm(sim::PowerFault::None, sim::ShutterFault::None);
+        ASSERT_EQ(doc.camera.SetCameraPower(1, 0), 1u);
+        Arm(c.fault, sim::ShutterFault::None);
+        doc.pendingCode = doc.pendingSub = 0;
+        EXPECT_EQ(input.CheckPower(1), c.answer) << static_cast<int>(c.fault);
+        EXPECT_EQ(doc.pendingSub, c.sub) << static_cast<int>(c.fault);
+    }
 }
 
 }  // namespace
