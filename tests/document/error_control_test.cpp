@@ -122,6 +122,13 @@ TEST_F(ErrorControlTest, EleventhReportOfOneCodeExits) {
     EXPECT_EQ(presenter_.dialogs.size(), 10u);  // nothing shown for the fatal report
 }
 
+TEST_F(ErrorControlTest, MissingLogFolderIsCreated) {
+    auto control = CKroErrorControl((dir_ / "new" / "err.log").string(), &presenter_);
+    control.Report(1, 1);
+    EXPECT_TRUE(presenter_.boxes.empty());
+    EXPECT_EQ(readLines((dir_ / "new" / "err.log").string()).size(), 1u);
+}
+
 TEST_F(ErrorControlTest, OtherCodeResetsTheCounter) {
     for (int code : {110, 120, 110, 120, 110}) {
         control_->Report(code, 1);
@@ -146,10 +153,11 @@ TEST_F(ErrorControlTest, LogKeepsNewestHundredLines) {
 }
 
 TEST_F(ErrorControlTest, LogFailureStillShowsTheDialog) {
-    auto control = CKroErrorControl((dir_ / "no" / "such" / "err.log").string(), &presenter_);
+    std::ofstream(dir_ / "plainfile") << "x";
+    auto control = CKroErrorControl((dir_ / "plainfile" / "err.log").string(), &presenter_);
     control.setClock([] { return std::time_t(0); });
     control.Report(1, 1);
-    EXPECT_EQ(presenter_.boxes, std::vector<std::string>{"LUMO-1 Error: Log Write Error"});
+    EXPECT_EQ(presenter_.boxes, std::vector<std::string>{"LUMO-1 Error: Log Read Error"});
     EXPECT_EQ(presenter_.dialogs.size(), 1u);
     presenter_.dialogWorks = false;
     control.Report(2, 1);
