@@ -105,10 +105,14 @@ void writePlain(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 void BM_JpegSave(benchmark::State& state) {
     const lumo::SaveRequest r = saveRequest(98, "fine.jpg");
-    for (auto _ : state) {
+    auto once = [&] {
         if (!lumo::savePicture(r, environment(state)).error.ok()) {
             state.SkipWithError("save failed");
         }
+    };
+    once();  // warm-up: first-touch costs stay out of the timing
+    for (auto _ : state) {
+        once();
     }
 }
 BENCHMARK(BM_JpegSave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -116,7 +120,7 @@ BENCHMARK(BM_JpegSave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // libjpeg-turbo alone with the encoder's settings: quality 98, 4:4:4, BGR rows, memory output.
 void BM_JpegBareEncode(benchmark::State& state) {
     const Image& image = fineShot();
-    for (auto _ : state) {
+    auto once = [&] {
         jpeg_compress_struct cinfo;
         jpeg_error_mgr err;
         cinfo.err = jpeg_std_error(&err);
@@ -143,6 +147,10 @@ void BM_JpegBareEncode(benchmark::State& state) {
         jpeg_destroy_compress(&cinfo);
         benchmark::DoNotOptimize(buffer);
         std::free(buffer);
+    };
+    once();  // warm-up: first-touch costs stay out of the timing
+    for (auto _ : state) {
+        once();
     }
 }
 BENCHMARK(BM_JpegBareEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -151,10 +159,14 @@ BENCHMARK(BM_JpegBareEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Jp2Save(benchmark::State& state) {
     lumo::SaveRequest r = saveRequest(163, "fine.jp2");
-    for (auto _ : state) {
+    auto once = [&] {
         if (!lumo::savePicture(r, environment(state)).error.ok()) {
             state.SkipWithError("save failed");
         }
+    };
+    once();  // warm-up: first-touch costs stay out of the timing
+    for (auto _ : state) {
+        once();
     }
 }
 BENCHMARK(BM_Jp2Save)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -169,7 +181,7 @@ void BM_Jp2BareEncode(benchmark::State& state) {
     const Image& image = fineShot();
     const int w = image.width();
     const int h = image.height();
-    for (auto _ : state) {
+    auto once = [&] {
         opj_image_cmptparm_t params[3] = {};
         for (auto& p : params) {
             p.dx = p.dy = 1;
@@ -228,6 +240,10 @@ void BM_Jp2BareEncode(benchmark::State& state) {
         opj_destroy_codec(codec);
         opj_image_destroy(jimage);
         benchmark::DoNotOptimize(sink.bytes.data());
+    };
+    once();  // warm-up: first-touch costs stay out of the timing
+    for (auto _ : state) {
+        once();
     }
 }
 BENCHMARK(BM_Jp2BareEncode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -236,36 +252,48 @@ BENCHMARK(BM_Jp2BareEncode)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 void BM_TiffSave(benchmark::State& state) {
     const lumo::SaveRequest r = saveRequest(3, "fine.tif");
-    for (auto _ : state) {
+    auto once = [&] {
         if (!lumo::savePicture(r, environment(state)).error.ok()) {
             state.SkipWithError("save failed");
         }
+    };
+    once();  // warm-up: first-touch costs stay out of the timing
+    for (auto _ : state) {
+        once();
     }
 }
 BENCHMARK(BM_TiffSave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TiffPlainWrite(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = lumo::encodeTiff(fineShot()).bytes;
+    auto once = [&] { writePlain(benchFolder() + "plain.tif", bytes); };
+    once();  // warm-up: first-touch costs stay out of the timing
     for (auto _ : state) {
-        writePlain(benchFolder() + "plain.tif", bytes);
+        once();
     }
 }
 BENCHMARK(BM_TiffPlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BmpSave(benchmark::State& state) {
     const lumo::SaveRequest r = saveRequest(6, "fine.bmp");
-    for (auto _ : state) {
+    auto once = [&] {
         if (!lumo::savePicture(r, environment(state)).error.ok()) {
             state.SkipWithError("save failed");
         }
+    };
+    once();  // warm-up: first-touch costs stay out of the timing
+    for (auto _ : state) {
+        once();
     }
 }
 BENCHMARK(BM_BmpSave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BmpPlainWrite(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = lumo::encodeBmp(fineShot()).bytes;
+    auto once = [&] { writePlain(benchFolder() + "plain.bmp", bytes); };
+    once();  // warm-up: first-touch costs stay out of the timing
     for (auto _ : state) {
-        writePlain(benchFolder() + "plain.bmp", bytes);
+        once();
     }
 }
 BENCHMARK(BM_BmpPlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -274,9 +302,13 @@ BENCHMARK(BM_BmpPlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 // rename rather than the save's own work.
 void BM_BmpAtomicWrite(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = lumo::encodeBmp(fineShot()).bytes;
-    for (auto _ : state) {
+    auto once = [&] {
         lumo::writeFileAtomically(benchFolder() + "atomic.bmp", bytes,
                                   lumo::Durability::RenameOnly);
+    };
+    once();  // warm-up: first-touch costs stay out of the timing
+    for (auto _ : state) {
+        once();
     }
 }
 BENCHMARK(BM_BmpAtomicWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
