@@ -85,6 +85,7 @@ DisplayPane::DisplayPane(DisplayView& view, FrameMailbox& mailbox, QWidget* pare
       liveFont_(fontWithCellHeight(QStringLiteral("Live Font"), 50, true)),
       zoomFont_(fontWithCellHeight(QString(), view.isSubDisplay() ? 24 : 40, false)) {
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);  // the keyboard's menu key reaches a clicked pane
     setAttribute(Qt::WA_OpaquePaintEvent);
     overlays_.reserve(64);
 }
@@ -105,6 +106,9 @@ void DisplayPane::resetView() {
         this,
         [this] {
             view_.resetView();
+            if (!view_.isLiveRole()) {
+                emit stillViewReset();
+            }
             update();
         },
         Qt::AutoConnection);
@@ -138,6 +142,9 @@ void DisplayPane::showStillNow(const Image& picture, bool resetView) {
     view_.setStillImage(picture);
     if (resetView) {
         view_.resetView();
+        if (!view_.isLiveRole()) {
+            emit stillViewReset();
+        }
     }
     update();
 }
