@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/single_instance_lock.h"
+#include "app/ui/instance_beacon.h"
 #include "app/ui/main_window.h"
 #include "lumo_version.h"
 
@@ -44,7 +46,23 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(lumo::kProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(lumo::kVersion));
+    // One instance per user: a second start brings the first window to the front and ends.
+    lumo::SingleInstanceLock instanceLock;
+    const auto lockResult =
+        instanceLock.acquire(lumo::SingleInstanceLock::defaultPath(lumo::kProgramName));
+    const QString beaconName = lumo::InstanceBeacon::defaultName();
+    if (lockResult == lumo::SingleInstanceLock::Result::HeldElsewhere) {
+        lumo::InstanceBeacon::notifyRunning(beaconName);
+        return 0;
+    }
     lumo::MainWindow window;
+    lumo::InstanceBeacon beacon;
+    beacon.listen(beaconName);
+    QObject::connect(&beacon, &lumo::InstanceBeacon::raiseRequested, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
     window.show();
     return QApplication::exec();
 }

@@ -12,9 +12,9 @@ namespace lumo {
 struct CommandLine {
     bool settingFileGiven = false;  // /c: setting file read for the USER section at start
     std::string settingFile;
-    bool iniFileGiven = false;      // /i: INI file used instead of the program's own
+    bool iniFileGiven = false;  // /i: INI file used instead of the program's own
     std::string iniFile;
-    bool reset = false;             // /r: only when it is the last parameter
+    bool reset = false;  // /r: only when it is the last parameter
     bool showHelp = false;
     bool showVersion = false;
     std::vector<std::string> ignored;  // plain parameters without a preceding /c or /i

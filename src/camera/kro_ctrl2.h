@@ -5,8 +5,8 @@
 // hands the state to the driver through the camera record, its first member.
 //
 // Conventions: operations answer 1 for success and 0 for failure; a failure stores its code
-// (GetLastError), which no success clears. Values the Windows build kept in "unsigned long"
-// are 32-bit here. Rectangles are RectL (left, top, right, bottom).
+// (GetLastError), which no success clears. Unsigned values are 32-bit, like the record's
+// words. Rectangles are RectL (left, top, right, bottom).
 //
 // Threads: no lock. The record fields the driver, a worker and the UI share (abort request,
 // progress bytes, trigger flag, busy, exposure, mode word) and the progress clock are read

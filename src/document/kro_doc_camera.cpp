@@ -109,7 +109,6 @@ int CKroDoc::SetDirectionCode(int code) {
     if (code < 0 || code > 7) {
         return 0;
     }
-    EnableWindow(false);
     m_RotateReverseMode = static_cast<std::int16_t>(code);
     m_Dir90 = (code & 1) != 0 ? 1 : 0;
     m_liveRect = RectL{0, 0, kLiveWidth, kLiveHeight};
@@ -118,7 +117,6 @@ int CKroDoc::SetDirectionCode(int code) {
     const bool turned = m_Ctrl.SetDirection(angle) != 0;
     const bool flipped = m_Ctrl.SetFlip(mirror) != 0;
     Refresh(kHintResolution | kHintDirection);
-    EnableWindow(true);
     return turned && flipped ? 1 : 0;
 }
 

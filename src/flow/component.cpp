@@ -2,10 +2,7 @@
 
 #include "flow/buffer_control.h"
 
-#if __has_include("document/kro_doc.h")
 #include "document/kro_doc.h"
-#define LUMO_FLOW_HAS_DOCUMENT 1
-#endif
 
 namespace lumo {
 
@@ -21,14 +18,9 @@ bool CKroComponent::GiveBackBuffer(short index, const Image& picture) const {
 }
 
 int CKroComponent::Fail(int code, int subCode) const {
-#ifdef LUMO_FLOW_HAS_DOCUMENT
     if (m_pDocument != nullptr) {
         m_pDocument->SetPendingError(code, subCode);
     }
-#else
-    (void)code;
-    (void)subCode;
-#endif
     return 0;
 }
 

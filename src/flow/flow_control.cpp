@@ -212,7 +212,9 @@ int CKroFlowControl::ExecuteRoute(int row) {
 }
 
 int CKroFlowControl::RunStep(ComponentId cid, bool liveRoute, int result, bool& finished) {
-    const short buffer = liveRoute ? m_liveBuffer : m_stillBuffer;
+    const short live = m_liveBuffer.load();
+    const short still = m_stillBuffer.load();
+    const short buffer = liveRoute ? live : still;
     switch (cid) {
         case id::kCameraInput:
             if (!liveRoute) {
@@ -221,9 +223,9 @@ int CKroFlowControl::RunStep(ComponentId cid, bool liveRoute, int result, bool& 
             if (m_pDocument != nullptr) {
                 m_pDocument->SetLiveGrab(1);
             }
-            return m_inputs[0] != nullptr ? m_inputs[0]->Execute(m_liveBuffer) : 0;
+            return m_inputs[0] != nullptr ? m_inputs[0]->Execute(live) : 0;
         case id::kFileInput: {
-            const int answer = m_inputs[1] != nullptr ? m_inputs[1]->Execute(m_stillBuffer) : 0;
+            const int answer = m_inputs[1] != nullptr ? m_inputs[1]->Execute(still) : 0;
             if (answer == 1 && m_pDocument != nullptr) {
                 m_pDocument->SetImageState(FlowDocument::kStateLoaded);
             }
@@ -238,13 +240,11 @@ int CKroFlowControl::RunStep(ComponentId cid, bool liveRoute, int result, bool& 
             return process != nullptr ? process->Execute(buffer, buffer) : 0;
         }
         case id::kProfile:
-            return m_processes[2] != nullptr ? m_processes[2]->Execute(m_liveBuffer, m_liveBuffer)
-                                             : 0;
+            return m_processes[2] != nullptr ? m_processes[2]->Execute(live, live) : 0;
         case id::kNoiseCut:
             return result;
         case id::kFocus:
-            return m_analysis[0] != nullptr ? m_analysis[0]->Execute(m_liveBuffer, m_liveBuffer)
-                                            : 0;
+            return m_analysis[0] != nullptr ? m_analysis[0]->Execute(live, live) : 0;
         case id::kMainDisplay:
         case id::kSubDisplay: {
             CKroImageOutput* display = m_outputs[cid - 300];
@@ -253,10 +253,10 @@ int CKroFlowControl::RunStep(ComponentId cid, bool liveRoute, int result, bool& 
         case id::kFileOutput:
             return SaveStep();
         case id::kPrinterOutput:
-            return m_outputs[3] != nullptr ? m_outputs[3]->Execute(m_stillBuffer) : 0;
+            return m_outputs[3] != nullptr ? m_outputs[3]->Execute(still) : 0;
         case id::kFullScreen:
             if (m_pFullScreen != nullptr) {
-                m_pFullScreen->ShowBuffer(m_liveBuffer);
+                m_pFullScreen->ShowBuffer(live);
             }
             return result;
         default:
@@ -404,17 +404,19 @@ int CKroFlowControl::SwapDisplays() {
     }
     const bool liveLeft = m_pDocument != nullptr && m_pDocument->GetLiveWindowLeft() == 1;
     if (m_pMainDisplay != nullptr) {
-        m_pMainDisplay->StoreCurrentStill(liveLeft ? m_stillBuffer : m_liveBuffer);
+        m_pMainDisplay->StoreCurrentStill(liveLeft ? m_stillBuffer.load() : m_liveBuffer.load());
     }
     if (m_pSubDisplay != nullptr) {
-        m_pSubDisplay->StoreCurrentStill(liveLeft ? m_liveBuffer : m_stillBuffer);
+        m_pSubDisplay->StoreCurrentStill(liveLeft ? m_liveBuffer.load() : m_stillBuffer.load());
     }
-    std::swap(m_stillBuffer, m_liveBuffer);
+    const short formerStill = m_stillBuffer.load();
+    m_stillBuffer.store(m_liveBuffer.load());
+    m_liveBuffer.store(formerStill);
     // Each slot gets its own pixels: the next live frame is written into the live buffer in
     // place and must not reach the still picture.
     if (m_pBufferControl != nullptr) {
         const Image still = m_pBufferControl->GetCurrentStill();
-        for (short index : {m_stillBuffer, m_liveBuffer}) {
+        for (short index : {m_stillBuffer.load(), m_liveBuffer.load()}) {
             const Image held = m_pBufferControl->Fetch(index);
             if (!held.isNull() && held.sharesPixelsWith(still)) {
                 m_pBufferControl->StoreBuffer(index, held.clone());

@@ -107,8 +107,8 @@ public:
     int RunPrint();
 
     int PrepareBuffer(short index, int live);
-    short GetStillBufferIndex() const { return m_stillBuffer; }
-    short GetLiveBufferIndex() const { return m_liveBuffer; }
+    short GetStillBufferIndex() const { return m_stillBuffer.load(); }
+    short GetLiveBufferIndex() const { return m_liveBuffer.load(); }
     int SwapDisplays();
     unsigned long MeasureBalance(int black);
     int LoadPreview(int slot);
@@ -135,8 +135,9 @@ private:
     CKroErrorControl* m_pErrorControl = nullptr;
     FlowDocument* m_pDocument = nullptr;
     FlowFrame* m_pFrame = nullptr;
-    short m_stillBuffer = 2;
-    short m_liveBuffer = 0;
+    // Read by the route threads, exchanged by SwapDisplays on the UI thread.
+    std::atomic<short> m_stillBuffer{2};
+    std::atomic<short> m_liveBuffer{0};
     CKroImageInput* m_inputs[2] = {};
     CKroItoIProcess* m_processes[6] = {};
     CKroItoVProcess* m_analysis[2] = {};

@@ -60,9 +60,7 @@ public:
     Image crop(int left, int top, int width, int height) const;
 
     // True when both refer to the same pixel block.
-    bool sharesPixelsWith(const Image& other) const {
-        return pixels_ && pixels_ == other.pixels_;
-    }
+    bool sharesPixelsWith(const Image& other) const { return pixels_ && pixels_ == other.pixels_; }
 
 private:
     std::shared_ptr<std::uint8_t[]> pixels_;

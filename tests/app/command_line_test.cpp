@@ -29,7 +29,8 @@ TEST(CommandLineTest, OptionsAndValues) {
     for (const Case& c : cases) {
         const CommandLine cl = CommandLine::parse(c.args);
         std::string joined;
-        for (const auto& a : c.args) joined += a + " ";
+        for (const auto& a : c.args)
+            joined += a + " ";
         EXPECT_EQ(cl.settingFileGiven, c.settingGiven) << joined;
         EXPECT_EQ(cl.settingFile, c.setting) << joined;
         EXPECT_EQ(cl.iniFileGiven, c.iniGiven) << joined;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "camera/kro_ctrl2.h"
+#include "senslink/sim_control.h"
 #include "senslink/virtual_clock.h"
 
 namespace lumo {
@@ -39,6 +40,9 @@ std::string Show(const RectL& r) {
 // Every test runs on a virtual clock: the fixed waits of the driver handshakes cost nothing.
 class CameraSettings : public testing::Test {
 protected:
+    void SetUp() override { sim::reset(); }
+    void TearDown() override { sim::reset(); }
+
     VirtualClock clock;
     ScopedClock scoped{clock};
     CKroCtrl2 camera;
@@ -461,6 +465,7 @@ TEST_F(CameraSettings, BalanceAndAutoExposureRectanglesDoubleAndClamp) {
         {0, {10, 10, 10, 20}, false, {}},
         {0, {10, -10, 20, 20}, false, {}},
         {0, {700, 10, 800, 20}, false, {}},  // past the right edge: would reach the driver inverted
+        {0, {0x40000000, 0, 0x7FFFFFFF, 20}, false, {}},  // doubling must not wrap
     };
     for (const Case& c : cases) {
         for (bool balance : {true, false}) {

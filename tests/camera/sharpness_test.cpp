@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -96,6 +97,61 @@ TEST(SharpnessMeasure, BlockInsideAPaddedFrameMeasuresLikeAPackedCopy) {
             SharpnessMeasure(frame.data() + y0 * rowLength + x0 * 3, w, h, rowLength, c);
         EXPECT_EQ(inPlace, packed.measure(c)) << "channel " << c;
         EXPECT_GT(inPlace, 1u) << "noise is not flat";
+    }
+}
+
+// The measure written out plainly, with true divisions, to hold the fast one to it.
+std::uint32_t PlainMeasure(const Block& b, int c) {
+    const int W = b.width, H = b.height;
+    const int K = std::clamp(W * H / 200, 1, 100);
+    int D = 400;
+    std::vector<std::int64_t> histogram(1024, 0);
+    int max = 0;
+    auto p = [&](int x, int y) -> int { return b.bytes[(y * W + x) * 3 + c]; };
+    for (int y = 2; y < H - 2; y++) {
+        for (int x = 2; x < W - 5; x++) {
+            const int lx = p(x, y) - p(x - 1, y) / 2 - p(x + 1, y) / 2;
+            const int ly = p(x, y) - p(x, y - 1) / 2 - p(x, y + 1) / 2;
+            const int w = std::min({y, H - y - 2, x, W - x - 4, 10});
+            const int v = (w * lx * lx + D / 2) / D + (w * ly * ly + D / 2) / D;
+            if (v > 1023) {
+                D *= 2;
+                std::fill(histogram.begin(), histogram.end(), 0);
+                y = 2;
+                continue;
+            }
+            histogram[v]++;
+            max = std::max(max, v);
+        }
+    }
+    std::int64_t n = 0, sum = 0;
+    for (int bin = max; bin >= 0; bin--) {
+        n += histogram[bin];
+        sum += histogram[bin] * ((D * bin + 100) / 100);
+        if (n > K) {
+            sum -= (n - K) * ((D * bin + 100) / 100);
+            break;
+        }
+    }
+    return static_cast<std::uint32_t>(sum / K);
+}
+
+TEST(SharpnessMeasure, MatchesThePlainFormulaOnNoiseOfEveryStrength) {
+    std::mt19937 random(11);
+    const struct {
+        int width, height, amplitude;
+    } cases[] = {{10, 10, 255}, {80, 80, 6},   {80, 80, 60}, {80, 80, 256},
+                 {33, 47, 120}, {120, 90, 30}, {9, 200, 256}};
+    for (const auto& c : cases) {
+        Block block(c.width, c.height);
+        for (auto& byte : block.bytes) {
+            byte = static_cast<std::uint8_t>(100 + static_cast<int>(random() % c.amplitude) -
+                                             c.amplitude / 2);
+        }
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_EQ(block.measure(channel), PlainMeasure(block, channel))
+                << c.width << "x" << c.height << " amplitude " << c.amplitude;
+        }
     }
 }
 

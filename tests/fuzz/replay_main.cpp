@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
                 } else if (kind == 2) {
                     input.resize(random() % (input.size() + 1));
                 } else {
-                    input[random() % input.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+                    input[random() % input.size()] ^=
+                        static_cast<std::uint8_t>(1u << (random() % 8));
                 }
             }
             runOne(std::move(input));

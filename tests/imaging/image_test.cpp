@@ -15,9 +15,10 @@ TEST(ImageTest, StrideIsBitmapRowLengthPaddedToFourBytes) {
         int stride;
     };
     const Case cases[] = {
-        {1, PixelFormat::BGR24, 4},    {2, PixelFormat::BGR24, 8},  {3, PixelFormat::BGR24, 12},
-        {5, PixelFormat::BGR24, 16},   {686, PixelFormat::BGR24, 2060},
-        {1, PixelFormat::Gray8, 4},    {4, PixelFormat::Gray8, 4},  {5, PixelFormat::Gray8, 8},
+        {1, PixelFormat::BGR24, 4},        {2, PixelFormat::BGR24, 8},
+        {3, PixelFormat::BGR24, 12},       {5, PixelFormat::BGR24, 16},
+        {686, PixelFormat::BGR24, 2060},   {1, PixelFormat::Gray8, 4},
+        {4, PixelFormat::Gray8, 4},        {5, PixelFormat::Gray8, 8},
         {4116, PixelFormat::BGR24, 12348},
     };
     for (const Case& c : cases) {
@@ -49,8 +50,8 @@ TEST(ImageTest, RowsAreStoredBottomUp) {
 
 TEST(ImageTest, AbsurdSizesAreRefusedWithoutThrowing) {
     constexpr int kMax = std::numeric_limits<int>::max();
-    const int sizes[][2] = {{0, 1}, {1, 0}, {-1, 5}, {5, -1}, {kMax, kMax}, {65536, 1},
-                            {65535, 65535}, {kMax, 1}, {1, kMax}};
+    const int sizes[][2] = {{0, 1},     {1, 0},         {-1, 5},   {5, -1},  {kMax, kMax},
+                            {65536, 1}, {65535, 65535}, {kMax, 1}, {1, kMax}};
     for (const auto& s : sizes) {
         EXPECT_TRUE(Image::create(s[0], s[1], PixelFormat::BGR24).isNull()) << s[0] << "x" << s[1];
     }
@@ -90,9 +91,9 @@ TEST(ImageTest, CropClampsToThePicture) {
         int outWidth, outHeight, firstX, firstY;
     };
     const Case cases[] = {
-        {2, 3, 4, 2, 4, 2, 2, 3},     // inside
-        {-3, -2, 6, 5, 3, 3, 0, 0},   // over the top-left corner
-        {7, 6, 10, 10, 3, 2, 7, 6},   // over the bottom-right corner
+        {2, 3, 4, 2, 4, 2, 2, 3},    // inside
+        {-3, -2, 6, 5, 3, 3, 0, 0},  // over the top-left corner
+        {7, 6, 10, 10, 3, 2, 7, 6},  // over the bottom-right corner
         {-5, -5, 100, 100, 10, 8, 0, 0},
     };
     for (const Case& c : cases) {
@@ -110,9 +111,11 @@ TEST(ImageTest, CropClampsToThePicture) {
 
 TEST(ImageTest, CropOutsideOrEmptyIsRefused) {
     const Image source = numbered(10, 8);
-    const int rects[][4] = {{10, 0, 5, 5}, {0, 8, 5, 5}, {-5, 0, 5, 5}, {0, -5, 5, 5},
-                            {2, 2, 0, 3},  {2, 2, 3, 0}, {2, 2, -1, 3},
-                            {std::numeric_limits<int>::max(), 0, std::numeric_limits<int>::max(), 1}};
+    const int rects[][4] = {
+        {10, 0, 5, 5}, {0, 8, 5, 5},
+        {-5, 0, 5, 5}, {0, -5, 5, 5},
+        {2, 2, 0, 3},  {2, 2, 3, 0},
+        {2, 2, -1, 3}, {std::numeric_limits<int>::max(), 0, std::numeric_limits<int>::max(), 1}};
     for (const auto& r : rects) {
         EXPECT_TRUE(source.crop(r[0], r[1], r[2], r[3]).isNull())
             << r[0] << "," << r[1] << " " << r[2] << "x" << r[3];

@@ -59,7 +59,8 @@ void MainWindow::createMenus() {
 }
 
 QString MainWindow::aboutText() {
-    return QStringLiteral("%1 Version %2").arg(QLatin1String(kProgramName), QLatin1String(kVersion));
+    return QStringLiteral("%1 Version %2")
+        .arg(QLatin1String(kProgramName), QLatin1String(kVersion));
 }
 
 void MainWindow::showAbout() {

@@ -10,7 +10,8 @@ QImage toQImage(const Image& image) {
         return {};
     }
     const bool gray = image.format() == PixelFormat::Gray8;
-    QImage out(image.width(), image.height(), gray ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
+    QImage out(image.width(), image.height(),
+               gray ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
     if (out.isNull()) {
         return out;
     }
@@ -26,8 +27,10 @@ Image fromQImage(const QImage& image) {
         return {};
     }
     const bool gray = image.isGrayscale() && image.format() != QImage::Format_Mono;
-    const QImage src = image.convertToFormat(gray ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
-    Image out = Image::create(src.width(), src.height(), gray ? PixelFormat::Gray8 : PixelFormat::BGR24);
+    const QImage src =
+        image.convertToFormat(gray ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
+    Image out =
+        Image::create(src.width(), src.height(), gray ? PixelFormat::Gray8 : PixelFormat::BGR24);
     if (out.isNull()) {
         return out;
     }

@@ -1,0 +1,156 @@
+#include "imaging/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace lumo {
+namespace {
+
+std::mutex hookMutex;
+WriteFaultHook faultHook;
+std::atomic<bool> hookInstalled{false};
+
+int injectedFault(const std::string& path, std::uint64_t offset) {
+    if (!hookInstalled.load(std::memory_order_acquire)) {
+        return 0;
+    }
+    std::lock_guard lock(hookMutex);
+    return faultHook ? faultHook(path, offset) : 0;
+}
+
+WriteStatus statusForErrno(int error) {
+    return (error == ENOSPC || error == EDQUOT) ? WriteStatus::DiskFull : WriteStatus::WriteFailed;
+}
+
+}  // namespace
+
+void setWriteFaultHook(WriteFaultHook hook) {
+    std::lock_guard lock(hookMutex);
+    faultHook = std::move(hook);
+    hookInstalled.store(static_cast<bool>(faultHook), std::memory_order_release);
+}
+
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}
+
+AtomicFile::~AtomicFile() {
+    discard();
+}
+
+bool AtomicFile::open() {
+    const auto slash = path_.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    std::string pattern = folder;
+    if (pattern.back() != '/') {
+        pattern += '/';
+    }
+    // A dot-file so that folder listings (thumbnails, file naming) never pick it up.
+    pattern += "." + base + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        result_ = {WriteStatus::CannotCreate, errno};
+        return false;
+    }
+    tempPath_.assign(name.data());
+    ::fchmod(fd_, 0644);
+    return true;
+}
+
+void AtomicFile::fail(int error) {
+    if (result_.ok()) {
+        result_ = {statusForErrno(error), error};
+    }
+}
+
+bool AtomicFile::write(const void* data, std::size_t size) {
+    if (fd_ < 0 || !result_.ok()) {
+        return false;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+        if (const int error = injectedFault(path_, static_cast<std::uint64_t>(offset))) {
+            fail(error);
+            return false;
+        }
+        const ssize_t n = ::write(fd_, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno);
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+WriteResult AtomicFile::commit() {
+    if (fd_ < 0) {
+        if (result_.ok()) {
+            result_ = {WriteStatus::CannotCreate, EBADF};
+        }
+        return result_;
+    }
+    if (result_.ok()) {
+        if (::fdatasync(fd_) != 0 && errno != EINVAL) {
+            fail(errno);
+        }
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && result_.ok()) {
+        fail(errno);
+    }
+    if (result_.ok() && ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        fail(errno);
+    }
+    if (result_.ok()) {
+        tempPath_.clear();
+    } else {
+        discard();
+    }
+    return result_;
+}
+
+void AtomicFile::discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+}
+
+WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    AtomicFile file(path);
+    if (!file.open()) {
+        return file.result();
+    }
+    // Written in pieces so that a fault injected at an offset is met mid-file.
+    constexpr std::size_t kPiece = 1 << 16;
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        const std::size_t n = std::min(kPiece, bytes.size() - at);
+        if (!file.write(bytes.data() + at, n)) {
+            break;
+        }
+    }
+    return file.commit();
+}
+
+}  // namespace lumo

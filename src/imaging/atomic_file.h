@@ -1,0 +1,61 @@
+#pragma once
+
+// Writing a file so that readers see either the old file or the complete new one: the bytes
+// go to a temporary file in the same folder, are flushed, and the temporary file is renamed
+// over the target. A failure at any step removes the temporary file and leaves the previous
+// file untouched.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace lumo {
+
+enum class WriteStatus {
+    Ok,
+    CannotCreate,  // the temporary file could not be made (missing folder, no permission)
+    DiskFull,      // ENOSPC / EDQUOT while writing or closing
+    WriteFailed,   // any other write, flush, close or rename error
+};
+
+struct WriteResult {
+    WriteStatus status = WriteStatus::Ok;
+    int systemError = 0;  // errno of the failing call
+    bool ok() const { return status == WriteStatus::Ok; }
+};
+
+// Writes bytes atomically to path. The file gets mode 0644.
+WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Streaming form for writers that produce their output piece by piece.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string path);
+    ~AtomicFile();  // discards an uncommitted temporary file
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool open();
+    bool write(const void* data, std::size_t size);
+    // Flushes, closes and renames into place; the first error of the whole run is kept.
+    WriteResult commit();
+    WriteResult result() const { return result_; }
+
+private:
+    void fail(int error);
+    void discard();
+
+    std::string path_;
+    std::string tempPath_;
+    int fd_ = -1;
+    WriteResult result_;
+};
+
+// Test seam: called before every low-level write with the byte offset reached so far; a
+// non-zero answer is taken as the errno of a failed write. Pass nullptr to remove it.
+using WriteFaultHook = std::function<int(const std::string& path, std::uint64_t offset)>;
+void setWriteFaultHook(WriteFaultHook hook);
+
+}  // namespace lumo

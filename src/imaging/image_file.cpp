@@ -1,0 +1,142 @@
+#include "imaging/image_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "imaging/bmp_codec.h"
+#include "imaging/jp2_codec.h"
+#include "imaging/jpeg_codec.h"
+#include "imaging/tiff_codec.h"
+
+namespace lumo {
+
+const char* codecStatusText(CodecStatus status) {
+    switch (status) {
+        case CodecStatus::Ok:
+            return "ok";
+        case CodecStatus::NotFound:
+            return "file not found";
+        case CodecStatus::ReadFailed:
+            return "read failed";
+        case CodecStatus::UnknownFormat:
+            return "unknown file format";
+        case CodecStatus::Unsupported:
+            return "unsupported file variant";
+        case CodecStatus::Corrupt:
+            return "damaged file";
+        case CodecStatus::TooLarge:
+            return "picture too large";
+        case CodecStatus::OutOfMemory:
+            return "out of memory";
+        case CodecStatus::EncodeFailed:
+            return "encoding failed";
+    }
+    return "unknown";
+}
+
+CodecStatus readFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                          std::uint64_t maxBytes) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return CodecStatus::NotFound;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return CodecStatus::NotFound;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return CodecStatus::TooLarge;
+    }
+    try {
+        out.resize(static_cast<std::size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return CodecStatus::OutOfMemory;
+    }
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;  // a file that shrank while reading is taken as it is
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(done);
+    return CodecStatus::Ok;
+}
+
+ImageFileType sniffImageFileType(std::span<const std::uint8_t> b) {
+    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+        return ImageFileType::Jpeg;
+    }
+    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') {
+        return ImageFileType::Bmp;
+    }
+    if (b.size() >= 4 && ((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) ||
+                          (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42))) {
+        return ImageFileType::Tiff;
+    }
+    if (b.size() >= 12 && b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0x0C && b[4] == 'j' &&
+        b[5] == 'P') {
+        return ImageFileType::Jp2;
+    }
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0x4F && b[2] == 0xFF && b[3] == 0x51) {
+        return ImageFileType::Jp2;
+    }
+    return ImageFileType::Unknown;
+}
+
+DecodeResult decodeImage(std::span<const std::uint8_t> bytes, int jpegScaleDenominator) {
+    switch (sniffImageFileType(bytes)) {
+        case ImageFileType::Jpeg:
+            return decodeJpeg(bytes, jpegScaleDenominator);
+        case ImageFileType::Bmp:
+            return decodeBmp(bytes);
+        case ImageFileType::Tiff:
+            return decodeTiff(bytes);
+        case ImageFileType::Jp2:
+            return decodeJp2(bytes);
+        case ImageFileType::Unknown:
+            break;
+    }
+    return decodeFailure(CodecStatus::UnknownFormat, "unknown file format");
+}
+
+DecodeResult loadImageFile(const std::string& path, int jpegScaleDenominator) {
+    std::vector<std::uint8_t> bytes;
+    const CodecStatus status = readFileBytes(path, bytes);
+    if (status != CodecStatus::Ok) {
+        return decodeFailure(status, codecStatusText(status));
+    }
+    return decodeImage(bytes, jpegScaleDenominator);
+}
+
+EncodeResult encodeImage(const Image& image, ImageFileType type, int qualityFactor,
+                         const ExifFields* exif) {
+    switch (type) {
+        case ImageFileType::Jpeg:
+            return encodeJpeg(image, qualityFactor, exif);
+        case ImageFileType::Bmp:
+            return encodeBmp(image);
+        case ImageFileType::Tiff:
+            return encodeTiff(image, exif);
+        case ImageFileType::Jp2:
+            return encodeJp2(image);
+        case ImageFileType::Unknown:
+            break;
+    }
+    return encodeFailure(CodecStatus::EncodeFailed, "unknown file format");
+}
+
+}  // namespace lumo

@@ -1,0 +1,377 @@
+#include "imaging/tiff_codec.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+
+namespace lumo {
+namespace {
+
+// libtiff reads and writes through these callbacks: a growing vector when writing, a fixed
+// span when reading.
+struct MemoryStream {
+    std::vector<std::uint8_t>* out = nullptr;
+    std::span<const std::uint8_t> in;
+    std::uint64_t pos = 0;
+    std::string error;
+
+    std::uint64_t size() const { return out ? out->size() : in.size(); }
+};
+
+MemoryStream& stream(thandle_t h) {
+    return *static_cast<MemoryStream*>(h);
+}
+
+tmsize_t readProc(thandle_t h, void* buf, tmsize_t size) {
+    MemoryStream& s = stream(h);
+    if (size <= 0 || s.pos >= s.size()) {
+        return 0;
+    }
+    const std::uint64_t n =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(size), s.size() - s.pos);
+    const std::uint8_t* src = s.out ? s.out->data() : s.in.data();
+    std::memcpy(buf, src + s.pos, n);
+    s.pos += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t writeProc(thandle_t h, void* buf, tmsize_t size) {
+    MemoryStream& s = stream(h);
+    if (s.out == nullptr || size < 0) {
+        return -1;
+    }
+    const std::uint64_t end = s.pos + static_cast<std::uint64_t>(size);
+    try {
+        if (end > s.out->size()) {
+            if (end > s.out->capacity()) {
+                s.out->reserve(std::max<std::uint64_t>(end, s.out->capacity() * 2));
+            }
+            s.out->resize(end);
+        }
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    std::memcpy(s.out->data() + s.pos, buf, static_cast<std::size_t>(size));
+    s.pos = end;
+    return size;
+}
+
+toff_t seekProc(thandle_t h, toff_t offset, int whence) {
+    MemoryStream& s = stream(h);
+    std::uint64_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = s.pos;
+    } else if (whence == SEEK_END) {
+        base = s.size();
+    }
+    const std::uint64_t target = base + offset;
+    // Reading never moves past the end; writing may (the gap is filled on the next write).
+    if (s.out == nullptr && target > s.size()) {
+        return static_cast<toff_t>(-1);
+    }
+    s.pos = target;
+    return s.pos;
+}
+
+int closeProc(thandle_t) {
+    return 0;
+}
+toff_t sizeProc(thandle_t h) {
+    return stream(h).size();
+}
+int mapProc(thandle_t, void**, toff_t*) {
+    return 0;
+}
+void unmapProc(thandle_t, void*, toff_t) {}
+
+int onError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+    auto* s = static_cast<MemoryStream*>(user);
+    if (s != nullptr && s->error.empty()) {
+        char text[256];
+        std::vsnprintf(text, sizeof text, fmt, ap);
+        s->error = std::string(module ? module : "tiff") + ": " + text;
+    }
+    return 1;  // handled: nothing printed
+}
+
+int onWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+void silenceGlobalHandlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+    });
+}
+
+// No single allocation inside libtiff may exceed this (the largest strip or RGBA raster of an
+// acceptable picture fits).
+constexpr tmsize_t kMaxSingleAlloc = 1024LL * 1024 * 1024;
+
+struct TiffCloser {
+    void operator()(TIFF* t) const { TIFFClose(t); }
+};
+using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffPtr openStream(MemoryStream& s, const char* mode) {
+    silenceGlobalHandlers();
+    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+    if (opts == nullptr) {
+        return nullptr;
+    }
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kMaxSingleAlloc);
+    TIFFOpenOptionsSetErrorHandlerExtR(opts, onError, &s);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts, onWarning, &s);
+    TIFF* t = TIFFClientOpenExt("memory", mode, &s, readProc, writeProc, seekProc, closeProc,
+                                sizeProc, mapProc, unmapProc, opts);
+    TIFFOpenOptionsFree(opts);
+    return TiffPtr(t);
+}
+
+bool writeExifDirectory(TIFF* t, const ExifFields& exif, std::uint64_t* offset) {
+    if (TIFFCreateEXIFDirectory(t) != 0) {
+        return false;
+    }
+    std::string version = exif.exifVersion;
+    version.resize(4, '0');
+    TIFFSetField(t, EXIFTAG_EXIFVERSION, version.data());
+    if (exif.dateTimeOriginal) {
+        TIFFSetField(t, EXIFTAG_DATETIMEORIGINAL, exif.dateTimeOriginal->c_str());
+    }
+    if (exif.dateTimeDigitized) {
+        TIFFSetField(t, EXIFTAG_DATETIMEDIGITIZED, exif.dateTimeDigitized->c_str());
+    }
+    if (exif.exposureTime && exif.exposureTime->denominator != 0) {
+        TIFFSetField(
+            t, EXIFTAG_EXPOSURETIME,
+            static_cast<double>(exif.exposureTime->numerator) / exif.exposureTime->denominator);
+    }
+    auto setBytes = [t](ttag_t tag, const std::vector<std::uint8_t>& bytes) {
+        const auto n = static_cast<std::uint32_t>(std::min(bytes.size(), kMaxExifTextBytes));
+        TIFFSetField(t, tag, n, bytes.data());
+    };
+    if (exif.makerNote) {
+        setBytes(EXIFTAG_MAKERNOTE, *exif.makerNote);
+    }
+    if (exif.userComment) {
+        setBytes(EXIFTAG_USERCOMMENT, *exif.userComment);
+    }
+    return TIFFWriteCustomDirectory(t, offset) != 0;
+}
+
+// libtiff takes the exposure time as a double and writes an approximating fraction; the exact
+// one (1/n, as the camera states it) is written over it.
+void patchExposureTime(std::vector<std::uint8_t>& file, std::uint64_t ifd, ExifRational value) {
+    auto get16 = [&](std::uint64_t at) {
+        return static_cast<std::uint16_t>(file[at] | file[at + 1] << 8);
+    };
+    auto get32 = [&](std::uint64_t at) {
+        return static_cast<std::uint32_t>(get16(at) | static_cast<std::uint32_t>(get16(at + 2))
+                                                          << 16);
+    };
+    auto put32 = [&](std::uint64_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
+    };
+    if (ifd + 2 > file.size()) {
+        return;
+    }
+    const std::uint16_t count = get16(ifd);
+    for (std::uint16_t i = 0; i < count && ifd + 2 + (i + 1) * 12ULL <= file.size(); ++i) {
+        const std::uint64_t at = ifd + 2 + i * 12ULL;
+        if (get16(at) == EXIFTAG_EXPOSURETIME && get16(at + 2) == TIFF_RATIONAL &&
+            get32(at + 4) == 1) {
+            const std::uint64_t valueAt = get32(at + 8);
+            if (valueAt + 8 <= file.size()) {
+                put32(valueAt, value.numerator);
+                put32(valueAt + 4, value.denominator);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+EncodeResult encodeTiff(const Image& image, const ExifFields* exif, double dotsPerInch) {
+    if (image.isNull()) {
+        return encodeFailure(CodecStatus::EncodeFailed, "no picture");
+    }
+    EncodeResult result;
+    MemoryStream s;
+    s.out = &result.bytes;
+    result.bytes.reserve(image.byteSize() + 4096);
+    TiffPtr t = openStream(s, "wl");
+    if (!t) {
+        return encodeFailure(CodecStatus::EncodeFailed, s.error);
+    }
+    // The Exif IFD goes first so that the image directory, written at close, can point to it.
+    std::uint64_t exifOffset = 0;
+    if (exif != nullptr) {
+        if (!writeExifDirectory(t.get(), *exif, &exifOffset)) {
+            return encodeFailure(CodecStatus::EncodeFailed, s.error);
+        }
+        TIFFFreeDirectory(t.get());
+        if (TIFFCreateDirectory(t.get()) != 0) {
+            return encodeFailure(CodecStatus::EncodeFailed, s.error);
+        }
+    }
+    const bool grey = image.format() == PixelFormat::Gray8;
+    const int channels = grey ? 1 : 3;
+    TIFF* tif = t.get();
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.width()));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height()));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, channels);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, dotsPerInch);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, dotsPerInch);
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    if (exif != nullptr) {
+        TIFFSetField(tif, TIFFTAG_EXIFIFD, exifOffset);
+    }
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(image.width()) * channels);
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* src = image.row(y);
+        if (grey) {
+            std::memcpy(line.data(), src, line.size());
+        } else {
+            for (int x = 0; x < image.width(); ++x) {
+                line[x * 3] = src[x * 3 + 2];
+                line[x * 3 + 1] = src[x * 3 + 1];
+                line[x * 3 + 2] = src[x * 3];
+            }
+        }
+        if (TIFFWriteScanline(tif, line.data(), static_cast<std::uint32_t>(y), 0) < 0) {
+            return encodeFailure(CodecStatus::EncodeFailed, s.error);
+        }
+    }
+    if (TIFFWriteDirectory(tif) == 0) {
+        return encodeFailure(CodecStatus::EncodeFailed, s.error);
+    }
+    t.reset();
+    if (!s.error.empty()) {
+        return encodeFailure(CodecStatus::EncodeFailed, s.error);
+    }
+    if (exif != nullptr && exif->exposureTime) {
+        patchExposureTime(result.bytes, exifOffset, *exif->exposureTime);
+    }
+    return result;
+}
+
+DecodeResult decodeTiff(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 8 ||
+        !((bytes[0] == 'I' && bytes[1] == 'I') || (bytes[0] == 'M' && bytes[1] == 'M'))) {
+        return decodeFailure(CodecStatus::UnknownFormat, "not a TIFF file");
+    }
+    MemoryStream s;
+    s.in = bytes;
+    TiffPtr t = openStream(s, "rm");
+    if (!t) {
+        return decodeFailure(CodecStatus::Corrupt, s.error.empty() ? "cannot read TIFF" : s.error);
+    }
+    TIFF* tif = t.get();
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint16_t bits = 1;
+    std::uint16_t channels = 1;
+    std::uint16_t photometric = 0;
+    std::uint16_t planar = PLANARCONFIG_CONTIG;
+    if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) == 0 ||
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) == 0) {
+        return decodeFailure(CodecStatus::Corrupt, "missing picture size");
+    }
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    if (TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) == 0) {
+        photometric = channels >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    }
+    if (!Image::sizeAcceptable(width, height, PixelFormat::BGR24)) {
+        return decodeFailure(CodecStatus::TooLarge, "picture too large");
+    }
+    const bool direct = bits == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif) &&
+                        ((channels == 1 && (photometric == PHOTOMETRIC_MINISBLACK ||
+                                            photometric == PHOTOMETRIC_MINISWHITE)) ||
+                         (channels >= 3 && channels <= 4 && photometric == PHOTOMETRIC_RGB));
+    const PixelFormat format = direct && channels == 1 ? PixelFormat::Gray8 : PixelFormat::BGR24;
+    DecodeResult result;
+    result.image = Image::create(static_cast<int>(width), static_cast<int>(height), format);
+    if (result.image.isNull()) {
+        return decodeFailure(CodecStatus::OutOfMemory, "out of memory");
+    }
+    Image& image = result.image;
+    if (direct) {
+        const tmsize_t lineSize = TIFFScanlineSize(tif);
+        if (lineSize < static_cast<tmsize_t>(width) * channels) {
+            return decodeFailure(CodecStatus::Corrupt, "bad scanline size");
+        }
+        std::vector<std::uint8_t> line(static_cast<std::size_t>(lineSize));
+        for (std::uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tif, line.data(), y, 0) < 0) {
+                return decodeFailure(CodecStatus::Corrupt,
+                                     s.error.empty() ? "damaged pixel data" : s.error);
+            }
+            std::uint8_t* dst = image.row(static_cast<int>(y));
+            if (channels == 1) {
+                if (photometric == PHOTOMETRIC_MINISWHITE) {
+                    for (std::uint32_t x = 0; x < width; ++x) {
+                        dst[x] = static_cast<std::uint8_t>(255 - line[x]);
+                    }
+                } else {
+                    std::memcpy(dst, line.data(), width);
+                }
+            } else {
+                for (std::uint32_t x = 0; x < width; ++x) {
+                    const std::uint8_t* p = line.data() + static_cast<std::size_t>(x) * channels;
+                    dst[x * 3] = p[2];
+                    dst[x * 3 + 1] = p[1];
+                    dst[x * 3 + 2] = p[0];
+                }
+            }
+        }
+    } else {
+        // The general path needs a 32-bit raster of the whole picture.
+        const std::uint64_t rasterBytes = static_cast<std::uint64_t>(width) * height * 4;
+        if (rasterBytes > static_cast<std::uint64_t>(kMaxSingleAlloc)) {
+            return decodeFailure(CodecStatus::TooLarge, "picture too large");
+        }
+        std::unique_ptr<std::uint32_t[]> raster(
+            new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * height]);
+        if (!raster) {
+            return decodeFailure(CodecStatus::OutOfMemory, "out of memory");
+        }
+        if (TIFFReadRGBAImageOriented(tif, width, height, raster.get(), ORIENTATION_TOPLEFT, 0) ==
+            0) {
+            return decodeFailure(CodecStatus::Unsupported,
+                                 s.error.empty() ? "unreadable TIFF variant" : s.error);
+        }
+        for (std::uint32_t y = 0; y < height; ++y) {
+            std::uint8_t* dst = image.row(static_cast<int>(y));
+            const std::uint32_t* src = raster.get() + static_cast<std::size_t>(y) * width;
+            for (std::uint32_t x = 0; x < width; ++x) {
+                dst[x * 3] = static_cast<std::uint8_t>(TIFFGetB(src[x]));
+                dst[x * 3 + 1] = static_cast<std::uint8_t>(TIFFGetG(src[x]));
+                dst[x * 3 + 2] = static_cast<std::uint8_t>(TIFFGetR(src[x]));
+            }
+        }
+    }
+    t.reset();
+    result.exif = parseExifTiff(bytes);
+    return result;
+}
+
+}  // namespace lumo
