@@ -417,15 +417,21 @@ std::uint32_t CKroCtrl2::CheckAreaRect(RectL& r, RectL& stored) {
     if (AnyNegative(r) || r.left == r.right || r.top == r.bottom) {
         return Fail(kErrorArgument);
     }
-    RectL q = r;
-    Normalise(q);
-    q = RectL{q.left * 2, q.top * 2, q.right * 2, q.bottom * 2};
-    q.right = std::min(q.right, m_Rotated ? kQuickHeight : kQuickWidth);
-    q.bottom = std::min(q.bottom, m_Rotated ? kQuickWidth : kQuickHeight);
+    RectL n = r;
+    Normalise(n);
+    // Doubled in 64 bits: a huge coordinate must be refused, not wrap around.
+    const std::int64_t limitX = m_Rotated ? kQuickHeight : kQuickWidth;
+    const std::int64_t limitY = m_Rotated ? kQuickWidth : kQuickHeight;
+    const std::int64_t left = 2 * static_cast<std::int64_t>(n.left);
+    const std::int64_t top = 2 * static_cast<std::int64_t>(n.top);
+    const std::int64_t right = std::min(2 * static_cast<std::int64_t>(n.right), limitX);
+    const std::int64_t bottom = std::min(2 * static_cast<std::int64_t>(n.bottom), limitY);
     // A rectangle starting past the frame would reach the driver inverted.
-    if (q.left >= q.right || q.top >= q.bottom) {
+    if (left >= right || top >= bottom) {
         return Fail(kErrorArgument);
     }
+    const RectL q{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                  static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
     stored = q;
     r = q;
     return 1;

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "document/atomic_write.h"
 
@@ -83,6 +85,12 @@ ErrorLog::Result ErrorLog::append(int code, int subCode, std::string_view messag
     for (const std::string& l : lines) {
         out += l;
         out.push_back('\n');
+    }
+    // The per-user settings folder may not exist before the first error.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
     }
     return writeFileAtomically(path_, out) ? Result::Ok : Result::WriteError;
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "document/exposure_table_settings.h"
+#include "document/error_control.h"
 #include "document/message_strings.h"
 #include "document/number_text.h"
 
@@ -84,7 +84,6 @@ void CKroDoc::CheckSettings() {
 
 void CKroDoc::Startup(const StartupOptions& options) {
     m_host = options.host;
-    m_exposureTable = options.exposureTable;
 
     m_Ctrl.SetCameraInitialize();
     const std::uint32_t scale = m_Ctrl.GetExposureTime(1);
@@ -112,9 +111,7 @@ void CKroDoc::Startup(const StartupOptions& options) {
     readSection(m_user, m_paths.userSource == m_paths.iniPath ? ini : userFile);
     readSection(m_system, ini);
     ReadCameraSection(ini);
-    if (m_exposureTable != nullptr) {
-        m_exposureTable->ReadSettings(ini);
-    }
+    m_ExposureTable.ReadExposureTable(IniSectionAccess(ini, ExposureTable::kSectionName));
     m_startupIni = std::move(ini);
     CheckSettings();
 
@@ -129,13 +126,6 @@ void CKroDoc::Startup(const StartupOptions& options) {
     ParseStructuredSettings(true);
     m_started = true;
     m_closed = false;
-}
-
-void CKroDoc::AttachExposureTable(ExposureTableSettings* table) {
-    m_exposureTable = table;
-    if (table != nullptr) {
-        table->ReadSettings(m_startupIni);
-    }
 }
 
 void CKroDoc::ParseStructuredSettings(bool report) {
@@ -189,9 +179,7 @@ bool CKroDoc::WriteSettingsAtClose() {
     writeSection(m_user, ini);
     writeSection(m_system, ini);
     WriteCameraSection(ini);
-    if (m_exposureTable != nullptr) {
-        m_exposureTable->WriteSettings(ini);
-    }
+    m_ExposureTable.WriteExposureTable(IniSectionAccess(ini, ExposureTable::kSectionName));
     return ini.save(target);
 }
 
@@ -465,6 +453,14 @@ void CKroDoc::ClearPendingError() {
     m_pending = false;
     m_pendingCode = 0;
     m_pendingSub = 0;
+}
+
+bool CKroDoc::ReportPendingError(CKroErrorControl& control) const {
+    if (!m_pending) {
+        return false;
+    }
+    control.Report(m_pendingCode, m_pendingSub);
+    return true;
 }
 
 int CKroDoc::AppendRetouch(const RetouchOp& op) {

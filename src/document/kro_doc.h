@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "camera/kro_ctrl2.h"
 #include "document/document_host.h"
+#include "document/exposure_table.h"
 #include "document/ini_file.h"
 #include "document/setting_codecs.h"
 #include "document/setting_paths.h"
@@ -20,7 +21,7 @@
 
 namespace lumo {
 
-class ExposureTableSettings;
+class CKroErrorControl;
 
 enum class ImageState : int {
     None = 0,
@@ -59,7 +60,6 @@ struct StartupOptions {
     std::string programPath;     // empty: currentProgramPath()
     std::string settingsFolder;  // empty: settingsFolderFor(programPath)
     DocumentHost* host = nullptr;
-    ExposureTableSettings* exposureTable = nullptr;
 };
 
 inline constexpr int kProgramVersion = 90;
@@ -80,7 +80,7 @@ public:
     // Initialises the camera, reads the settings (command line /c /i /r applied), checks
     // them and applies AE area, AE rectangle and cooling; then parses the structured texts.
     void Startup(const StartupOptions& options);
-    // Writes USER, SYSTEM, CAMERA and the exposure table to the close target in one atomic
+    // Writes USER, SYSTEM, CAMERA and the ExposureTable section to the close target in one atomic
     // write. The destructor calls it once when Startup ran and it was not called.
     bool WriteSettingsAtClose();
     // Writes the USER section into a setting file (other content of the file is kept).
@@ -96,8 +96,7 @@ public:
     const std::string& TdtPath() const { return m_paths.tdtPath; }
     const std::string& ErrorLogPath() const { return m_paths.errorLogPath; }
     const std::string& SettingFilePath() const { return m_settingFilePath; }
-    // The exposure table's sections come and go through these (see ExposureTableSettings).
-    void AttachExposureTable(ExposureTableSettings* table);
+    // The INI model read at start-up (empty with /r).
     const IniFile& StartupIni() const { return m_startupIni; }
     void SetHost(DocumentHost* host) { m_host = host; }
     DocumentHost* Host() const { return m_host; }
@@ -195,6 +194,9 @@ public:
     bool GetPendingError(int& code, int& subCode) const;
     void ClearPendingError();
     bool IsPending() const { return m_pending; }
+    // Reports a pending error through the error control (it stays pending until the next
+    // operation clears it); false when nothing was pending.
+    bool ReportPendingError(CKroErrorControl& control) const;
 
     // ---- Retouch edit list ----------------------------------------------------------------
     // The new entry's index, or -1 when the list is full.
@@ -350,6 +352,9 @@ public:
     FontRecord m_PrintTitleFontRecord;
     std::array<ScaleRecord, kScaleCount> m_Scales;
 
+    // The exposure time tables: read with the INI file at start-up, written at close.
+    ExposureTable m_ExposureTable;
+
 private:
     void BuildRegistries();
     void ReadCameraSection(const IniFile& ini);
@@ -364,7 +369,6 @@ private:
 
     CKroCtrl2 m_Ctrl;
     DocumentHost* m_host = nullptr;
-    ExposureTableSettings* m_exposureTable = nullptr;
     SettingSection m_user;
     SettingSection m_system;
     SettingPaths m_paths;

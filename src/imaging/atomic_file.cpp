@@ -143,7 +143,7 @@ WriteResult writeFileAtomically(const std::string& path, std::span<const std::ui
         return file.result();
     }
     // Written in pieces so that a fault injected at an offset is met mid-file.
-    constexpr std::size_t kPiece = 1 << 20;
+    constexpr std::size_t kPiece = 1 << 16;
     for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
         const std::size_t n = std::min(kPiece, bytes.size() - at);
         if (!file.write(bytes.data() + at, n)) {

@@ -219,7 +219,37 @@ DecodeStep decompress(std::span<const std::uint8_t> bytes, int scaleDenominator,
     return DecodeStep::Ok;
 }
 
+bool readDimensions(std::span<const std::uint8_t> bytes, int* width, int* height) {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    cinfo.err = &err.pub;
+    installErrorManager(err);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    *width = static_cast<int>(cinfo.image_width);
+    *height = static_cast<int>(cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
 }  // namespace
+
+std::optional<std::pair<int, int>> jpegDimensions(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    if (!readDimensions(bytes, &width, &height)) {
+        return std::nullopt;
+    }
+    return std::pair{width, height};
+}
 
 int jpegQualityForFactor(int qualityFactor) {
     return std::clamp(100 - qualityFactor, 1, 100);

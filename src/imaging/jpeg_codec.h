@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 
 #include "imaging/codec_result.h"
 #include "imaging/exif_block.h"
@@ -23,6 +25,9 @@ EncodeResult encodeJpeg(const Image& image, int qualityFactor, const ExifFields*
 // size (DCT scaling, much faster for thumbnails). Grey files give Gray8, colour files BGR24.
 // The Exif APP1 fields are returned when present.
 DecodeResult decodeJpeg(std::span<const std::uint8_t> bytes, int scaleDenominator = 1);
+
+// Width and height from the frame header, without decoding pixels; empty for a damaged header.
+std::optional<std::pair<int, int>> jpegDimensions(std::span<const std::uint8_t> bytes);
 
 // Largest scale denominator (1, 2, 4, 8) whose reduced picture is still at least minWidth x
 // minHeight.

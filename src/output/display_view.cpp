@@ -341,6 +341,7 @@ void DisplayView::storeLiveDrag(DragTarget done) {
 }
 
 void DisplayView::storeBalance(const ViewRect& area, bool rectangleMode, bool black) {
+    balanceArea_[black ? 1 : 0] = area;
     if (!host_) {
         return;
     }

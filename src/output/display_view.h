@@ -105,6 +105,9 @@ public:
     std::string zoomText() const;
     DisplayCursor cursor() const;
 
+    // The last balance area chosen (picture pixels) for the black or the white balance.
+    const ViewRect& balanceArea(bool black) const { return balanceArea_[black ? 1 : 0]; }
+
     // Pointer position to picture pixels (the live figures' coordinates).
     ViewPoint toImage(ViewPointF pane) const;
 
@@ -139,6 +142,7 @@ private:
     ViewPoint bandStart_;
     ViewPoint bandEnd_;
     bool zoomBandActive_ = false;
+    ViewRect balanceArea_[2];
 };
 
 }  // namespace lumo

@@ -27,7 +27,8 @@ void blurRegion(const RadianceView& src, float radius, int left, int top, int ri
 
     // Horizontal pass into float rows, over a copy of the row padded with its border pixels.
     const int pad = r + 1;
-    std::vector<float> padded(static_cast<std::size_t>(w + 2 * pad) * 3);
+    thread_local std::vector<float> padded;
+    padded.resize(static_cast<std::size_t>(w + 2 * pad) * 3);
     for (int y = rowFrom; y < rowTo; ++y) {
         const std::uint16_t* in = src.at(sx0, y);
         for (int i = 0; i < w + 2 * pad; ++i) {
@@ -57,7 +58,8 @@ void blurRegion(const RadianceView& src, float radius, int left, int top, int ri
 
     // Vertical pass, a whole row of running sums at a time.
     const int n = w * 3;
-    std::vector<float> inner(n, 0.0f);
+    thread_local std::vector<float> inner;
+    inner.assign(n, 0.0f);
     const auto row = [&](int y) {
         return scratch.data() +
                static_cast<std::size_t>(std::clamp(y, rowFrom, rowTo - 1) - rowFrom) * n;

@@ -472,7 +472,9 @@ void CameraSim::adjustExposure(CameraRecord* record, const Snapshot& s, std::uin
                 sizeof ae);
     // The AE rectangle is in quick geometry; measure on the live picture at half its size.
     FrameLayout f;
-    RectL live{ae.left / 2, ae.top / 2, (ae.right + 1) / 2, (ae.bottom + 1) / 2};
+    const auto half = [](std::int32_t v) { return (std::clamp(v, 0, 1 << 20) + 1) / 2; };
+    const RectL live{std::clamp(ae.left, 0, 1 << 20) / 2, std::clamp(ae.top, 0, 1 << 20) / 2,
+                     half(ae.right), half(ae.bottom)};
     if (!computeLayout(kOperationLive, modeWord, asReadout(live, modeWord), f)) {
         computeLayout(kOperationLive, modeWord, RectL{}, f);
     }
@@ -480,7 +482,8 @@ void CameraSim::adjustExposure(CameraRecord* record, const Snapshot& s, std::uin
     const double target =
         std::clamp(loadWord(record, offsetof(CameraRecord, AECompensation)) / 130.0, 0.03, 0.95);
     const double tolerance =
-        std::max<std::uint32_t>(loadWord(record, offsetof(CameraRecord, AELevel)), 2) / 100.0;
+        std::clamp<std::uint32_t>(loadWord(record, offsetof(CameraRecord, AELevel)), 2, 100) /
+        100.0;
     double units = LUMO_RECORD_WORD(record, Exposure).load();
     for (int step = 0; step < (oneShot ? 8 : 1); ++step) {
         model_.prepare(modelParams(record, s, static_cast<std::uint32_t>(units), false), f.mode);

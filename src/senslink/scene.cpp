@@ -56,7 +56,9 @@ private:
 using Density = std::array<float, 3>;
 constexpr Density kBackground = {0.015f, 0.02f, 0.01f};
 constexpr Density kCytoplasm = {0.20f, 0.45f, 0.07f};
+constexpr Density kBasophil = {0.22f, 0.40f, 0.30f};
 constexpr Density kNucleus = {0.50f, 1.00f, 0.85f};
+constexpr Density kNucleolus = {0.35f, 0.60f, 0.55f};
 constexpr Density kRedDisc = {0.55f, 0.85f, 0.06f};
 constexpr Density kFibre = {0.10f, 0.30f, 0.03f};
 constexpr Density kMarker = {1.7f, 1.8f, 1.9f};
@@ -70,6 +72,8 @@ struct Cell {
     float cx, cy, ra, rb, cosA, sinA;
     float nx, ny, nra, nrb;  // nucleus centre offset and radii (cell frame)
     float strength;
+    Density cytoplasm;  // eosin-pink for most, purple for a few
+    float lx, ly, lr;   // nucleolus offset and radius (cell frame)
     float minX, minY, maxX, maxY;
 };
 
@@ -166,10 +170,23 @@ void Specimen::build(std::mt19937& rng) {
     }
 
     // Cells, kept from overlapping much.
-    for (int tries = 0; tries < 6000 && cells_.size() < 330; ++tries) {
+    for (int tries = 0; tries < 8000 && cells_.size() < 300; ++tries) {
         Cell c{};
-        c.cx = uni(40.0f, kFineWidth - 40.0f);
-        c.cy = uni(40.0f, kFineHeight - 40.0f);
+        if (!cells_.empty() && uni(0.0f, 1.0f) < 0.55f) {
+            // Cells gather in small groups: set this one beside an earlier one.
+            const Cell& o = cells_[static_cast<std::size_t>(uni(0.0f, 0.999f) * cells_.size())];
+            const float a = uni(0.0f, 6.2832f);
+            const float d = o.ra + uni(50.0f, 80.0f);
+            c.cx = o.cx + d * std::cos(a);
+            c.cy = o.cy + d * std::sin(a);
+            if (c.cx < 40.0f || c.cy < 40.0f || c.cx > kFineWidth - 40.0f ||
+                c.cy > kFineHeight - 40.0f) {
+                continue;
+            }
+        } else {
+            c.cx = uni(40.0f, kFineWidth - 40.0f);
+            c.cy = uni(40.0f, kFineHeight - 40.0f);
+        }
         c.ra = uni(45.0f, 85.0f);
         c.rb = c.ra * uni(0.65f, 0.95f);
         if (reserved(c.cx, c.cy, c.ra)) {
@@ -196,6 +213,13 @@ void Specimen::build(std::mt19937& rng) {
         c.nx = uni(-0.3f, 0.3f) * (c.ra - c.nra);
         c.ny = uni(-0.3f, 0.3f) * (c.rb - c.nrb);
         c.strength = uni(0.7f, 1.3f);
+        c.cytoplasm = kCytoplasm;
+        if (uni(0.0f, 1.0f) < 0.18f) {
+            c.cytoplasm = kBasophil;
+        }
+        c.lr = c.nrb * uni(0.15f, 0.25f);
+        c.lx = c.nx + uni(-0.4f, 0.4f) * c.nra;
+        c.ly = c.ny + uni(-0.4f, 0.4f) * c.nrb;
         const float r = c.ra + 4.0f;
         c.minX = c.cx - r;
         c.maxX = c.cx + r;
@@ -325,9 +349,9 @@ void Specimen::render(int scale, int left, int top, int right, int bottom, std::
                            (noise_(u * (1.0f / 6.0f) + 53.0f, v * (1.0f / 6.0f)) - 0.5f);
                 }
                 const float s = cov * c.strength * tex;
-                o[0] += kCytoplasm[0] * s;
-                o[1] += kCytoplasm[1] * s;
-                o[2] += kCytoplasm[2] * s;
+                o[0] += c.cytoplasm[0] * s;
+                o[1] += c.cytoplasm[1] * s;
+                o[2] += c.cytoplasm[2] * s;
 
                 const float nx = lx - c.nx;
                 const float ny = ly - c.ny;
@@ -349,6 +373,15 @@ void Specimen::render(int scale, int left, int top, int right, int bottom, std::
                 o[0] += kNucleus[0] * ns;
                 o[1] += kNucleus[1] * ns;
                 o[2] += kNucleus[2] * ns;
+                const float dx = lx - c.lx;
+                const float dy = ly - c.ly;
+                const float ld = std::sqrt(dx * dx + dy * dy);
+                const float lcov = clamp01(0.5f - (ld - c.lr) / edge);
+                if (lcov > 0.0f) {
+                    o[0] += kNucleolus[0] * lcov;
+                    o[1] += kNucleolus[1] * lcov;
+                    o[2] += kNucleolus[2] * lcov;
+                }
             }
         }
     }

@@ -465,6 +465,7 @@ TEST_F(CameraSettings, BalanceAndAutoExposureRectanglesDoubleAndClamp) {
         {0, {10, 10, 10, 20}, false, {}},
         {0, {10, -10, 20, 20}, false, {}},
         {0, {700, 10, 800, 20}, false, {}},  // past the right edge: would reach the driver inverted
+        {0, {0x40000000, 0, 0x7FFFFFFF, 20}, false, {}},  // doubling must not wrap
     };
     for (const Case& c : cases) {
         for (bool balance : {true, false}) {

@@ -39,7 +39,9 @@ std::vector<std::string> readLines(const std::string& path) {
 class ErrorControlTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) / "errctl";
+        // One folder per test: ctest runs the tests of this program in parallel.
+        dir_ = std::filesystem::path(testing::TempDir()) / "errctl" /
+               testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         logPath_ = (dir_ / "Lumo1cerr.log").string();
@@ -122,6 +124,13 @@ TEST_F(ErrorControlTest, EleventhReportOfOneCodeExits) {
     EXPECT_EQ(presenter_.dialogs.size(), 10u);  // nothing shown for the fatal report
 }
 
+TEST_F(ErrorControlTest, MissingLogFolderIsCreated) {
+    auto control = CKroErrorControl((dir_ / "new" / "err.log").string(), &presenter_);
+    control.Report(1, 1);
+    EXPECT_TRUE(presenter_.boxes.empty());
+    EXPECT_EQ(readLines((dir_ / "new" / "err.log").string()).size(), 1u);
+}
+
 TEST_F(ErrorControlTest, OtherCodeResetsTheCounter) {
     for (int code : {110, 120, 110, 120, 110}) {
         control_->Report(code, 1);
@@ -146,10 +155,11 @@ TEST_F(ErrorControlTest, LogKeepsNewestHundredLines) {
 }
 
 TEST_F(ErrorControlTest, LogFailureStillShowsTheDialog) {
-    auto control = CKroErrorControl((dir_ / "no" / "such" / "err.log").string(), &presenter_);
+    std::ofstream(dir_ / "plainfile") << "x";
+    auto control = CKroErrorControl((dir_ / "plainfile" / "err.log").string(), &presenter_);
     control.setClock([] { return std::time_t(0); });
     control.Report(1, 1);
-    EXPECT_EQ(presenter_.boxes, std::vector<std::string>{"LUMO-1 Error: Log Write Error"});
+    EXPECT_EQ(presenter_.boxes, std::vector<std::string>{"LUMO-1 Error: Log Read Error"});
     EXPECT_EQ(presenter_.dialogs.size(), 1u);
     presenter_.dialogWorks = false;
     control.Report(2, 1);

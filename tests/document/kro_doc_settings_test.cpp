@@ -83,16 +83,31 @@ TEST_F(DocTest, CloseWritesEverySectionAndReadsBackEqual) {
 
 TEST_F(DocTest, CloseKeepsForeignContentOfTheIni) {
     writeFile("Lumo1c.ini",
-              "; installation notes\r\n[ExposureTable]\r\nCount=3\r\n[USER]\r\nAutoSave=1\r\n"
+              "; installation notes\r\n[Foreign]\r\nCount=3\r\n[USER]\r\nAutoSave=1\r\n"
               "Obsolete=keep\r\n");
     auto doc = start();
     EXPECT_EQ(doc->m_AutoSave, 1u);
     doc->WriteSettingsAtClose();
     const std::string text = readFile("Lumo1c.ini");
-    EXPECT_EQ(text.rfind("; installation notes\r\n[ExposureTable]\r\nCount=3\r\n[USER]\r\n"
+    EXPECT_EQ(text.rfind("; installation notes\r\n[Foreign]\r\nCount=3\r\n[USER]\r\n"
                          "AutoSave=1\r\nObsolete=keep\r\n",
                          0),
               0u);
+}
+
+TEST_F(DocTest, ExposureTableSectionTravelsWithTheIni) {
+    writeFile("Lumo1c.ini", "[ExposureTable]\r\nUnit=2\r\nSet=0\r\n[USER]\r\nAutoSave=1\r\n");
+    {
+        auto doc = start();
+        EXPECT_EQ(doc->m_ExposureTable.inputUnit(), 2);
+        EXPECT_EQ(doc->m_ExposureTable.activeSet(), 0);
+        doc->m_ExposureTable.setInputUnit(3);
+    }
+    IniFile ini;
+    ASSERT_TRUE(ini.load(iniPath()));
+    EXPECT_EQ(ini.getInt("ExposureTable", "Unit", 0), 3u);
+    EXPECT_TRUE(ini.find("ExposureTable", "Size").has_value());
+    EXPECT_EQ(start({"/r"})->m_ExposureTable.inputUnit(), ExposureTable().inputUnit());
 }
 
 TEST_F(DocTest, RangeCheckReplacesOutOfRangeValues) {

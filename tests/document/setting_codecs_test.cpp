@@ -115,6 +115,13 @@ TEST(NumberText, IndependentOfTheUserLocale) {
     EXPECT_DOUBLE_EQ(value, 6.25e-5);
     EXPECT_EQ(formatFixed6(1.5), "1.500000");
     EXPECT_EQ(formatFixed6(-0.0000005), "-0.000000");
+    ScaleRecord scale = defaultScaleRecord(0);
+    scale.barLength = 2.5;
+    const std::string text = formatScaleRecord(scale);
+    EXPECT_NE(text.find(",2.500000,"), std::string::npos) << text;
+    ScaleRecord back;
+    ASSERT_TRUE(parseScaleRecord(text, back));
+    EXPECT_EQ(back, scale);
     std::setlocale(LC_NUMERIC, "C");
     if (chosen == nullptr) {
         GTEST_SKIP() << "no comma-decimal locale installed; checked in the C locale only";

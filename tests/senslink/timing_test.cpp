@@ -276,6 +276,12 @@ TEST_F(TimingTest, OneShotAutoExposureSettlesAndClearsItsBit) {
     rec_.ModeWord = 0x1800 | 0x410000;
     take();
     EXPECT_NEAR(rec_.Exposure, 2.0 * settled, 0.1 * settled);
+    // A nonsense area measures the whole picture.
+    rec_.AECompensation = 65;
+    rec_.AERect = {INT32_MIN, 5, INT32_MAX, INT32_MAX};
+    rec_.ModeWord = 0x1800 | 0x410000;
+    take();
+    EXPECT_NEAR(rec_.Exposure, settled, 0.05 * settled);
 }
 
 TEST_F(TimingTest, ContinuousAutoExposureConvergesOverFramesAndKeepsItsBit) {

@@ -55,14 +55,14 @@ void ThumbnailPreview::paintEvent(QPaintEvent*) {
 }
 
 void ThumbnailPreview::mousePressEvent(QMouseEvent* event) {
-    emit pressed(m_position, event->button(), event->modifiers(),
-                 event->globalPosition().toPoint());
+    emit pressed(m_position, event->button(), event->modifiers(), event->globalPosition().toPoint(),
+                 event->timestamp());
     event->accept();
 }
 
 void ThumbnailPreview::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        emit doubleClicked(m_position);
+        emit doubleClicked(m_position, event->timestamp());
     }
     event->accept();
 }

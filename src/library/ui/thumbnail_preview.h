@@ -25,8 +25,8 @@ public:
 
 signals:
     void pressed(int position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                 QPoint globalPos);
-    void doubleClicked(int position);
+                 QPoint globalPos, quint64 timestamp);
+    void doubleClicked(int position, quint64 timestamp);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -81,8 +81,8 @@ CKroThumbnailView::CKroThumbnailView(LibraryDocument* document, int pageSize, QW
         preview->setGeometry(toQRect(m_layout.preview(i)));
         connect(preview, &ThumbnailPreview::pressed, this,
                 [this](int position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                       QPoint globalPos) {
-                    OnPreviewPressed(position, button, modifiers);
+                       QPoint globalPos, quint64 timestamp) {
+                    OnPreviewPressed(position, button, modifiers, timestamp);
                     if (button == Qt::RightButton && m_menu != nullptr) {
                         m_menu->popup(globalPos);
                     }
@@ -381,7 +381,7 @@ void CKroThumbnailView::AnchorCheck() {
 }
 
 void CKroThumbnailView::OnPreviewPressed(int position, Qt::MouseButton button,
-                                         Qt::KeyboardModifiers modifiers) {
+                                         Qt::KeyboardModifiers modifiers, quint64 timestamp) {
     ThumbnailPreview* preview = Preview(position);
     if (!m_ready || preview == nullptr) {
         return;
@@ -397,6 +397,8 @@ void CKroThumbnailView::OnPreviewPressed(int position, Qt::MouseButton button,
     }
     AnchorCheck();
     const int index = list.GetFirst() + position;
+    m_presses[0] = m_presses[1];
+    m_presses[1] = {index, list.IsChecked(index, 1) != 0, list.GetGeneration(), timestamp};
     if (list.IsChecked(index, 1) != 0) {
         list.SetChecked(0, index, 1);
         preview->setChecked(false);
@@ -416,7 +418,7 @@ void CKroThumbnailView::OnPreviewPressed(int position, Qt::MouseButton button,
     UpdateStatus();
 }
 
-void CKroThumbnailView::OnPreviewDoubleClicked(int position) {
+void CKroThumbnailView::OnPreviewDoubleClicked(int position, quint64 timestamp) {
     ThumbnailPreview* preview = Preview(position);
     if (!m_ready || preview == nullptr || !preview->hasPicture()) {
         return;
@@ -426,8 +428,20 @@ void CKroThumbnailView::OnPreviewDoubleClicked(int position) {
     if (index < 0 || index >= list.GetCount()) {
         return;
     }
-    // The press that began the double click toggled the check: undo it.
-    const bool checked = list.IsChecked(index, 1) == 0;
+    // The presses of the double click toggled the check (once, or twice where the second press
+    // is delivered too): put back the state from before the first of them.
+    bool checked = list.IsChecked(index, 1) != 0;
+    const std::uint64_t generation = list.GetGeneration();
+    const quint64 interval = static_cast<quint64>(QApplication::doubleClickInterval());
+    const auto partOfIt = [&](const Press& press) {
+        return press.index == index && press.generation == generation &&
+               (timestamp == 0 || press.timestamp == 0 ||
+                (timestamp >= press.timestamp && timestamp - press.timestamp <= interval));
+    };
+    if (partOfIt(m_presses[1])) {
+        checked = partOfIt(m_presses[0]) ? m_presses[0].checkedBefore : m_presses[1].checkedBefore;
+    }
+    m_presses[0] = m_presses[1] = Press{};
     list.SetChecked(checked ? 1 : 0, index, 1);
     preview->setChecked(checked);
     UpdateStatus();

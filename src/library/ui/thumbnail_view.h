@@ -66,9 +66,11 @@ public:
     void OnJumpToEnd();
     void OnProperty();
 
-    // Mouse on a preview (the previews call these; tests too).
-    void OnPreviewPressed(int position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    void OnPreviewDoubleClicked(int position);
+    // Mouse on a preview (the previews call these; tests too). Timestamps are the events'
+    // (milliseconds); 0 means unknown.
+    void OnPreviewPressed(int position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                          quint64 timestamp = 0);
+    void OnPreviewDoubleClicked(int position, quint64 timestamp = 0);
 
     int PageSize() const { return m_page; }
     bool IsReady() const { return m_ready; }
@@ -113,6 +115,14 @@ private:
     int m_count = 0;
     int m_anchor = -1;
     std::uint64_t m_anchorGeneration = 0;
+    // The last two left presses: a double click restores the check from before its first.
+    struct Press {
+        int index = -1;
+        bool checkedBefore = false;
+        std::uint64_t generation = 0;
+        quint64 timestamp = 0;
+    };
+    Press m_presses[2];
     std::vector<ThumbnailPreview*> m_previews;
     std::vector<QLabel*> m_topLabels;
     std::vector<QLabel*> m_bottomLabels;

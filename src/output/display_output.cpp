@@ -1,0 +1,326 @@
+#include "output/display_output.h"
+
+#include <algorithm>
+
+#include "flow/buffer_control.h"
+#include "flow/hints.h"
+#include "output/balance_rect.h"
+
+namespace lumo {
+
+namespace {
+
+RectL toRectL(const ViewRect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+bool isCapturedState(ImageState s) {
+    return s == ImageState::Captured || s == ImageState::CapturedSaved;
+}
+
+}  // namespace
+
+CKroDisplayOutput::CKroDisplayOutput(bool subDisplay, bool largeLayout)
+    : m_view(subDisplay), m_largeLayout(largeLayout) {
+    m_view.setHost(this);
+}
+
+int CKroDisplayOutput::FailDisplay(int subCode) const {
+    // Set here rather than through the base so the error never depends on how the base was
+    // built.
+    if (CKroDoc* doc = GetDocument()) {
+        doc->SetPendingError(kDisplayErrorCode, subCode);
+    }
+    return 0;
+}
+
+int CKroDisplayOutput::Execute(short buffer) {
+    return m_role.load() >= kLiveOnMain ? ExecuteLive(buffer) : ExecuteStill(buffer);
+}
+
+int CKroDisplayOutput::ExecuteLive(short buffer) {
+    const Image frame = TakeBuffer(buffer);
+    if (frame.isNull()) {
+        return FailDisplay(1);
+    }
+    // The pixels are copied into the mailbox's own buffer, so the route may reuse the slot at
+    // once; the overlays are painted over the shown copy, never into the frame.
+    if (m_mailbox.post(frame) && m_pSurface) {
+        m_pSurface->liveFrameReady();
+    }
+    GiveBackBuffer(buffer, frame);
+    return 1;
+}
+
+int CKroDisplayOutput::ExecuteStill(short buffer) {
+    const Image picture = TakeBuffer(buffer);
+    if (picture.isNull()) {
+        return FailDisplay(1);
+    }
+    // The current still is a copy: later routes may work on the slot in place.
+    const Image copy = picture.clone();
+    if (copy.isNull()) {
+        GiveBackBuffer(buffer, picture);
+        return FailDisplay(1);
+    }
+    if (CKroBufferControl* table = GetBufferControl()) {
+        table->SetCurrentStill(copy);
+    }
+    if (m_pSurface) {
+        m_pSurface->showStill(copy, true);
+    } else {
+        m_view.setStillImage(copy);
+        m_view.resetView();
+    }
+    GiveBackBuffer(buffer, picture);
+    if (CKroDoc* doc = GetDocument()) {
+        doc->SetImageSize(picture.width(), picture.height());
+        m_stillScale = stillScaleFactor(doc->StillModeSelected(), doc->m_ResizeSave != 0,
+                                        static_cast<int>(doc->m_ResizeSaveSize));
+        m_captureInfo = doc->GetCaptureInfo();
+    }
+    m_stillAfterExecute = true;
+    return 1;
+}
+
+void CKroDisplayOutput::SetRole(int role) {
+    if (role < kStillOnMain || role > kLiveOnSub || m_role.exchange(role) == role) {
+        return;
+    }
+    if (m_pSurface) {
+        m_pSurface->setRole(role);
+    } else {
+        m_view.setRole(role);
+    }
+}
+
+void CKroDisplayOutput::ResetView() {
+    if (m_pSurface) {
+        m_pSurface->resetView();
+    } else {
+        m_view.resetView();
+    }
+}
+
+void CKroDisplayOutput::ResetZoom() {
+    ResetView();
+}
+
+void CKroDisplayOutput::ShowCurrentStill() {
+    CKroBufferControl* table = GetBufferControl();
+    if (!table) {
+        return;
+    }
+    const Image still = table->GetCurrentStill();
+    if (m_pSurface) {
+        m_pSurface->showStill(still, false);
+    } else {
+        m_view.setStillImage(still);
+    }
+}
+
+int CKroDisplayOutput::StoreCurrentStill(short index) {
+    CKroBufferControl* table = GetBufferControl();
+    if (!table) {
+        return 0;
+    }
+    // A copy: the slot becomes a working buffer of its own (a live buffer is filled in place).
+    const Image copy = table->GetCurrentStill().clone();
+    if (table->StoreBuffer(index, copy) != 1) {
+        return 0;
+    }
+    // The pane shows it too, whichever role it takes next: as its still picture, and as the
+    // live picture until the next frame (live view is stopped, so this is the only producer).
+    if (m_pSurface) {
+        m_pSurface->showStill(copy, false);
+    } else {
+        m_view.setStillImage(copy);
+    }
+    if (m_mailbox.post(copy) && m_pSurface) {
+        m_pSurface->liveFrameReady();
+    }
+    return 1;
+}
+
+int CKroDisplayOutput::StoreImage(short index, const Image& picture) {
+    CKroBufferControl* table = GetBufferControl();
+    return table ? table->StoreBuffer(index, picture) : 0;
+}
+
+void CKroDisplayOutput::ShowFrozenFrame() {
+    CKroBufferControl* table = GetBufferControl();
+    if (!table || m_role.load() < kLiveOnMain) {
+        return;
+    }
+    // Only while live view is off, so the mailbox still has one producer at a time.
+    if (m_mailbox.post(table->GetFrozenFrame()) && m_pSurface) {
+        m_pSurface->liveFrameReady();
+    } else if (m_pSurface) {
+        m_pSurface->refresh();
+    }
+}
+
+DisplaySettings CKroDisplayOutput::ReadSettings() const {
+    DisplaySettings s;
+    const CKroDoc* doc = GetDocument();
+    s.largeLayout = m_largeLayout;
+    if (!doc) {
+        return s;
+    }
+    s.measuringTool = doc->MeasuringTool();
+    s.zoomTool = doc->ZoomTool();
+    s.rotateMode = doc->m_RotateReverseMode;
+    s.dir90 = doc->m_Dir90 != 0;
+    s.aeVisible = doc->m_AeAreaDisplayState == 1;
+    const RectL ae = doc->AeRect();
+    s.aeRect = {ae.left, ae.top, ae.right, ae.bottom};
+    s.focusVisible = doc->m_FocusTargetState == 1;
+    s.focusDocking = doc->m_FocusTargetDocking != 0;
+    s.focusPosition = {doc->m_FocusPosition_x, doc->m_FocusPosition_y};
+    // The stored centre is read back as the signed value it was set from.
+    s.shootPoint = {static_cast<std::int32_t>(doc->m_ShootTargetPoint_x),
+                    static_cast<std::int32_t>(doc->m_ShootTargetPoint_y)};
+    const int factor = std::max(doc->ResolutionFactor(), 1);
+    s.shootWidth = doc->CaptureWidth() / factor;
+    s.shootHeight = doc->CaptureHeight() / factor;
+    s.profileRow = doc->m_ImageProfilePosition;
+    s.imageState = static_cast<int>(doc->GetImageState());
+    return s;
+}
+
+void CKroDisplayOutput::OnUpdateHint(std::uint32_t hint) {
+    if (hint != hint::kLiveDisplay && hint != hint::kStillDisplay) {
+        return;
+    }
+    m_view.applySettings(ReadSettings());
+    if (m_pSurface) {
+        m_pSurface->refresh();
+    }
+}
+
+void CKroDisplayOutput::ZoomIn() {
+    m_view.zoomIn();
+    if (m_pSurface) {
+        m_pSurface->refresh();
+    }
+}
+
+void CKroDisplayOutput::ZoomOut() {
+    m_view.zoomOut();
+    if (m_pSurface) {
+        m_pSurface->refresh();
+    }
+}
+
+void CKroDisplayOutput::FitToScreen() {
+    m_view.fitToScreen();
+    if (m_pSurface) {
+        m_pSurface->refresh();
+    }
+}
+
+int CKroDisplayOutput::MakeWhitebalanceRect(int rectangleMode, int black) {
+    if (m_role.load() < kLiveOnMain) {
+        return 0;
+    }
+    const BalanceRectResult r = makeBalanceRect(m_view.balanceArea(black == 1), rectangleMode == 1,
+                                                m_view.settings().rotateMode);
+    if (!r.ok) {
+        showCaution(kBalanceCautionCaption, r.message);
+        return 0;
+    }
+    storeBalanceRect(black == 1, r.rect);
+    return 1;
+}
+
+ViewPoint CKroDisplayOutput::PlaceScaleBar(int fineLength, int fineWidth, bool horizontal) {
+    const bool live = m_view.isLiveRole();
+    const CKroDoc* doc = GetDocument();
+    ScaleBarPlacement::Build b;
+    b.live = live;
+    b.afterStillExecute = m_stillAfterExecute;
+    int exposureMode = 5;
+    if (doc) {
+        b.resizeSave = doc->m_ResizeSave == 1;
+        b.capturedStill = isCapturedState(doc->GetImageState());
+        b.fineMode = static_cast<int>(doc->m_FineMode);
+        b.shootBufferSize = doc->m_ShootBufferSize;
+        b.dir90 = doc->m_Dir90 != 0;
+        exposureMode = doc->m_ShootExposureMode;
+    }
+    m_stillAfterExecute = false;
+    const ScaleBarSize size =
+        scaleBarSize(fineLength, fineWidth, live, b.resizeSave, m_stillScale, exposureMode);
+    const ViewGeometry& g = m_view.geometry();
+    // The still picture is laid out whole; the live one by the part shown.
+    const ViewRectF source = live ? g.visibleSource()
+                                  : ViewRectF{0, 0, static_cast<double>(g.imageWidth()),
+                                              static_cast<double>(g.imageHeight())};
+    return m_scaleBar.rebuild(b, scaleBarDefaultPosition(size, horizontal, source));
+}
+
+void CKroDisplayOutput::storeShootPoint(ViewPoint camera) {
+    if (CKroDoc* doc = GetDocument()) {
+        doc->SetTrimCenter(camera.x, camera.y);
+    }
+}
+
+void CKroDisplayOutput::storeFocusPosition(ViewPoint camera) {
+    if (CKroDoc* doc = GetDocument()) {
+        doc->SetFocusMarkPosition(camera.x, camera.y);
+    }
+}
+
+void CKroDisplayOutput::storeAeRect(const ViewRect& camera) {
+    if (CKroDoc* doc = GetDocument()) {
+        doc->SetAeRect(toRectL(camera));
+    }
+}
+
+void CKroDisplayOutput::storeProfileRow(int row) {
+    if (CKroDoc* doc = GetDocument()) {
+        doc->SetProfileRow(static_cast<std::int16_t>(row));
+    }
+}
+
+void CKroDisplayOutput::clearBalanceRect(bool black) {
+    if (CKroDoc* doc = GetDocument()) {
+        black ? doc->ClearBlackBalanceRect() : doc->ClearWhiteBalanceRect();
+    }
+}
+
+void CKroDisplayOutput::storeBalanceRect(bool black, const ViewRect& camera) {
+    if (CKroDoc* doc = GetDocument()) {
+        black ? doc->SetBlackBalanceRect(toRectL(camera))
+              : doc->SetWhiteBalanceRect(toRectL(camera));
+    }
+}
+
+void CKroDisplayOutput::showCaution(const char* caption, const char* text) {
+    CKroDoc* doc = GetDocument();
+    if (doc && doc->Host()) {
+        doc->Host()->ShowMessage(text, caption, MessageIcon::Error);
+    }
+}
+
+void CKroDisplayOutput::setLiveAtBaseZoom(bool atBase) {
+    if (CKroDoc* doc = GetDocument()) {
+        doc->m_liveAtBaseZoom.store(atBase ? 1 : 0);
+    }
+}
+
+void CKroDisplayOutput::requestRouteRebuild() {
+    if (m_refresh) {
+        m_refresh(hint::kRoutes, true);
+    } else if (CKroDoc* doc = GetDocument(); doc && doc->Host()) {
+        doc->Host()->RefreshViews(hint::kRoutes);
+    }
+}
+
+void CKroDisplayOutput::showStatus(const std::string& text) {
+    if (m_status) {
+        m_status(text);
+    }
+}
+
+}  // namespace lumo

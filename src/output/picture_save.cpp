@@ -1,0 +1,159 @@
+#include "output/picture_save.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <filesystem>
+
+#include "imaging/atomic_file.h"
+#include "imaging/bmp_codec.h"
+#include "imaging/jp2_codec.h"
+#include "imaging/jpeg_codec.h"
+#include "imaging/pixel_ops.h"
+#include "imaging/tiff_codec.h"
+#include "output/thumbnail.h"
+
+namespace lumo {
+namespace {
+
+SaveOutcome failed(int subCode) {
+    SaveOutcome outcome;
+    outcome.error = {save_error::kFileOutput, subCode};
+    return outcome;
+}
+
+std::uint64_t existingFileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+               ? static_cast<std::uint64_t>(st.st_size)
+               : 0;
+}
+
+EncodeResult encode(const Image& picture, ImageFileType type, int qualityFactor,
+                    const ExifFields& fields, int jp2Threads) {
+    switch (type) {
+        case ImageFileType::Jpeg:
+            return encodeJpeg(picture, qualityFactor, &fields);
+        case ImageFileType::Bmp:
+            return encodeBmp(picture);
+        case ImageFileType::Tiff:
+            return encodeTiff(picture, &fields);
+        case ImageFileType::Jp2:
+            return encodeJp2(picture, jp2Threads);
+        case ImageFileType::Unknown:
+            break;
+    }
+    return encodeFailure(CodecStatus::EncodeFailed, "unknown format");
+}
+
+}  // namespace
+
+ImageFileType fileTypeForSaveFormat(int saveFormat) {
+    switch (saveFormat) {
+        case 98:
+            return ImageFileType::Jpeg;
+        case 6:
+            return ImageFileType::Bmp;
+        case 3:
+            return ImageFileType::Tiff;
+        case 163:
+            return ImageFileType::Jp2;
+        default:
+            return ImageFileType::Unknown;
+    }
+}
+
+std::optional<std::uint64_t> freeSpaceOf(const std::string& folder) {
+    struct statvfs fs {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &fs) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+}
+
+SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& environment) {
+    if (request.overlayChoice < 0 || request.overlayChoice > 3) {
+        SaveOutcome outcome;
+        outcome.error = {save_error::kOverlay, 1};
+        return outcome;
+    }
+    if (request.picture.isNull()) {
+        return failed(save_error::kEncodeFailed);
+    }
+    if (request.path.size() > kMaxSavePathLength) {
+        return failed(save_error::kPathTooLong);
+    }
+    const ImageFileType type = fileTypeForSaveFormat(request.saveFormat);
+    if (type == ImageFileType::Unknown) {
+        return failed(save_error::kEncodeFailed);
+    }
+
+    // Overlays go into a copy: the buffer slot keeps the clean picture.
+    Image picture = request.picture;
+    if (request.overlayChoice != 0 && request.burnOverlays) {
+        picture = request.picture.clone();
+        if (picture.isNull()) {
+            return failed(save_error::kOutOfMemory);
+        }
+        request.burnOverlays(picture, request.overlayChoice);
+    }
+
+    const std::string folder(folderOf(request.path));
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            return failed(save_error::kCannotCreate);
+        }
+    }
+
+    SaveOutcome outcome;
+    CaptureTextInput textInput = request.captureText;
+    textInput.fileName = std::string(fileNameOf(request.path));
+    textInput.width = picture.width();
+    textInput.height = picture.height();
+    outcome.texts = buildCaptureTexts(textInput);
+    const ExifFields fields = captureExifFields(outcome.texts);
+
+    outcome.grey = isGreyPicture(picture);
+    const Image encoded8 = outcome.grey ? toGray8(picture) : picture;
+    if (encoded8.isNull()) {
+        return failed(save_error::kOutOfMemory);
+    }
+    const EncodeResult encoded =
+        encode(encoded8, type, request.qualityFactor, fields, environment.jp2Threads);
+    if (!encoded.ok()) {
+        return failed(encoded.status == CodecStatus::OutOfMemory ? save_error::kOutOfMemory
+                                                                 : save_error::kEncodeFailed);
+    }
+
+    const auto freeSpace =
+        environment.freeSpace ? environment.freeSpace(folder) : freeSpaceOf(folder);
+    if (!freeSpace) {
+        return failed(save_error::kDiskFull);
+    }
+    if (*freeSpace < kDirectSaveFreeBytes &&
+        encoded.bytes.size() > *freeSpace + existingFileSize(request.path)) {
+        return failed(save_error::kDiskFull);
+    }
+    const WriteResult written = writeFileAtomically(request.path, encoded.bytes);
+    switch (written.status) {
+        case WriteStatus::Ok:
+            break;
+        case WriteStatus::CannotCreate:
+            return failed(save_error::kCannotCreate);
+        case WriteStatus::DiskFull:
+            return failed(save_error::kDiskFull);
+        case WriteStatus::WriteFailed:
+            return failed(save_error::kWriteFailed);
+    }
+
+    // Thumbnail failures are silent: the picture itself is saved.
+    const auto [w, h] = thumbnailSizeForSave(picture.width(), picture.height());
+    outcome.thumbnailPath = thumbnailPathFor(request.path);
+    outcome.thumbnailWritten =
+        writeThumbnail(picture, w, h, fields, outcome.thumbnailPath, request.path);
+    return outcome;
+}
+
+}  // namespace lumo

@@ -1,0 +1,300 @@
+#include "output/ui/display_pane.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cstring>
+
+namespace lumo {
+
+namespace {
+
+QColor qColour(OverlayColour c) {
+    switch (c) {
+        case OverlayColour::Black:
+            return QColor(0, 0, 0);
+        case OverlayColour::White:
+            return QColor(255, 255, 255);
+        case OverlayColour::Grey:
+            return QColor(192, 192, 192);
+    }
+    return QColor(255, 255, 255);
+}
+
+// A font whose character cell (ascent + descent) is about `cellHeight` pixels, the way the
+// live and zoom texts are specified.
+QFont fontWithCellHeight(const QString& family, int cellHeight, bool italic) {
+    QFont f(family);
+    f.setItalic(italic);
+    f.setWeight(QFont::Normal);
+    f.setPixelSize(cellHeight);
+    const int h = QFontMetrics(f).height();
+    if (h > 0 && h != cellHeight) {
+        f.setPixelSize(std::max(1, cellHeight * cellHeight / h));
+    }
+    return f;
+}
+
+PointerButton toButton(Qt::MouseButton b) {
+    return b == Qt::RightButton ? PointerButton::Right : PointerButton::Left;
+}
+
+ViewPointF toPoint(const QPointF& p) {
+    return {p.x(), p.y()};
+}
+
+}  // namespace
+
+bool convertToRgb32(const Image& picture, QImage& out) {
+    if (picture.isNull()) {
+        return false;
+    }
+    const int w = picture.width();
+    const int h = picture.height();
+    if (out.width() != w || out.height() != h || out.format() != QImage::Format_RGB32) {
+        out = QImage(w, h, QImage::Format_RGB32);
+        if (out.isNull()) {
+            return false;
+        }
+    }
+    const bool gray = picture.format() == PixelFormat::Gray8;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* src = picture.row(y);
+        auto* dst = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+        if (gray) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t v = src[x];
+                dst[x] = 0xFF000000u | (v << 16) | (v << 8) | v;
+            }
+        } else {
+            for (int x = 0; x < w; ++x, src += 3) {
+                dst[x] = 0xFF000000u | (std::uint32_t{src[2]} << 16) |
+                         (std::uint32_t{src[1]} << 8) | src[0];
+            }
+        }
+    }
+    return true;
+}
+
+DisplayPane::DisplayPane(DisplayView& view, FrameMailbox& mailbox, QWidget* parent)
+    : QWidget(parent),
+      view_(view),
+      mailbox_(mailbox),
+      liveFont_(fontWithCellHeight(QStringLiteral("Live Font"), 50, true)),
+      zoomFont_(fontWithCellHeight(QString(), view.isSubDisplay() ? 24 : 40, false)) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    overlays_.reserve(64);
+}
+
+void DisplayPane::liveFrameReady() {
+    // Coalesces: update() merges repeated requests into one paint, which takes the newest.
+    QMetaObject::invokeMethod(
+        this, [this] { update(); }, Qt::QueuedConnection);
+}
+
+void DisplayPane::showStill(const Image& picture, bool resetView) {
+    QMetaObject::invokeMethod(
+        this, [this, picture, resetView] { showStillNow(picture, resetView); }, Qt::AutoConnection);
+}
+
+void DisplayPane::resetView() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            view_.resetView();
+            update();
+        },
+        Qt::AutoConnection);
+}
+
+void DisplayPane::setRole(int role) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, role] {
+            view_.setRole(role);
+            updateCursor();
+            update();
+        },
+        Qt::AutoConnection);
+}
+
+void DisplayPane::refresh() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            updateCursor();
+            update();
+        },
+        Qt::AutoConnection);
+}
+
+void DisplayPane::showStillNow(const Image& picture, bool resetView) {
+    if (!convertToRgb32(picture, still_)) {
+        still_ = QImage();
+    }
+    view_.setStillImage(picture);
+    if (resetView) {
+        view_.resetView();
+    }
+    update();
+}
+
+void DisplayPane::takeNewestFrame() {
+    if (const Image* frame = mailbox_.take()) {
+        if (convertToRgb32(*frame, frame_)) {
+            view_.setFrameSize(frame_.width(), frame_.height());
+            ++framesPainted_;
+        }
+    }
+}
+
+void DisplayPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    view_.setPaneSize(width(), height());
+}
+
+void DisplayPane::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(rect(), palette().button());
+    const bool live = view_.isLiveRole();
+    if (live) {
+        takeNewestFrame();
+    }
+    const QImage& img = live ? frame_ : still_;
+    const ViewGeometry& g = view_.geometry();
+    if (img.isNull() || img.width() != g.imageWidth() || img.height() != g.imageHeight()) {
+        return;
+    }
+    // Only the part inside the pane is scaled and drawn.
+    const ViewRectF src = g.visibleSource();
+    const ViewPointF a = g.imageToPane({src.left, src.top});
+    const ViewPointF b = g.imageToPane({src.right(), src.bottom()});
+    p.drawImage(QRectF(a.x, a.y, b.x - a.x, b.y - a.y), img,
+                QRectF(src.left, src.top, src.width, src.height));
+
+    const ViewRectF d = g.destination();
+    const double s = g.zoom() / 100.0;
+    p.save();
+    p.translate(d.left, d.top);
+    p.scale(s, s);
+    if (live) {
+        paintOverlays(p);
+    } else if (stillOverlay_) {
+        stillOverlay_(p);
+    }
+    p.restore();
+
+    if (!live) {
+        paintZoomText(p);
+        if (const auto band = view_.zoomBand()) {
+            // Inverting feedback: visible on any picture.
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.setPen(QPen(Qt::white, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(band->left, band->top, band->width(), band->height()));
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    }
+}
+
+void DisplayPane::paintOverlays(QPainter& p) {
+    view_.liveOverlays(overlays_);
+    p.setBrush(Qt::NoBrush);
+    for (const OverlayShape& o : overlays_) {
+        switch (o.kind) {
+            case OverlayShape::Kind::Line:
+                p.setPen(QPen(qColour(o.colour), o.penWidth, Qt::SolidLine, Qt::SquareCap));
+                p.drawLine(o.x1, o.y1, o.x2, o.y2);
+                break;
+            case OverlayShape::Kind::Rect:
+                p.setPen(QPen(qColour(o.colour), o.penWidth, Qt::SolidLine, Qt::SquareCap,
+                              Qt::MiterJoin));
+                p.drawRect(QRect(o.x1, o.y1, o.x2 - o.x1, o.y2 - o.y1));
+                break;
+            case OverlayShape::Kind::LiveText: {
+                p.setFont(liveFont_);
+                p.setPen(qColour(o.colour));
+                const int ascent = QFontMetrics(liveFont_).ascent();
+                p.drawText(QPoint(o.x1, o.y1 + ascent), QStringLiteral("Live"));
+                break;
+            }
+        }
+    }
+}
+
+void DisplayPane::paintZoomText(QPainter& p) {
+    const std::string text = view_.zoomText();
+    if (text.empty()) {
+        return;
+    }
+    const ZoomTextPlacement at =
+        zoomTextPlacement(view_.isSubDisplay(), view_.settings().largeLayout);
+    const QString t = QString::fromLatin1(text.c_str());
+    p.setFont(zoomFont_);
+    const QFontMetrics fm(zoomFont_);
+    const int x = at.rightX - fm.horizontalAdvance(t);
+    p.setPen(Qt::black);
+    p.drawText(QPoint(x, 3 + fm.ascent()), t);
+    p.setPen(Qt::white);
+    p.drawText(QPoint(x, 1 + fm.ascent()), t);
+}
+
+void DisplayPane::updateCursor() {
+    switch (view_.cursor()) {
+        case DisplayCursor::Arrow:
+            setCursor(Qt::ArrowCursor);
+            break;
+        case DisplayCursor::Zoom:
+            setCursor(Qt::CrossCursor);
+            break;
+        case DisplayCursor::Hand:
+            setCursor(Qt::OpenHandCursor);
+            break;
+        case DisplayCursor::Grabbing:
+            setCursor(Qt::ClosedHandCursor);
+            break;
+        case DisplayCursor::Balance:
+            setCursor(Qt::PointingHandCursor);
+            break;
+    }
+}
+
+void DisplayPane::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+        return;
+    }
+    view_.press(toPoint(event->position()), toButton(event->button()));
+    updateCursor();
+    update();
+}
+
+void DisplayPane::mouseMoveEvent(QMouseEvent* event) {
+    view_.move(toPoint(event->position()));
+    if (event->buttons() != Qt::NoButton) {
+        update();
+    }
+}
+
+void DisplayPane::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+        return;
+    }
+    view_.release(toPoint(event->position()), toButton(event->button()));
+    updateCursor();
+    update();
+}
+
+void DisplayPane::contextMenuEvent(QContextMenuEvent* event) {
+    if (!view_.wantsContextMenu()) {
+        return;
+    }
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(5, 5))
+                                                                     : event->globalPos();
+    emit contextMenuRequested(at);
+}
+
+}  // namespace lumo

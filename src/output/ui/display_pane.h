@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "output/display_surface.h"
+#include "output/display_view.h"
+#include "output/frame_mailbox.h"
+
+namespace lumo {
+
+// Fills `out` (reused when its size already fits) with a top-down RGB32 copy of a picture,
+// the raster format QPainter blits without converting. False for a null picture.
+bool convertToRgb32(const Image& picture, QImage& out);
+
+// One display pane: paints the live frames taken from the mailbox, or the still picture, at
+// the view's geometry, then the overlays the view lays out, and forwards the pointer to the
+// view. The live path allocates nothing per frame: the newest frame is converted into one
+// reused QImage.
+class DisplayPane : public QWidget, public DisplaySurface {
+    Q_OBJECT
+public:
+    DisplayPane(DisplayView& view, FrameMailbox& mailbox, QWidget* parent = nullptr);
+
+    // DisplaySurface, callable from any thread.
+    void liveFrameReady() override;
+    void showStill(const Image& picture, bool resetView) override;
+    void resetView() override;
+    void setRole(int role) override;
+    void refresh() override;
+
+    // Paints annotations and the scale bar of the still picture (picture coordinates; the
+    // painter is already transformed to the view).
+    using OverlayPainter = std::function<void(QPainter&)>;
+    void setStillOverlayPainter(OverlayPainter painter) { stillOverlay_ = std::move(painter); }
+
+    DisplayView& view() { return view_; }
+    // Live frames painted so far (measurement).
+    std::uint64_t framesPainted() const { return framesPainted_; }
+
+signals:
+    // The annotation menu was asked for at a global position.
+    void contextMenuRequested(const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void showStillNow(const Image& picture, bool resetView);
+    void takeNewestFrame();
+    void paintOverlays(QPainter& p);
+    void paintZoomText(QPainter& p);
+    void updateCursor();
+
+    DisplayView& view_;
+    FrameMailbox& mailbox_;
+    QImage frame_;  // newest live frame, reused
+    QImage still_;
+    std::vector<OverlayShape> overlays_;
+    QFont liveFont_;
+    QFont zoomFont_;
+    OverlayPainter stillOverlay_;
+    std::uint64_t framesPainted_ = 0;
+};
+
+}  // namespace lumo

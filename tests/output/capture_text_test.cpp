@@ -1,0 +1,195 @@
+#include "output/capture_text.h"
+
+#include <gtest/gtest.h>
+
+namespace lumo {
+namespace {
+
+std::tm fixedTime() {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 14;
+    t.tm_min = 7;
+    t.tm_sec = 9;
+    return t;
+}
+
+CaptureTextInput captured() {
+    CaptureTextInput in;
+    in.fileName = "Img_001.jpg";
+    in.width = 4116;
+    in.height = 3072;
+    in.fine = true;
+    in.sensitivity = 1;
+    in.pixelSize = "0.645";
+    in.pixelUnit = "um";
+    in.takenAt = fixedTime();
+    in.exposureUnits = 1335;
+    return in;
+}
+
+TEST(CaptureTextTest, CapturedModeTexts) {
+    struct Case {
+        bool fine;
+        bool retouched;
+        int resize;
+        int sensitivity;
+        int w, h;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, false, 0, 1, 4116, 3072, "[Img_001.jpg][Fine  4116x3072][ 90,1,0]"},
+        {false, false, 0, 0, 1372, 1024, "[Img_001.jpg][Quick 1372x1024][ 90,0,0]"},
+        {false, true, 2, 0, 686, 512, "[Img_001.jpg][QR:50% 686x512][ 90,0,2]"},
+        {true, false, 1, 12, 3087, 2304, "[Img_001.jpg][F:75% 3087x2304][ 90,c,1]"},
+        {true, true, 0, 0, 100, 80, "[Img_001.jpg][FR    100x80][ 90,0,0]"},
+        {false, false, 3, 0, 343, 256, "[Img_001.jpg][Q:25% 343x256][ 90,0,3]"},
+    };
+    for (const Case& c : cases) {
+        CaptureTextInput in = captured();
+        in.fine = c.fine;
+        in.retouched = c.retouched;
+        in.resizeCode = c.resize;
+        in.sensitivity = c.sensitivity;
+        in.width = c.w;
+        in.height = c.h;
+        EXPECT_EQ(buildCaptureTexts(in).modeText, c.expected);
+    }
+}
+
+TEST(CaptureTextTest, OpenedModeTextsFollowTheTextReadWhenOpened) {
+    struct Case {
+        const char* opened;
+        bool retouched;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[a.jpg][Fine  4116x3072][ 90,1,0]", false, "[b.tif][Fine 640x480]"},
+        {"[a.jpg][Fine  4116x3072][ 90,1,0]", true, "[b.tif][FR 640x480]"},
+        {"[a.jpg][Quick 1372x1024][ 90,1,0]", false, "[b.tif][Quick 640x480]"},
+        {"[a.jpg][Quick 1372x1024][ 90,1,0]", true, "[b.tif][QR 640x480]"},
+        {"[a.jpg][QR 686x512]", false, "[b.tif][QR 640x480]"},
+        {"[a.jpg][FR 686x512]", false, "[b.tif][FR 640x480]"},
+        {"[a.jpg][QR:50% 686x512][ 90,0,2]", false, "[b.tif][640x480]"},
+        {"", false, "[b.tif][640x480]"},
+        {"[Fine]", false, "[b.tif][640x480]"},  // the first field does not count
+    };
+    for (const Case& c : cases) {
+        CaptureTextInput in = captured();
+        in.source = CaptureTextInput::Source::Opened;
+        in.fileName = "b.tif";
+        in.width = 640;
+        in.height = 480;
+        in.openedModeText = c.opened;
+        in.retouched = c.retouched;
+        EXPECT_EQ(buildCaptureTexts(in).modeText, c.expected) << c.opened;
+    }
+}
+
+TEST(CaptureTextTest, PercentSignsInNamesAndTextsAreKeptLiterally) {
+    CaptureTextInput in = captured();
+    in.fileName = "100%_%s%n%d.jpg";
+    in.pixelSize = "%s";
+    in.pixelUnit = "%n";
+    const CaptureTexts texts = buildCaptureTexts(in);
+    EXPECT_EQ(texts.modeText, "[100%_%s%n%d.jpg][Fine  4116x3072][ 90,1,0]");
+    EXPECT_EQ(texts.pixelResolutionText, "PixelResolution=%s %n");
+}
+
+TEST(CaptureTextTest, ExposureFractions) {
+    struct Case {
+        std::uint32_t units, scale;
+        ExifRational expected;
+    };
+    const Case cases[] = {
+        {1335, 16020, {1, 12}},          // integer division of the scale by the time
+        {16020, 16020, {1, 1}},          // one second
+        {16021, 16020, {16021, 16020}},  // just over one second: exact, never 1/0
+        {32040, 16020, {2, 1}},         {0, 16020, {0, 1}},  // no exposure: no division by zero
+        {1, 16020, {1, 16020}},         {100, 0, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(exposureFraction(c.units, c.scale), c.expected) << c.units;
+    }
+}
+
+TEST(CaptureTextTest, TextsReadBackFromTheirFields) {
+    const CaptureTexts texts = buildCaptureTexts(captured());
+    EXPECT_EQ(texts.dateTime, "2026:03:05 14:07:09");
+    const ExifFields fields = captureExifFields(texts);
+    ASSERT_TRUE(fields.makerNote && fields.userComment);
+    EXPECT_EQ(std::string(fields.makerNote->begin(), fields.makerNote->begin() + 8),
+              std::string("ASCII\0\0\0", 8));
+    const auto read = readCaptureTexts(fields);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->modeText, texts.modeText);
+    EXPECT_EQ(read->pixelResolutionText, "PixelResolution=0.645 um");
+    EXPECT_EQ(read->dateTime, texts.dateTime);
+    EXPECT_EQ(read->exposure, (ExifRational{1, 12}));
+}
+
+std::vector<std::uint8_t> marked(const std::string& text) {
+    std::vector<std::uint8_t> bytes = {'A', 'S', 'C', 'I', 'I', 0, 0, 0};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+TEST(CaptureTextTest, ReaderRefusesIncompleteFieldsAndReadsTheOlderForm) {
+    ExifFields full = captureExifFields(buildCaptureTexts(captured()));
+    // Any missing slot, or an empty mode text, means nothing was read.
+    for (int missing = 0; missing < 5; ++missing) {
+        ExifFields f = full;
+        switch (missing) {
+            case 0:
+                f.dateTimeOriginal.reset();
+                break;
+            case 1:
+                f.dateTimeDigitized.reset();
+                break;
+            case 2:
+                f.exposureTime.reset();
+                break;
+            case 3:
+                f.makerNote.reset();
+                break;
+            case 4:
+                f.userComment.reset();
+                break;
+        }
+        EXPECT_FALSE(readCaptureTexts(f)) << missing;
+    }
+    ExifFields emptyMode = full;
+    emptyMode.makerNote = marked("");
+    EXPECT_FALSE(readCaptureTexts(emptyMode));
+    ExifFields notText = full;
+    notText.makerNote = std::vector<std::uint8_t>{'U', 'N', 'I', 'C', 'O', 'D', 'E', 0, 'x'};
+    EXPECT_FALSE(readCaptureTexts(notText));
+
+    // Older files keep both texts in the comment.
+    ExifFields legacy = full;
+    legacy.makerNote = marked("");
+    legacy.userComment =
+        marked("MAKERNOTE=[x.jpg][Fine  4116x3072][ 90,1,0]\t\t\tPixelResolution=1.2 um");
+    auto read = readCaptureTexts(legacy);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->modeText, "[x.jpg][Fine  4116x3072][ 90,1,0]");
+    EXPECT_EQ(read->pixelResolutionText, "PixelResolution=1.2 um");
+
+    legacy.userComment = marked("MAKERNOTE=[y.jpg][Quick 1x1]");
+    read = readCaptureTexts(legacy);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->modeText, "[y.jpg][Quick 1x1]");
+    EXPECT_EQ(read->pixelResolutionText, "");
+}
+
+TEST(CaptureTextTest, FallbackModeTexts) {
+    EXPECT_EQ(fallbackModeText(ImageFileType::Jpeg, 640, 48), "[][640x48]");
+    EXPECT_EQ(fallbackModeText(ImageFileType::Tiff, 640, 48), "[][640x48]");
+    EXPECT_EQ(fallbackModeText(ImageFileType::Bmp, 640, 48), "[][640x 48]");
+    EXPECT_EQ(fallbackModeText(ImageFileType::Jp2, 640, 480), "[][640x480]");
+}
+
+}  // namespace
+}  // namespace lumo
