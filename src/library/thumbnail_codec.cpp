@@ -86,8 +86,11 @@ std::string markedText(const std::optional<std::vector<std::uint8_t>>& bytes) {
 }
 
 std::vector<std::uint8_t> marked(const std::string& text) {
-    std::vector<std::uint8_t> bytes(kTextMarker, kTextMarker + 8);
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    std::vector<std::uint8_t> bytes(sizeof kTextMarker + text.size());
+    std::memcpy(bytes.data(), kTextMarker, sizeof kTextMarker);
+    if (!text.empty()) {
+        std::memcpy(bytes.data() + sizeof kTextMarker, text.data(), text.size());
+    }
     return bytes;
 }
 
