@@ -14,7 +14,7 @@ namespace lumo {
 // 40-byte bitmap header as the driver fills it (24 bits per pixel, bottom-up rows).
 #pragma pack(push, 1)
 struct SenslinkBitmapHeader {
-    std::uint32_t size;         // 40
+    std::uint32_t size;  // 40
     std::int32_t width;
     std::int32_t height;        // positive: bottom-up rows
     std::uint16_t planes;       // 1
@@ -37,7 +37,7 @@ struct SenslinkFrame {
     std::uint32_t captureMode = 0;           // the live state, written by the capture
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int32_t bytesPerLine = 0;           // ((24 * width + 31) / 32) * 4
+    std::int32_t bytesPerLine = 0;  // ((24 * width + 31) / 32) * 4
     std::uint8_t* pixels = nullptr;
 };
 

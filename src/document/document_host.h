@@ -1,0 +1,41 @@
+#pragma once
+
+// What the document needs from the main window, as plain callbacks. The main frame implements
+// it; without one (during start-up and in tests) every call does nothing.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+enum class MessageIcon { Error, Warning, Information };
+
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+    virtual bool HasMainFrame() const { return false; }
+    virtual void CaptionChanged(const std::string& /*caption*/) {}
+    virtual void RefreshViews(std::uint32_t /*hint*/) {}
+    virtual void EnableMainWindow(bool /*enable*/) {}
+    virtual void SetWaitCursor(bool /*on*/) {}
+    virtual bool IsLiveRunning() const { return false; }
+    virtual void StopLive() {}
+    virtual void StartLive() {}
+    virtual void SetBusy(bool /*busy*/) {}
+    // Moves the live pane to the other side (flips LiveWindowLeft and lays the panes out).
+    virtual void SwapLivePane() {}
+    virtual void ShowMessage(std::string_view /*text*/, std::string_view /*caption*/,
+                             MessageIcon /*icon*/) {}
+};
+
+// Refresh hints the document sends.
+inline constexpr std::uint32_t kHintExposure = 0x4;
+inline constexpr std::uint32_t kHintProfileRow = 0x20;
+inline constexpr std::uint32_t kHintFocusMark = 0x40;
+inline constexpr std::uint32_t kHintDirection = 0x400;
+inline constexpr std::uint32_t kHintResolution = 0x800;
+inline constexpr std::uint32_t kHintZoomTool = 0x1000;
+inline constexpr std::uint32_t kHintSettingsLoaded = 0x10000;
+
+}  // namespace lumo

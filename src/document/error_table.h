@@ -1,0 +1,16 @@
+#pragma once
+
+// The error codes the program reports: which code:sub-code pairs are valid and the message
+// each one shows.
+
+#include <string_view>
+
+namespace lumo {
+
+// The string number of a valid pair, or 0 when the pair is not in the table.
+int errorMessageId(int code, int subCode);
+
+// The message of a valid pair; empty for an invalid pair.
+std::string_view errorMessage(int code, int subCode, bool* valid = nullptr);
+
+}  // namespace lumo

@@ -1,0 +1,408 @@
+#pragma once
+
+// CKroDoc: the one document. It holds every setting (each a public field m_<Key> named after
+// its INI key), the state of the picture on screen, the pending error and the retouch list,
+// and it embeds the one camera control object, to which the camera operations pass settings.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "camera/kro_ctrl2.h"
+#include "document/document_host.h"
+#include "document/ini_file.h"
+#include "document/setting_codecs.h"
+#include "document/setting_paths.h"
+#include "document/setting_registry.h"
+
+namespace lumo {
+
+class ExposureTableSettings;
+
+enum class ImageState : int {
+    None = 0,
+    Captured = 1,
+    CapturedSaved = 2,
+    Loaded = 3,
+    LoadedSaved = 4
+};
+
+// The capture conditions of the current picture, in the order they are written out.
+struct CaptureInfo {
+    std::int16_t version = 0;  // 90 for version 0.90
+    std::int32_t fine = 0;
+    std::int32_t resize = 0;  // 0 none, else ResizeSaveSize + 1
+    std::int32_t contrast = 0;
+    std::int32_t level = 0;
+    std::int32_t sharpness = 0;
+    std::int32_t direction = 0;
+    std::int32_t flip = 0;
+    std::int32_t colorMode = 0;
+    std::int32_t sensitivity = 0;
+    std::int32_t exposure = 0;  // the negated exposure time
+    std::int32_t retouched = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// One entry of the retouch edit list: an operation kind and up to six parameters.
+struct RetouchOp {
+    std::int32_t kind = 0;
+    std::array<std::int32_t, 6> params{};
+};
+
+struct StartupOptions {
+    CommandLine commandLine;
+    std::string programPath;     // empty: currentProgramPath()
+    std::string settingsFolder;  // empty: settingsFolderFor(programPath)
+    DocumentHost* host = nullptr;
+    ExposureTableSettings* exposureTable = nullptr;
+};
+
+inline constexpr int kProgramVersion = 90;
+inline constexpr const char* kDocumentTitle = "Halvern LUMO-1";
+inline constexpr const char* kCaptionBase = "Halvern LUMO-1C for KROCAM";
+inline constexpr std::size_t kRetouchCapacity = 100;
+inline constexpr std::uint32_t kDefaultExposureScale = 12816;
+inline constexpr int kScaleCount = 8;
+
+class CKroDoc {
+public:
+    CKroDoc();
+    ~CKroDoc();
+    CKroDoc(const CKroDoc&) = delete;
+    CKroDoc& operator=(const CKroDoc&) = delete;
+
+    // ---- Start-up and settings files ------------------------------------------------------
+    // Initialises the camera, reads the settings (command line /c /i /r applied), checks
+    // them and applies AE area, AE rectangle and cooling; then parses the structured texts.
+    void Startup(const StartupOptions& options);
+    // Writes USER, SYSTEM, CAMERA and the exposure table to the close target in one atomic
+    // write. The destructor calls it once when Startup ran and it was not called.
+    bool WriteSettingsAtClose();
+    // Writes the USER section into a setting file (other content of the file is kept).
+    bool SaveSettingFile(const std::string& path);
+    // Reads the USER section of a setting file, which becomes the current setting file.
+    bool LoadSettingFile(const std::string& path);
+    void CheckSettings();
+    // The section registries (USER, SYSTEM) as built for this document.
+    const SettingSection& UserSection() const { return m_user; }
+    const SettingSection& SystemSection() const { return m_system; }
+    const SettingPaths& Paths() const { return m_paths; }
+    const std::string& IniPath() const { return m_paths.iniPath; }
+    const std::string& TdtPath() const { return m_paths.tdtPath; }
+    const std::string& ErrorLogPath() const { return m_paths.errorLogPath; }
+    const std::string& SettingFilePath() const { return m_settingFilePath; }
+    // The exposure table's sections come and go through these (see ExposureTableSettings).
+    void AttachExposureTable(ExposureTableSettings* table);
+    const IniFile& StartupIni() const { return m_startupIni; }
+    void SetHost(DocumentHost* host) { m_host = host; }
+    DocumentHost* Host() const { return m_host; }
+    // Indices of the scale texts that did not parse at start-up ("ERROR in ScaleSetting").
+    const std::vector<int>& ScaleErrors() const { return m_scaleErrors; }
+    std::string VersionText() const;  // "0.90"
+    const std::string& Title() const { return m_title; }
+
+    // ---- Camera operations: store the setting and pass it to the camera -------------------
+    CKroCtrl2& Camera() { return m_Ctrl; }
+    int SetGain(std::int16_t step);
+    int SetExposure(std::uint32_t units);
+    int SetExposureSeconds(double seconds);
+    double GetExposureSeconds();
+    int SetResolution(std::int16_t index, int zoom, int interpolation);
+    int SetDirectionCode(int code);
+    int SetColorMode(std::uint32_t mode);
+    int SetInvertColorMode(std::uint32_t invert);
+    int SetCooling(std::uint32_t on);
+    int SetAeAreaPreset(std::uint32_t size);
+    int SetAeRect(const RectL& rect);
+    int SetCameraMode(int mode);
+    void ApplyEnhancement();
+    int AutoExposure(int on, RectL& rect, int flag, int level);
+    int OneShotAutoExposure(RectL& rect, int flag, int level);
+    // The AE target level of a compensation step -8 ... +8 (clamped).
+    std::int32_t AeTargetLevel(int step) const;
+    int MeasureWhiteBalance(RectL& rect);
+    int MeasureBlackBalance();
+    int GetProgress(int what);
+    void Abort(int flag);
+    std::uint32_t GetFocusValue();
+    void SetFocusValueFrom3(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    std::uint32_t FocusValue() const { return m_focusValue; }
+    int SetGamma(double gamma);
+    double GetGamma();
+    std::uint32_t ExposureScale() const { return m_exposureScale; }
+
+    // ---- Picture state --------------------------------------------------------------------
+    // Refuses values outside 0-4; repeat = 1 sets the last caption again unchanged.
+    int SetImageState(int state, int repeat = 0);
+    ImageState GetImageState() const { return m_imageState; }
+    const std::string& Caption() const { return m_caption; }
+    const std::string& CaptionPath() const { return m_captionPath; }
+    void SetLoadPath(const std::string& path);
+    const std::string& GetLoadPath() const { return m_LoadPath; }
+    void SetSavePath(const std::string& path, std::int32_t format, std::int32_t bits,
+                     std::int32_t quality);
+    const std::string& GetSavePath() const { return m_SavePath; }
+    void SnapshotCaptureInfo();
+    const CaptureInfo& GetCaptureInfo() const { return m_captureInfo; }
+    void SetImageSize(int width, int height);
+    const std::string& SizeText() const { return m_sizeText; }
+    void MarkRetouched(bool retouched) { m_captureInfo.retouched = retouched ? 1 : 0; }
+    int SetTrimCenter(int x, int y);
+    void SetFocusMarkPosition(int x, int y);
+    void SetProfileRow(std::int16_t row);
+    void SetWhiteBalanceRect(const RectL& rect);
+    void ClearWhiteBalanceRect();
+    void SetBlackBalanceRect(const RectL& rect);
+    void ClearBlackBalanceRect();
+    // Zoom tool commands: 32801 -> 1, 32811 -> 0, 32792 -> 2 (others are ignored).
+    void SetZoomToolCommand(int command);
+    int ZoomTool() const { return m_zoomTool; }
+    void SetMeasuringTool(int value) { m_measuringTool = value; }
+    int MeasuringTool() const { return m_measuringTool; }
+    // "Fixed Window Size": toggles WindowSizeMode and tells the user it applies next time.
+    void ToggleFixedWindowSize();
+
+    // Rectangles of the working state.
+    const RectL& TrimRect() const { return m_trimRect; }
+    const RectL& CaptureRect() const { return m_captureRect; }
+    const RectL& LiveRect() const { return m_liveRect; }
+    const RectL& CropRect() const { return m_cropRect; }
+    const RectL& WhiteBalanceRect() const { return m_WhiteBalanceRect; }
+    const RectL& BlackBalanceRect() const { return m_BlackBalanceRect; }
+    bool WhiteBalanceRectSet() const { return m_whiteRectSet; }
+    bool BlackBalanceRectSet() const { return m_blackRectSet; }
+    RectL AeRect() const {
+        return {static_cast<std::int32_t>(m_AeAreaLeft), static_cast<std::int32_t>(m_AeAreaTop),
+                static_cast<std::int32_t>(m_AeAreaRight),
+                static_cast<std::int32_t>(m_AeAreaBottom)};
+    }
+    int CaptureWidth() const { return m_captureWidth; }
+    int CaptureHeight() const { return m_captureHeight; }
+    int LiveWidth() const { return m_liveWidth; }
+    int LiveHeight() const { return m_liveHeight; }
+    int ResolutionFactor() const { return m_factor; }
+    int CameraModeSelector() const { return m_cameraMode; }
+    bool StillModeSelected() const { return m_stillMode; }
+
+    // ---- Pending error --------------------------------------------------------------------
+    void SetPendingError(int code, int subCode);
+    // False when nothing is pending; else the pair.
+    bool GetPendingError(int& code, int& subCode) const;
+    void ClearPendingError();
+    bool IsPending() const { return m_pending; }
+
+    // ---- Retouch edit list ----------------------------------------------------------------
+    // The new entry's index, or -1 when the list is full.
+    int AppendRetouch(const RetouchOp& op);
+    void ClearRetouch() { m_retouch.clear(); }
+    const std::vector<RetouchOp>& RetouchList() const { return m_retouch; }
+
+    // ---- Scale calibrations and annotation defaults --------------------------------------
+    const ScaleRecord& Scale(int index) const;
+    // Refuses an index outside 0-7 and a name that cannot be stored (comma, line break).
+    bool SetScale(int index, const ScaleRecord& record);
+    std::string& ScaleText(int index);
+
+    // ---- Working flags (shared with worker threads) ----------------------------------------
+    std::atomic<std::uint32_t> m_liveGrab{0};
+    std::atomic<std::uint32_t> m_highResLive{0};
+    std::atomic<std::uint32_t> m_timeLapseRunning{0};
+    std::atomic<std::uint32_t> m_lastResult{0};
+    std::atomic<std::uint32_t> m_fullSize{1};
+    std::atomic<std::uint32_t> m_whiteAreaSelecting{0};
+    std::atomic<std::uint32_t> m_blackAreaSelecting{0};
+    std::atomic<std::uint32_t> m_liveAtBaseZoom{0};
+    std::atomic<std::uint32_t> m_previewLoading{0};
+    std::atomic<std::uint32_t> m_settingsLoading{0};
+    std::atomic<std::uint32_t> m_abort{0};
+
+    // Capture-information texts of the current picture (built and formatted by the file
+    // output).
+    std::string m_modeText;
+    std::string m_pixelText;
+    std::string m_dateTaken;
+    std::string m_dateDigitized;
+    std::uint32_t m_captureTimeKnown = 0;
+    double m_exposureRatio = 0.0;
+    // Image folder and thumbnail folder derived from the file-name template.
+    std::string m_imageFolder;
+    std::string m_thumbnailFolder;
+    // The image path list of the thumbnail view is attached here by the library code.
+
+    // ---- USER: texts -----------------------------------------------------------------------
+    std::string m_SaveFolder;  // buffer 260
+    std::string m_SavePrefix;  // buffer 256
+    std::string m_SaveBody;    // buffer 256
+    std::string m_ExpString;   // buffer 256
+    // ---- USER: integers --------------------------------------------------------------------
+    std::uint32_t m_Sensitivity = 0;
+    std::uint32_t m_ExposureTime = 1335;
+    std::uint32_t m_FinePhotoMode = 0;
+    std::uint32_t m_FineMode = 1;
+    std::uint32_t m_QuickPhotoMode = 10;
+    std::uint32_t m_FileFormat = 4;
+    std::uint32_t m_AutoSave = 0;
+    std::uint32_t m_LiveWindowLeft = 0;
+    std::uint32_t m_Flip = 0;
+    std::uint32_t m_Direction = 0;
+    std::uint32_t m_WBSampleRect = 1;
+    std::uint32_t m_FocusTargetState = 1;
+    std::uint32_t m_FocusTargetDocking = 1;
+    std::uint32_t m_AeAreaDisplayState = 1;
+    std::uint32_t m_AeAreaDisplaySize = 1;
+    std::uint32_t m_AeOn = 0;
+    std::uint32_t m_AeCont = 0;
+    std::uint32_t m_AeAreaLeft = 0;
+    std::uint32_t m_AeAreaTop = 0;
+    std::uint32_t m_AeAreaRight = 0;
+    std::uint32_t m_AeAreaBottom = 0;
+    std::uint32_t m_Cooling = 1;
+    std::uint32_t m_Tone = 1034;
+    std::uint32_t m_AeCmp = 0;  // -8 ... +8 kept in its unsigned 32-bit form
+    std::uint32_t m_EnableTimeLapse = 0;
+    std::uint32_t m_ResizeSave = 0;
+    std::uint32_t m_ResizeSaveSize = 0;
+    std::uint32_t m_AutoPrint = 0;
+    std::uint32_t m_AutoEnhance = 0;
+    std::uint32_t m_ContrastOffset = 0;
+    std::uint32_t m_SharpnessOffset = 0;
+    std::uint32_t m_LevelOffset = 0;
+    std::uint32_t m_ColorMode = 0;
+    std::uint32_t m_IntervalHour = 0;
+    std::uint32_t m_IntervalMin = 0;
+    std::uint32_t m_IntervalSec = 0;
+    std::uint32_t m_TotalShots = 0;
+    std::uint32_t m_ImageProfileState = 0;
+    std::int16_t m_ImageProfilePosition = 50;
+    std::int32_t m_FocusPosition_x = 320;
+    std::int32_t m_FocusPosition_y = 256;
+    std::int32_t m_PrintLayoutType = 1;
+    std::uint32_t m_PrintLayoutTitle = 1;
+    std::uint32_t m_AutoNoiseReduction = 0;
+    std::uint32_t m_ShootTargetPoint_x = 0;
+    std::uint32_t m_ShootTargetPoint_y = 0;
+    std::uint32_t m_RGBOption = 0;
+    std::uint32_t m_RGBLive = 0;
+    std::int16_t m_RGBRed = 0;
+    std::int16_t m_RGBGreen = 0;
+    std::int16_t m_RGBBlue = 0;
+    std::uint32_t m_ShadingOption = 0;
+    std::uint32_t m_ShadingLive = 0;
+    std::int32_t m_ShadingLevel = 0;
+    std::uint32_t m_AutoEnhanceLive = 0;
+    std::uint32_t m_ExternalTrigger = 0;
+    // The 17 AE target levels, step -8 (CMPP8) ... +8 (CMPM8).
+    std::int32_t m_CMPP8 = 29, m_CMPP7 = 31, m_CMPP6 = 34, m_CMPP5 = 37, m_CMPP4 = 40, m_CMPP3 = 44,
+                 m_CMPP2 = 50, m_CMPP1 = 56, m_CMPP0 = 65, m_CMPM1 = 75, m_CMPM2 = 85, m_CMPM3 = 95,
+                 m_CMPM4 = 105, m_CMPM5 = 115, m_CMPM6 = 125, m_CMPM7 = 135, m_CMPM8 = 145;
+
+    // ---- SYSTEM: texts ---------------------------------------------------------------------
+    RectL m_WhiteBalanceRect{135, 103, 185, 153};
+    RectL m_BlackBalanceRect{135, 103, 185, 153};
+    std::string m_LoadPath;
+    std::string m_SavePath;
+    std::string m_SaveName;
+    std::string m_AnnText;
+    std::string m_AnnRect;
+    std::string m_AnnEllipse;
+    std::string m_AnnPolygon;
+    std::string m_AnnFreeLine;
+    std::string m_AnnLine;
+    std::string m_AnnPolyLine;
+    std::string m_Scale0, m_Scale1, m_Scale2, m_Scale3, m_Scale4, m_Scale5, m_Scale6, m_Scale7;
+    std::string m_PrintTitleFont;
+    // ---- SYSTEM: integers ------------------------------------------------------------------
+    std::int16_t m_GainLevel = 0;
+    std::int16_t m_ShootExposureTimeParameter = 27;
+    std::int16_t m_LiveExposureTimeParameter = 27;
+    std::int16_t m_ShootExposureMode = 5;
+    std::int16_t m_ShootZoomMode = 1;
+    std::int16_t m_ShootInterpolationMode = 2;
+    std::int16_t m_LiveInterpolationMode = 1;
+    std::int16_t m_ShootBufferSize = 0;
+    std::int16_t m_LiveBufferSize = 14;
+    std::uint32_t m_Dir90 = 0;
+    std::int16_t m_RotateReverseMode = 0;
+    std::uint32_t m_MonochromeMode = 0;
+    std::uint32_t m_InvertColorMode = 0;
+    std::int32_t m_SaveFormat = 98;
+    std::int32_t m_SaveBits = 24;
+    std::int32_t m_SaveQuality = 6;
+    std::uint32_t m_ScaleOnLive = 0;
+    std::uint32_t m_ScaleOnCaptured = 0;
+    std::int32_t m_ScaleSelect = 0;
+    std::int32_t m_PrintFontSize = 20;
+    std::int32_t m_WindowSizeMode = 1;
+
+    // ---- Parsed structured settings --------------------------------------------------------
+    FontRecord m_AnnTextFont;
+    ShapeAttributes m_AnnRectAttr;
+    ShapeAttributes m_AnnEllipseAttr;
+    ShapeAttributes m_AnnPolygonAttr;
+    LineAttributes m_AnnFreeLineAttr;
+    LineAttributes m_AnnLineAttr;
+    LineAttributes m_AnnPolyLineAttr;
+    FontRecord m_PrintTitleFontRecord;
+    std::array<ScaleRecord, kScaleCount> m_Scales;
+
+private:
+    void BuildRegistries();
+    void ReadCameraSection(const IniFile& ini);
+    void WriteCameraSection(IniFile& ini) const;
+    void ParseStructuredSettings(bool report);
+    void FormatStructuredSettings();
+    void RecomputeTrimRect();
+    void UpdateCaption();
+    void Refresh(std::uint32_t hint);
+    void EnableWindow(bool enable);
+    int ApplySizeModeForStill();
+
+    CKroCtrl2 m_Ctrl;
+    DocumentHost* m_host = nullptr;
+    ExposureTableSettings* m_exposureTable = nullptr;
+    SettingSection m_user;
+    SettingSection m_system;
+    SettingPaths m_paths;
+    IniFile m_startupIni;
+    std::string m_settingFilePath;
+    bool m_started = false;
+    bool m_closed = false;
+    std::string m_title;
+    std::vector<int> m_scaleErrors;
+
+    ImageState m_imageState = ImageState::None;
+    std::string m_caption;
+    std::string m_captionPath;
+    std::string m_sizeText = "       ";
+    CaptureInfo m_captureInfo;
+    std::uint32_t m_exposureScale = kDefaultExposureScale;
+    int m_zoomTool = 0;
+    int m_measuringTool = 0;
+    std::uint32_t m_focusValue = 0;
+
+    RectL m_trimRect{0, 0, 4116, 3072};
+    RectL m_captureRect{0, 0, 686, 512};
+    RectL m_liveRect{0, 0, 686, 512};
+    RectL m_cropRect{0, 0, 4116, 3072};
+    bool m_whiteRectSet = false;
+    bool m_blackRectSet = false;
+    int m_captureWidth = 4116;
+    int m_captureHeight = 3072;
+    int m_liveWidth = 686;
+    int m_liveHeight = 512;
+    int m_factor = 6;
+    int m_cameraMode = 0;
+    bool m_stillMode = false;
+
+    bool m_pending = false;
+    int m_pendingCode = 0;
+    int m_pendingSub = 0;
+    std::vector<RetouchOp> m_retouch;
+};
+
+}  // namespace lumo

@@ -1,0 +1,81 @@
+#include "document/setting_paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace lumo {
+namespace fs = std::filesystem;
+namespace {
+
+std::string programBaseName(const std::string& programPath) {
+    const std::string stem = fs::path(programPath).stem().string();
+    return stem.empty() ? std::string("Lumo1c") : stem;
+}
+
+}  // namespace
+
+std::string currentProgramPath() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+}
+
+std::string settingsFolderFor(const std::string& programPath) {
+    if (!programPath.empty()) {
+        const std::string folder = fs::path(programPath).parent_path().string();
+        if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0) {
+            return folder;
+        }
+    }
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    fs::path base;
+    if (config != nullptr && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home != nullptr && home[0] != '\0' ? home : "/tmp") / ".config";
+    }
+    return (base / "lumo1c").string();
+}
+
+std::string tdtPathFor(const std::string& iniPath) {
+    fs::path p(iniPath);
+    p.replace_extension(".tdt");
+    return p.string();
+}
+
+std::string errorLogPathFor(const std::string& programPath, const std::string& settingsFolder) {
+    return (fs::path(settingsFolder) / (programBaseName(programPath) + "err.log")).string();
+}
+
+SettingPaths resolveSettingPaths(const CommandLine& cl, const std::string& programPath,
+                                 const std::string& settingsFolder) {
+    SettingPaths p;
+    p.programPath = programPath;
+    p.settingsFolder = settingsFolder;
+    p.programIniPath =
+        (fs::path(settingsFolder) / (programBaseName(programPath) + ".ini")).string();
+    const bool iniGiven = cl.iniFileGiven && !cl.iniFile.empty();
+    p.iniPath =
+        iniGiven ? CommandLine::resolve(cl.iniFile, ".ini", settingsFolder) : p.programIniPath;
+    if (cl.settingFileGiven && !cl.settingFile.empty()) {
+        p.settingFilePath = CommandLine::resolve(cl.settingFile, ".kro", settingsFolder);
+    }
+    p.userSource = p.settingFilePath.empty() ? p.iniPath : p.settingFilePath;
+    p.reset = cl.reset && !programPath.empty();
+    if (p.reset) {
+        p.iniPath = p.programIniPath;
+        p.userSource.clear();
+    }
+    if (!programPath.empty()) {
+        p.closeTarget = (iniGiven && !p.reset) ? p.iniPath : p.programIniPath;
+    }
+    p.tdtPath = tdtPathFor(p.iniPath);
+    p.errorLogPath = errorLogPathFor(programPath, settingsFolder);
+    return p;
+}
+
+}  // namespace lumo

@@ -1,0 +1,39 @@
+#include "flow/progress.h"
+
+#include <cstdio>
+
+namespace lumo {
+
+std::string ProgressTitle(int kind, int secondary) {
+    if (kind == kProgressBalance) {
+        return secondary == 1 ? "LUMO-1C measuring black balance"
+                              : "LUMO-1C measuring white balance";
+    }
+    return "LUMO-1C in exposure operation";
+}
+
+std::string ProgressText(int kind, int secondary, int percent) {
+    const char* format = "in exposure operation...(%d%%)";
+    if (kind == kProgressAssembling) {
+        format = "assembling image...(%d%%)";
+    } else if (kind == kProgressBalance) {
+        format = secondary == 1 ? "measuring black balance...(%d%%)"
+                                : "measuring white balance...(%d%%)";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, format, percent);
+    return text;
+}
+
+std::string ProgressFirstText(int kind, int secondary) {
+    return ProgressText(kind == kProgressBalance ? kProgressBalance : kProgressExposure, secondary,
+                        0);
+}
+
+std::string SaveFrameText(int frame) {
+    static constexpr const char* kFrames[4] = {"Save Now -", "Save Now \\", "Save Now |",
+                                               "Save Now /"};
+    return kFrames[((frame % 4) + 4) % 4];
+}
+
+}  // namespace lumo

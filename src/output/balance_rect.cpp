@@ -1,0 +1,77 @@
+#include "output/balance_rect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "output/coordinate_mode.h"
+#include "output/live_overlay_editor.h"
+
+namespace lumo {
+
+namespace {
+
+int evenBelow(int v) {
+    return v - (((v % 2) + 2) % 2);
+}
+int multipleOf4Below(int v) {
+    return v - (((v % 4) + 4) % 4);
+}
+
+}  // namespace
+
+ViewRect balancePointArea(ViewPoint p) {
+    return {p.x - 2, p.y - 2, p.x + 2, p.y + 2};
+}
+
+ViewRect finishBalanceBand(const ViewRect& drag, double toPicture, const ViewRect& imageRect) {
+    ViewRect r = drag.normalized();
+    r = {evenBelow(r.left), evenBelow(r.top), evenBelow(r.right), evenBelow(r.bottom)};
+    if (r.width() == 0) {
+        r.right = r.left + 2;
+    }
+    if (r.height() == 0) {
+        r.bottom = r.top + 2;
+    }
+    if (toPicture > 0 && toPicture != 1.0) {
+        const auto scale = [toPicture](int v) {
+            return static_cast<int>(std::lround(v * toPicture));
+        };
+        r = {scale(r.left), scale(r.top), scale(r.right), scale(r.bottom)};
+    }
+    r = keepInside(r, imageRect);
+    // A band larger than the picture is cut to it.
+    r.right = std::min(r.right, imageRect.right);
+    r.bottom = std::min(r.bottom, imageRect.bottom);
+    return r;
+}
+
+BalanceRectResult makeBalanceRect(const ViewRect& area, bool rectangleMode, int rotateMode) {
+    ViewRect r = displayToCamera(rotateMode, area);
+    r = ViewRect{r.left * 2, r.top * 2, r.right * 2, r.bottom * 2}.normalized();
+    r = {multipleOf4Below(r.left), multipleOf4Below(r.top), multipleOf4Below(r.right),
+         multipleOf4Below(r.bottom)};
+    if (r.left < 1) {
+        r.right -= r.left;
+        r.left = 0;
+    }
+    if (r.right >= kBalanceRight) {
+        r.left -= r.right - kBalanceRight;
+        r.right = kBalanceRight;
+        r.left = std::max(r.left, 0);  // a band wider than the area is cut, not moved off it
+    }
+    if (r.top < 1) {
+        r.bottom -= r.top;
+        r.top = 0;
+    }
+    if (r.bottom >= kBalanceBottom) {
+        r.top -= r.bottom - kBalanceBottom;
+        r.bottom = kBalanceBottom;
+        r.top = std::max(r.top, 0);
+    }
+    if (r.top > kBalanceTopLimit) {
+        return {false, {}, rectangleMode ? kBalanceRectOutside : kBalancePointOutside};
+    }
+    return {true, {r.left / 2, r.top / 2, r.right / 2, r.bottom / 2}, nullptr};
+}
+
+}  // namespace lumo

@@ -1,0 +1,57 @@
+#include "process/focus_rect.h"
+
+namespace lumo {
+
+namespace {
+
+// The span of `side` pixels centred on `centre`, moved back inside 0..extent.
+void centredSpan(int centre, int extent, int& first, int& last) {
+    const int half = kFocusRectSide / 2;
+    if (centre - half < 0) {
+        first = 0;
+        last = kFocusRectSide;
+    } else if (centre + half > extent) {
+        first = extent - kFocusRectSide;
+        last = extent;
+    } else {
+        first = centre - half;
+        last = centre + half;
+    }
+}
+
+}  // namespace
+
+LivePoint CameraToDisplay(LivePoint c, int mode) {
+    constexpr int W = kLiveFrameWidth;
+    constexpr int H = kLiveFrameHeight;
+    switch (mode) {
+        case 1:
+            return {H - c.y, c.x};
+        case 2:
+            return {W - c.x, H - c.y};
+        case 3:
+            return {c.y, W - c.x};
+        case 4:
+            return {W - c.x, c.y};
+        case 5:
+            return {H - c.y, W - c.x};
+        case 6:
+            return {c.x, H - c.y};
+        case 7:
+            return {c.y, c.x};
+        default:
+            return c;
+    }
+}
+
+LiveRect FocusRectangle(LivePoint focusPosition, int rotateReverseMode, bool dir90) {
+    const LivePoint centre = CameraToDisplay(focusPosition, rotateReverseMode);
+    const int width = dir90 ? kLiveFrameHeight : kLiveFrameWidth;
+    const int height = dir90 ? kLiveFrameWidth : kLiveFrameHeight;
+    LiveRect rect;
+    centredSpan(centre.x, width, rect.left, rect.right);
+    centredSpan(centre.y, height, rect.top, rect.bottom);
+    return rect;
+}
+
+}  // namespace lumo

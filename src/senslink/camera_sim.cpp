@@ -1,0 +1,765 @@
+#include "senslink/camera_sim.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "senslink/blur.h"
+#include "senslink/enhance.h"
+#include "senslink/record_access.h"
+
+namespace lumo::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double kUnitsPerSecond = 16020.0;
+constexpr std::uint32_t kMaxExposure = 2178720;
+constexpr std::uint32_t kContinuousAE = 0x10000;
+constexpr std::uint32_t kOneShotAE = 0x400000;
+constexpr std::uint32_t kMonochrome = 0x40;
+constexpr std::uint32_t kNegative = 0x20;
+constexpr int kFineExposures = 9;  // a fine frame is assembled from shifted exposures
+constexpr double kLiveFramePeriod = 1.0 / 30.0;
+constexpr double kReadout = 0.008;
+constexpr double kQuickReadout = 0.06;
+constexpr double kQuickAssembly = 0.15;
+constexpr double kFineShift = 0.04;
+constexpr double kFineAssembly = 0.6;
+constexpr double kBalanceProcessing = 0.2;
+constexpr double kFocusBlurPerMicrometre = 3.0;  // fine pixels of blur radius
+constexpr std::size_t kMaxSettingsFile = 64 * 1024;
+
+// Raises Busy for the length of a call.
+class BusyScope {
+public:
+    explicit BusyScope(CameraRecord* r) : r_(r) { LUMO_RECORD_WORD(r_, Busy).store(1); }
+    ~BusyScope() { LUMO_RECORD_WORD(r_, Busy).store(0); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    CameraRecord* r_;
+};
+
+bool abortRequested(CameraRecord* r) {
+    return LUMO_RECORD_WORD(r, AbortRequest).load() == 1;
+}
+
+void setByte(CameraRecord* r, std::size_t offset, int value) {
+    recordField<std::uint8_t>(r, offset).store(
+        static_cast<std::uint8_t>(std::clamp(value, 0, 255)));
+}
+constexpr std::size_t kP0 = offsetof(CameraRecord, Progress0);
+constexpr std::size_t kP1 = offsetof(CameraRecord, Progress1);
+constexpr std::size_t kP2 = offsetof(CameraRecord, Progress2);
+
+std::uint32_t loadWord(CameraRecord* r, std::size_t offset) {
+    return recordField<std::uint32_t>(r, offset).load();
+}
+
+double loadGamma(const CameraRecord* r) {
+    double g;
+    std::memcpy(&g, reinterpret_cast<const std::byte*>(r) + offsetof(CameraRecord, Gamma),
+                sizeof g);
+    return std::isfinite(g) && g > 0.0 ? g : 0.45;
+}
+
+// A rectangle in the turned frame's orientation expressed as the driver's readout rectangle.
+RectL asReadout(RectL r, std::uint32_t modeWord) {
+    const Orientation o = decodeOrientation(modeWord);
+    if (o.direction == 90 || o.direction == 270) {
+        return {r.top, r.left, r.bottom, r.right};
+    }
+    return r;
+}
+
+// Limits a layout to the frame the caller described, never beyond it.
+bool clipToDescribed(FrameLayout& f, const SenslinkFrame& image) {
+    if (!image.pixels || image.width <= 0 || image.height <= 0 ||
+        image.bytesPerLine < 3 * image.width) {
+        return false;
+    }
+    f.width = std::min(f.width, image.width);
+    f.height = std::min(f.height, image.height);
+    f.bytesPerLine = image.bytesPerLine;
+    const int ax = f.map.sensorX(0, 0), ay = f.map.sensorY(0, 0);
+    const int ex = f.map.sensorX(f.width - 1, f.height - 1);
+    const int ey = f.map.sensorY(f.width - 1, f.height - 1);
+    f.sensorBounds = {std::min(ax, ex), std::min(ay, ey), std::max(ax, ex) + 1,
+                      std::max(ay, ey) + 1};
+    return true;
+}
+
+}  // namespace
+
+CameraSim& CameraSim::instance() {
+    static CameraSim sim;
+    return sim;
+}
+
+// ---- settings -------------------------------------------------------------------------------
+
+void CameraSim::configure(const Settings& s) {
+    std::lock_guard lock(mutex_);
+    settings_ = s;
+    powerFaultLeft_ = s.powerFaultTries;
+    shutterFaultLeft_ = s.shutterFaultShots;
+    focusBase_ = s.focusPosition;
+    wanderStart_ = activeClock().now();
+    lastTrigger_ = wanderStart_;
+    ++generation_;
+}
+
+Settings CameraSim::settings() const {
+    std::lock_guard lock(mutex_);
+    return settings_;
+}
+
+void CameraSim::reset() {
+    {
+        std::lock_guard lock(mutex_);
+        powered_ = false;
+        whiteGain_ = {1.0, 1.0, 1.0};
+        blackOffset_ = {0.0, 0.0, 0.0};
+        frames_ = 0;
+        powerChecks_ = 0;
+        triggerPending_ = false;
+    }
+    {
+        std::lock_guard lock(fileMutex_);
+        filePath_.clear();
+        fileSize_ = -1;
+    }
+    configure(Settings{});
+}
+
+void CameraSim::fireTrigger() {
+    std::lock_guard lock(mutex_);
+    triggerPending_ = true;
+}
+
+void CameraSim::setFocus(double micrometres) {
+    std::lock_guard lock(mutex_);
+    focusBase_ = micrometres;
+    settings_.focusPosition = micrometres;
+    settings_.focusWander = false;
+}
+
+double CameraSim::focusNow() const {
+    return snapshot().focus;
+}
+
+Status CameraSim::status() const {
+    std::lock_guard lock(mutex_);
+    Status st;
+    st.powered = powered_;
+    st.framesDelivered = frames_;
+    st.powerChecks = powerChecks_;
+    for (int c = 0; c < 3; ++c) {
+        st.whiteGain[c] = whiteGain_[c];
+        st.blackOffset[c] = blackOffset_[c];
+    }
+    return st;
+}
+
+CameraSim::Snapshot CameraSim::snapshot() const {
+    std::lock_guard lock(mutex_);
+    Snapshot s{settings_, whiteGain_, blackOffset_, focusBase_, powered_, frames_};
+    if (settings_.focusWander) {
+        const double t = std::chrono::duration<double>(activeClock().now() - wanderStart_).count();
+        s.focus = settings_.wanderAmplitude *
+                  std::sin(2.0 * 3.14159265358979 * t / settings_.wanderPeriodSeconds);
+    }
+    return s;
+}
+
+void CameraSim::reloadSettingsFile() {
+    const char* path = std::getenv("SENSLINK_SIM");
+    if (!path || !*path) {
+        return;
+    }
+    struct stat st {};
+    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;
+    }
+    std::string text;
+    {
+        std::lock_guard lock(fileMutex_);
+        if (filePath_ == path && fileSize_ == st.st_size && fileTime_.tv_sec == st.st_mtim.tv_sec &&
+            fileTime_.tv_nsec == st.st_mtim.tv_nsec) {
+            return;
+        }
+        filePath_ = path;
+        fileSize_ = st.st_size;
+        fileTime_ = st.st_mtim;
+        if (st.st_size > static_cast<off_t>(kMaxSettingsFile)) {
+            return;
+        }
+        std::FILE* fp = std::fopen(path, "rb");
+        if (!fp) {
+            return;
+        }
+        text.resize(kMaxSettingsFile);
+        text.resize(std::fread(text.data(), 1, kMaxSettingsFile, fp));
+        std::fclose(fp);
+    }
+    Settings s;
+    parseSettings(text, s);  // a bad line keeps what was read before it
+    configure(s);
+}
+
+// ---- waiting --------------------------------------------------------------------------------
+
+CameraSim::Duration CameraSim::scaled(double seconds, const Settings& s) const {
+    return std::chrono::duration_cast<Duration>(
+        std::chrono::duration<double>(seconds * std::clamp(s.slowdown, 0.01, 100.0)));
+}
+
+bool CameraSim::waitFor(Duration d, CameraRecord* record, const std::function<void(double)>& tick) {
+    Clock& clock = activeClock();
+    const Duration start = clock.now();
+    const Duration end = start + d;
+    for (;;) {
+        if (abortRequested(record)) {
+            return false;
+        }
+        const Duration now = clock.now();
+        if (now >= end) {
+            if (tick) {
+                tick(1.0);
+            }
+            return true;
+        }
+        if (tick) {
+            tick(d.count() > 0 ? static_cast<double>((now - start).count()) / d.count() : 1.0);
+        }
+        clock.sleepFor(std::min<Duration>(end - now, 5ms));
+    }
+}
+
+// ---- power and settings calls ---------------------------------------------------------------
+
+std::int32_t CameraSim::powerOff(CameraRecord* record) {
+    reloadSettingsFile();
+    if (!record) {
+        return 0;
+    }
+    std::lock_guard lock(mutex_);
+    powered_ = false;
+    return 1;
+}
+
+std::int32_t CameraSim::checkPower(CameraRecord* record) {
+    reloadSettingsFile();
+    if (!record) {
+        return -1;
+    }
+    Duration warmup{};
+    {
+        std::lock_guard lock(mutex_);
+        ++powerChecks_;
+        if (settings_.powerFault != PowerFault::None && powerFaultLeft_ != 0) {
+            if (powerFaultLeft_ > 0) {
+                --powerFaultLeft_;
+            }
+            powered_ = false;
+            switch (settings_.powerFault) {
+                case PowerFault::NotConnected:
+                    return -10;
+                case PowerFault::Status11:
+                    LUMO_RECORD_STATUS(record).store(-11);
+                    return 0;
+                case PowerFault::Status12:
+                    LUMO_RECORD_STATUS(record).store(-12);
+                    return 0;
+                case PowerFault::Status13:
+                    LUMO_RECORD_STATUS(record).store(-13);
+                    return 0;
+                default:
+                    return -1;
+            }
+        }
+        if (!powered_) {
+            warmup = scaled(settings_.warmupMs / 1000.0, settings_);
+        }
+    }
+    if (warmup > Duration::zero()) {
+        activeClock().sleepFor(warmup);
+    }
+    std::lock_guard lock(mutex_);
+    powered_ = true;
+    LUMO_RECORD_STATUS(record).store(0);
+    return 1;
+}
+
+std::int32_t CameraSim::setExposure(CameraRecord* record) {
+    reloadSettingsFile();
+    if (!record) {
+        return 0;
+    }
+    const std::uint32_t e = LUMO_RECORD_WORD(record, Exposure).load();
+    std::lock_guard lock(mutex_);
+    return powered_ && e >= 1 && e <= kMaxExposure ? 1 : 0;
+}
+
+std::int32_t CameraSim::setGain(CameraRecord* record) {
+    reloadSettingsFile();
+    if (!record) {
+        return 0;
+    }
+    std::lock_guard lock(mutex_);
+    return powered_ && loadWord(record, offsetof(CameraRecord, Gain)) <= 2 ? 1 : 0;
+}
+
+std::int32_t CameraSim::checkStatus(CameraRecord* record) {
+    reloadSettingsFile();
+    if (!record) {
+        return 0;
+    }
+    const Duration now = activeClock().now();
+    std::lock_guard lock(mutex_);
+    bool fired = triggerPending_;
+    if (settings_.triggerPeriodMs > 0 &&
+        now - lastTrigger_ >= std::chrono::milliseconds(settings_.triggerPeriodMs)) {
+        fired = true;
+    }
+    if (fired) {
+        triggerPending_ = false;
+        lastTrigger_ = now;
+        LUMO_RECORD_WORD(record, TriggerFlag).store(1);
+    }
+    return 1;
+}
+
+std::int32_t CameraSim::resetTable(CameraRecord* record) {
+    reloadSettingsFile();
+    if (!record) {
+        return 0;
+    }
+    std::lock_guard lock(mutex_);
+    whiteGain_ = {1.0, 1.0, 1.0};
+    blackOffset_ = {0.0, 0.0, 0.0};
+    return 1;
+}
+
+// ---- geometry -------------------------------------------------------------------------------
+
+std::int32_t CameraSim::getMallocSize(SenslinkFrame* image, RectL rect, CameraRecord* record) {
+    reloadSettingsFile();
+    if (!image || !record) {
+        return -1;
+    }
+    FrameLayout f;
+    const bool ok = computeLayout(loadWord(record, offsetof(CameraRecord, OperationMode)),
+                                  LUMO_RECORD_WORD(record, ModeWord).load(), rect, f);
+    int w = ok ? f.width : 0;
+    int h = ok ? f.height : 0;
+    switch (settings().frameSizeFault) {
+        case FrameSizeFault::Short:
+            w = std::max(1, w - 8);
+            h = std::max(1, h / 2);
+            break;
+        case FrameSizeFault::Zero:
+            w = h = 0;
+            break;
+        default:
+            break;
+    }
+    image->width = w;
+    image->height = h;
+    image->bytesPerLine = bytesPerLineFor(w);
+    if (image->header) {
+        SenslinkBitmapHeader hd{};
+        hd.size = sizeof hd;
+        hd.width = w;
+        hd.height = h;
+        hd.planes = 1;
+        hd.bitCount = 24;
+        hd.sizeImage =
+            static_cast<std::uint32_t>(image->bytesPerLine) * static_cast<std::uint32_t>(h);
+        *image->header = hd;
+    }
+    return ok ? 1 : -1;
+}
+
+// ---- imaging --------------------------------------------------------------------------------
+
+ModelParams CameraSim::modelParams(CameraRecord* record, const Snapshot& s, std::uint32_t exposure,
+                                   bool enhance) const {
+    ModelParams p;
+    p.raw = s.settings.raw;
+    p.noise = s.settings.noise;
+    p.exposureSeconds = exposure / kUnitsPerSecond;
+    p.gain = static_cast<int>(
+        std::min<std::uint32_t>(loadWord(record, offsetof(CameraRecord, Gain)), 2));
+    p.gamma = std::clamp(loadGamma(record), 0.05, 5.0);
+    p.cooling = loadWord(record, offsetof(CameraRecord, CoolingA)) == 1 &&
+                loadWord(record, offsetof(CameraRecord, CoolingB)) == 1;
+    p.whiteGain = s.whiteGain;
+    p.blackOffset = s.blackOffset;
+    const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
+    p.mono = (modeWord & kMonochrome) != 0;
+    p.negative = (modeWord & kNegative) != 0;
+    if (enhance && loadWord(record, offsetof(CameraRecord, ContrastOn)) == 1) {
+        p.contrastLevel = static_cast<int>(std::min<std::uint32_t>(
+            loadWord(record, offsetof(CameraRecord, ContrastLevel) + 4), 15));
+    }
+    p.noiseSeed = (static_cast<std::uint64_t>(s.settings.seed) << 32) ^
+                  static_cast<std::uint64_t>(s.frame) * 0x2545F4914F6CDD1Dull;
+    return p;
+}
+
+void CameraSim::ensureScene(const Settings& s) {
+    std::uint64_t gen;
+    {
+        std::lock_guard lock(mutex_);
+        gen = generation_;
+    }
+    if (gen == sceneGeneration_) {
+        return;
+    }
+    sceneGeneration_ = gen;
+    const double level = s.scene == Scene::Flat ? s.flatLevel : -1.0;
+    if (scene_ && s.scene == sceneKind_ && s.seed == sceneSeed_ && level == sceneLevel_) {
+        return;
+    }
+    sceneKind_ = s.scene;
+    sceneSeed_ = s.seed;
+    sceneLevel_ = level;
+    switch (s.scene) {
+        case Scene::Flat:
+            scene_ = makeFlat(s.flatLevel);
+            break;
+        case Scene::Gradient:
+            scene_ = makeGradient();
+            break;
+        default:
+            scene_ = makeSpecimen(s.seed);
+            break;
+    }
+    liveLight_.release();
+    quickLight_.release();
+}
+
+const RadianceBuffer& CameraSim::cachedLight(std::uint32_t operationMode) {
+    RadianceBuffer& cache = operationMode == kOperationLive ? liveLight_ : quickLight_;
+    if (cache.empty()) {
+        ModeGeometry m;
+        modeGeometry(operationMode, m);
+        RegionJob job;
+        job.scale = m.scale;
+        job.right = m.width;
+        job.bottom = m.height;
+        job.threads = 2;
+        renderRegion(*scene_, job, cache);
+    }
+    return cache;
+}
+
+void CameraSim::adjustExposure(CameraRecord* record, const Snapshot& s, std::uint32_t modeWord) {
+    if (s.settings.scene == Scene::Coordinates) {
+        return;
+    }
+    const bool oneShot = (modeWord & kOneShotAE) != 0;
+    RectL ae;
+    std::memcpy(&ae, reinterpret_cast<const std::byte*>(record) + offsetof(CameraRecord, AERect),
+                sizeof ae);
+    // The AE rectangle is in quick geometry; measure on the live picture at half its size.
+    FrameLayout f;
+    RectL live{ae.left / 2, ae.top / 2, (ae.right + 1) / 2, (ae.bottom + 1) / 2};
+    if (!computeLayout(kOperationLive, modeWord, asReadout(live, modeWord), f)) {
+        computeLayout(kOperationLive, modeWord, RectL{}, f);
+    }
+    const RadianceView light = cachedLight(kOperationLive).view();
+    const double target =
+        std::clamp(loadWord(record, offsetof(CameraRecord, AECompensation)) / 130.0, 0.03, 0.95);
+    const double tolerance =
+        std::max<std::uint32_t>(loadWord(record, offsetof(CameraRecord, AELevel)), 2) / 100.0;
+    double units = LUMO_RECORD_WORD(record, Exposure).load();
+    for (int step = 0; step < (oneShot ? 8 : 1); ++step) {
+        model_.prepare(modelParams(record, s, static_cast<std::uint32_t>(units), false), f.mode);
+        const auto m = model_.meanSignal(f, light, true);
+        const double level = 0.114 * m[0] + 0.587 * m[1] + 0.299 * m[2];
+        double ratio = target / std::max(level, 1e-4);
+        if (std::fabs(std::log(ratio)) < std::log1p(tolerance)) {
+            break;
+        }
+        if (!oneShot) {
+            ratio = std::pow(ratio, 0.6);  // continuous AE settles over a few frames
+        }
+        units = std::clamp(std::round(units * std::clamp(ratio, 0.25, 4.0)), 1.0,
+                           static_cast<double>(kMaxExposure));
+    }
+    LUMO_RECORD_WORD(record, Exposure).store(static_cast<std::uint32_t>(units));
+    if (oneShot) {
+        LUMO_RECORD_WORD(record, ModeWord).fetch_and(~(kOneShotAE | kContinuousAE));
+    }
+}
+
+bool CameraSim::renderFrame(const FrameLayout& f, std::uint8_t* pixels, int bytesPerLine,
+                            CameraRecord* record, const Snapshot& s, bool enhance,
+                            const std::function<void(int, int)>& progress) {
+    if (s.settings.scene == Scene::Coordinates) {
+        renderCoordinates(f, pixels, bytesPerLine);
+        return true;
+    }
+    const std::uint32_t mode = f.mode.scale == 6   ? kOperationLive
+                               : f.mode.scale == 3 ? kOperationQuick
+                                                   : kOperationFine;
+    const float radius =
+        static_cast<float>(std::fabs(s.focus) * kFocusBlurPerMicrometre / f.mode.scale);
+    const bool blur = radius > 0.05f && !s.settings.raw;
+    const int halo = blur ? static_cast<int>(std::ceil(radius)) + 1 : 0;
+    const RectL& b = f.sensorBounds;
+    const RectL need{std::max(0, b.left - halo), std::max(0, b.top - halo),
+                     std::min(f.mode.width, b.right + halo),
+                     std::min(f.mode.height, b.bottom + halo)};
+
+    const auto cancelled = [record] { return abortRequested(record); };
+    RadianceView light;
+    if (mode == kOperationFine) {
+        RegionJob job;
+        job.scale = 1;
+        job.left = need.left;
+        job.top = need.top;
+        job.right = need.right;
+        job.bottom = need.bottom;
+        job.threads = 2;
+        job.cancelled = cancelled;
+        job.progress = progress;
+        if (!renderRegion(*scene_, job, stillLight_)) {
+            stillLight_.release();
+            return false;
+        }
+        light = stillLight_.view();
+    } else {
+        light = cachedLight(mode).view();
+    }
+    if (blur) {
+        blurRegion(light, radius, b.left, b.top, b.right, b.bottom, blurred_, blurScratch_);
+        light = blurred_.view();
+    }
+    if (cancelled()) {
+        stillLight_.release();
+        return false;
+    }
+    const std::uint32_t exposure = LUMO_RECORD_WORD(record, Exposure).load();
+    model_.prepare(modelParams(record, s, exposure, enhance), f.mode);
+    if (f.height >= 1024) {
+        // Two halves on two cores for the large frames.
+        const int mid = f.height / 2;
+        std::thread other(
+            [&] { model_.renderRows(f, light, pixels, bytesPerLine, mid, f.height); });
+        model_.renderRows(f, light, pixels, bytesPerLine, 0, mid);
+        other.join();
+    } else {
+        model_.renderRows(f, light, pixels, bytesPerLine, 0, f.height);
+    }
+    if (mode == kOperationFine) {
+        stillLight_.release();  // a fine frame's light is large; give it back
+    }
+    if (blur && mode == kOperationFine) {
+        blurred_.release();
+    }
+    if (enhance && !s.settings.raw) {
+        if (loadWord(record, offsetof(CameraRecord, AutoLevelOn)) == 1) {
+            applyAutoLevel(
+                pixels, f.width, f.height, bytesPerLine,
+                static_cast<int>(loadWord(record, offsetof(CameraRecord, AutoLevelLevel) + 4)));
+        }
+        if (loadWord(record, offsetof(CameraRecord, EdgeOn)) == 1) {
+            applyEdgeEnhance(
+                pixels, f.width, f.height, bytesPerLine,
+                static_cast<int>(loadWord(record, offsetof(CameraRecord, EdgeLevel) + 4)));
+        }
+    }
+    return true;
+}
+
+std::int32_t CameraSim::onShutter(SenslinkFrame* image, RectL rect, CameraRecord* record) {
+    reloadSettingsFile();
+    if (!image || !record) {
+        return -1;
+    }
+    std::lock_guard shot(shotMutex_);
+    BusyScope busy(record);
+    const Snapshot s = snapshot();
+    if (!s.powered) {
+        return -3;
+    }
+    const std::uint32_t mode = loadWord(record, offsetof(CameraRecord, OperationMode));
+    const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
+    FrameLayout f;
+    if (!computeLayout(mode, modeWord, rect, f) || !clipToDescribed(f, *image)) {
+        return -1;
+    }
+    const std::uint32_t captureMode = image->captureMode;
+    const bool liveFrame = mode == kOperationLive || (mode == kOperationQuick && captureMode <= 1);
+    const bool enhance = captureMode == 1 || !liveFrame;
+
+    ShutterFault fault = ShutterFault::None;
+    {
+        std::lock_guard lock(mutex_);
+        if (settings_.shutterFault != ShutterFault::None && shutterFaultLeft_ != 0) {
+            fault = settings_.shutterFault;
+            if (shutterFaultLeft_ > 0) {
+                --shutterFaultLeft_;
+            }
+        }
+    }
+    if (fault == ShutterFault::FailAtStart) {
+        return -4;
+    }
+    ensureScene(s.settings);
+    if (modeWord & (kContinuousAE | kOneShotAE)) {
+        adjustExposure(record, s, modeWord);
+    }
+    const double exposure = LUMO_RECORD_WORD(record, Exposure).load() / kUnitsPerSecond;
+    Clock& clock = activeClock();
+
+    if (fault == ShutterFault::Stall) {
+        while (!abortRequested(record)) {
+            clock.sleepFor(5ms);
+        }
+        return 0;
+    }
+
+    if (liveFrame) {
+        const Duration start = clock.now();
+        if (fault == ShutterFault::FailMidExposure) {
+            if (!waitFor(scaled(exposure / 2, s.settings), record, nullptr)) {
+                return 0;
+            }
+            return -5;
+        }
+        if (!renderFrame(f, image->pixels, image->bytesPerLine, record, s, enhance, nullptr)) {
+            return 0;
+        }
+        const Duration period = scaled(std::max(kLiveFramePeriod, exposure + kReadout), s.settings);
+        const Duration spent = clock.now() - start;
+        if (!waitFor(period > spent ? period - spent : Duration::zero(), record, nullptr)) {
+            return 0;
+        }
+    } else {
+        setByte(record, kP0, 0);
+        setByte(record, kP1, 0);
+        setByte(record, kP2, 0);
+        const bool fine = mode == kOperationFine;
+        const int exposures = fine ? kFineExposures : 1;
+        for (int i = 0; i < exposures; ++i) {
+            const auto tick = [&](double t) {
+                if (fine) {
+                    setByte(record, kP1, static_cast<int>(11 * (i + t)));
+                } else {
+                    setByte(record, kP0, static_cast<int>(100 * t));
+                }
+            };
+            if (fault == ShutterFault::FailMidExposure) {
+                if (!waitFor(scaled(exposure / 2, s.settings), record, tick)) {
+                    return 0;
+                }
+                return -5;
+            }
+            const double each = exposure + (fine ? kFineShift : 0.0);
+            if (!waitFor(scaled(each, s.settings), record, tick)) {
+                return 0;
+            }
+        }
+        if (!fine && !waitFor(scaled(kQuickReadout, s.settings), record, nullptr)) {
+            return 0;
+        }
+        setByte(record, kP2, 1);
+        const auto assembling = [&](int done, int total) {
+            setByte(record, kP2, 1 + 49 * done / std::max(total, 1));
+        };
+        if (!renderFrame(f, image->pixels, image->bytesPerLine, record, s, enhance, assembling)) {
+            return 0;
+        }
+        setByte(record, kP2, 50);
+        const auto finishing = [&](double t) {
+            setByte(record, kP2, 50 + static_cast<int>(50 * t));
+        };
+        if (!waitFor(scaled(fine ? kFineAssembly : kQuickAssembly, s.settings), record,
+                     finishing)) {
+            return 0;
+        }
+        setByte(record, kP2, 100);
+    }
+    std::lock_guard lock(mutex_);
+    ++frames_;
+    return 1;
+}
+
+// ---- balances -------------------------------------------------------------------------------
+
+std::int32_t CameraSim::whiteBalance(RectL rect, CameraRecord* record) {
+    reloadSettingsFile();
+    if (!record) {
+        return -1;
+    }
+    std::lock_guard shot(shotMutex_);
+    BusyScope busy(record);
+    const Snapshot s = snapshot();
+    if (!s.powered) {
+        return -3;
+    }
+    const double exposure = LUMO_RECORD_WORD(record, Exposure).load() / kUnitsPerSecond;
+    setByte(record, kP0, 0);
+    const auto tick = [&](double t) { setByte(record, kP0, static_cast<int>(100 * t)); };
+    if (!waitFor(scaled(exposure + kBalanceProcessing, s.settings), record, tick)) {
+        return 0;
+    }
+    if (s.settings.scene == Scene::Coordinates || s.settings.raw) {
+        return 1;  // nothing meaningful to balance
+    }
+    ensureScene(s.settings);
+    // The balance rectangle is in quick geometry as the user sees the picture.
+    const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
+    FrameLayout f;
+    if (!computeLayout(kOperationQuick, modeWord, asReadout(rect, modeWord), f)) {
+        return -1;
+    }
+    model_.prepare(modelParams(record, s, LUMO_RECORD_WORD(record, Exposure).load(), false),
+                   f.mode);
+    const auto m = model_.meanSignal(f, cachedLight(kOperationQuick).view(), false);
+    if (m[0] < 0.005 || m[1] < 0.005 || m[2] < 0.005) {
+        return -6;  // too dark to tell a colour
+    }
+    std::lock_guard lock(mutex_);
+    for (int c = 0; c < 3; ++c) {
+        whiteGain_[c] = std::clamp(m[1] / m[c], 0.25, 4.0);
+    }
+    return 1;
+}
+
+std::int32_t CameraSim::blackBalance(RectL, CameraRecord* record) {
+    reloadSettingsFile();
+    if (!record) {
+        return -1;
+    }
+    std::lock_guard shot(shotMutex_);
+    BusyScope busy(record);
+    const Snapshot s = snapshot();
+    if (!s.powered) {
+        return -3;
+    }
+    const std::uint32_t units = LUMO_RECORD_WORD(record, Exposure).load();
+    setByte(record, kP0, 0);
+    const auto tick = [&](double t) { setByte(record, kP0, static_cast<int>(100 * t)); };
+    if (!waitFor(scaled(units / kUnitsPerSecond + kBalanceProcessing, s.settings), record, tick)) {
+        return 0;
+    }
+    // With the lens covered the sensor sees only its black level and dark current.
+    const auto offset = sensorOffset(modelParams(record, s, units, false));
+    std::lock_guard lock(mutex_);
+    blackOffset_ = offset;
+    return 1;
+}
+
+}  // namespace lumo::sim

@@ -1,0 +1,160 @@
+#include "document/error_control.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/error_table.h"
+
+namespace lumo {
+namespace {
+
+struct RecordingPresenter : ErrorPresenter {
+    std::vector<std::string> dialogs;
+    std::vector<std::string> boxes;
+    bool dialogWorks = true;
+    bool showErrorDialog(int code, int subCode, std::string_view message) override {
+        dialogs.push_back(std::to_string(code) + ":" + std::to_string(subCode) + " " +
+                          std::string(message));
+        return dialogWorks;
+    }
+    void showMessageBox(std::string_view text, std::string_view caption) override {
+        boxes.push_back(std::string(caption) + ": " + std::string(text));
+    }
+};
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class ErrorControlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(testing::TempDir()) / "errctl";
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        logPath_ = (dir_ / "Lumo1cerr.log").string();
+        control_ = std::make_unique<CKroErrorControl>(logPath_, &presenter_);
+        control_->setExitAction([this](int status) { exits_.push_back(status); });
+        control_->setClock([] { return std::time_t(1700000000); });
+    }
+    std::filesystem::path dir_;
+    std::string logPath_;
+    RecordingPresenter presenter_;
+    std::unique_ptr<CKroErrorControl> control_;
+    std::vector<int> exits_;
+};
+
+TEST(ErrorTable, ValidPairsAndMessages) {
+    struct Case {
+        int code, sub;
+        const char* message;  // nullptr: invalid
+    } cases[] = {
+        {1, 1, "Insufficient memory space"},
+        {1, 2, nullptr},
+        {2, 4, "Setup file storing unsuccessful"},
+        {110, 5, "Misfired"},
+        {110, 9, "Misfired"},
+        {110, 7, "Camera initializing incomplete"},
+        {110, 10, "Dazzling image\nAdjust illumination and retry"},
+        {110, 20, "Camera power is now OFF.\n"},
+        {110, 24, nullptr},
+        {241, 1, "Window initializing incomplete"},
+        {241, 27, "Image processing unsuccessful"},
+        {244, 1, "Window initializing incomplete"},
+        {244, 2, nullptr},
+        {420, 7, nullptr},
+        {432, 1, "Window initializing incomplete"},
+        {801, 2, "Drive information unavailable"},
+        {802, 2, nullptr},
+        {0, 0, nullptr},
+        {-1, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + ":" + std::to_string(c.sub));
+        bool valid = true;
+        const std::string_view m = errorMessage(c.code, c.sub, &valid);
+        EXPECT_EQ(valid, c.message != nullptr);
+        EXPECT_EQ(std::string(m), c.message ? c.message : "");
+    }
+}
+
+TEST_F(ErrorControlTest, ValidReportLogsAndShows) {
+    control_->Report(420, 1);
+    ASSERT_EQ(presenter_.dialogs.size(), 1u);
+    EXPECT_EQ(presenter_.dialogs[0], "420:1 Image archiving unsuccessful");
+    const auto lines = readLines(logPath_);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 9), "420:0001 ");
+    EXPECT_NE(lines[0].find(" Image archiving unsuccessful"), std::string::npos);
+    // "%Y/%m/%d.%H:%M:%S" of the local time
+    EXPECT_EQ(lines[0][13], '/');
+    EXPECT_EQ(lines[0][19], '.');
+    EXPECT_TRUE(presenter_.boxes.empty());
+}
+
+TEST_F(ErrorControlTest, InvalidPairIsSilentButCounts) {
+    control_->Report(420, 7);
+    EXPECT_TRUE(presenter_.dialogs.empty());
+    EXPECT_FALSE(std::filesystem::exists(logPath_));
+    EXPECT_EQ(control_->previousCode(), 420);
+    control_->Report(420, 1);
+    EXPECT_EQ(control_->repeatCount(), 1);
+}
+
+TEST_F(ErrorControlTest, EleventhReportOfOneCodeExits) {
+    for (int i = 1; i <= 10; ++i) {
+        control_->Report(110, i);
+    }
+    EXPECT_TRUE(exits_.empty());
+    EXPECT_EQ(presenter_.dialogs.size(), 10u);
+    control_->Report(110, 1);
+    EXPECT_EQ(exits_, std::vector<int>{-1});
+    EXPECT_EQ(presenter_.dialogs.size(), 10u);  // nothing shown for the fatal report
+}
+
+TEST_F(ErrorControlTest, OtherCodeResetsTheCounter) {
+    for (int code : {110, 120, 110, 120, 110}) {
+        control_->Report(code, 1);
+        EXPECT_EQ(control_->repeatCount(), 0);
+    }
+}
+
+TEST_F(ErrorControlTest, LogKeepsNewestHundredLines) {
+    {
+        std::ofstream out(logPath_);
+        for (int i = 0; i < 100; ++i) {
+            out << "old " << i << "\n";
+        }
+    }
+    control_->Report(110, 10);  // a two-line message
+    const auto lines = readLines(logPath_);
+    ASSERT_EQ(lines.size(), 100u);
+    EXPECT_EQ(lines[0], "old 2");
+    EXPECT_EQ(lines[97], "old 99");
+    EXPECT_EQ(lines[98].substr(0, 9), "110:0010 ");
+    EXPECT_EQ(lines[99], "Adjust illumination and retry");
+}
+
+TEST_F(ErrorControlTest, LogFailureStillShowsTheDialog) {
+    auto control = CKroErrorControl((dir_ / "no" / "such" / "err.log").string(), &presenter_);
+    control.setClock([] { return std::time_t(0); });
+    control.Report(1, 1);
+    EXPECT_EQ(presenter_.boxes, std::vector<std::string>{"LUMO-1 Error: Log Write Error"});
+    EXPECT_EQ(presenter_.dialogs.size(), 1u);
+    presenter_.dialogWorks = false;
+    control.Report(2, 1);
+    EXPECT_EQ(presenter_.boxes.back(), "LUMO-1 Error: Error Dialog Init Error");
+}
+
+}  // namespace
+}  // namespace lumo

@@ -1,0 +1,98 @@
+// The flow controller and the camera input over the real document and the simulated camera.
+#include "flow/document_link.h"
+
+#include <gtest/gtest.h>
+
+#include "document/kro_doc.h"
+#include "flow/buffer_control.h"
+#include "flow/ccd_input.h"
+#include "flow/flow_control.h"
+#include "flow_fakes.h"
+#include "senslink/sim_control.h"
+#include "senslink/virtual_clock.h"
+
+namespace lumo {
+namespace {
+
+using namespace lumo::testing;
+
+class DocumentFlow : public ::testing::Test {
+protected:
+    DocumentFlow() {
+        sim::reset();
+        camera.SetBufferControl(&table);
+        camera.AttachDocument(&doc);
+        camera.AttachCameraDocument(&link);
+        flow.SetBufferControl(&table);
+        flow.AttachDocument(&link);
+        flow.SetInput(0, &camera);
+        flow.SetOutput(300, &mainDisplay);
+        flow.SetOutput(301, &subDisplay);
+        flow.SetOutput(302, &fileOutput);
+    }
+
+    VirtualClock clock;
+    ScopedClock scoped{clock};
+    CKroDoc doc;
+    DocumentLink link{doc};
+    CKroBufferControl table;
+    CKroCCDInput camera;
+    CallLog log;
+    FakeDisplay mainDisplay{"main", log}, subDisplay{"sub", log};
+    FakeOutput fileOutput{"save", log};
+    CKroFlowControl flow;
+};
+
+TEST_F(DocumentFlow, ShotAndLiveRunThroughTheDocument) {
+    doc.m_LiveWindowLeft = 1;
+    doc.m_AutoSave = 1;
+    doc.m_FocusTargetState = 0;  // no focus process here
+    flow.BuildRoutes();
+    ASSERT_EQ(doc.SetResolution(4, 0, 0), 1);
+    ASSERT_EQ(doc.SetCameraMode(0), 1);
+    ASSERT_EQ(flow.PrepareBuffer(flow.GetStillBufferIndex(), 0), 1);
+    EXPECT_EQ(table.Fetch(2).width(), 2252);
+    EXPECT_EQ(flow.RunCapture(), 1);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"sub(2)", "save(2)", "sub.reset"}));
+    const Image shot = table.Fetch(2);
+    EXPECT_EQ(shot.width(), 2250);
+    EXPECT_EQ(shot.height(), 1800);
+    EXPECT_EQ(doc.SizeText(), "2250x1800");
+    EXPECT_EQ(doc.GetImageState(), ImageState::CapturedSaved);
+    EXPECT_EQ(doc.GetCaptureInfo().width, 2250);
+    EXPECT_EQ(doc.m_lastResult.load(), 1u);
+    EXPECT_FALSE(doc.IsPending());
+
+    ASSERT_EQ(doc.SetCameraMode(1), 1);
+    ASSERT_EQ(flow.PrepareBuffer(flow.GetLiveBufferIndex(), 1), 1);
+    log.calls.clear();
+    EXPECT_EQ(flow.RunLive(), 1);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"main(0)"}));
+    EXPECT_EQ(doc.m_liveGrab.load(), 1u);
+    EXPECT_EQ(sim::status().framesDelivered, 2);
+}
+
+TEST_F(DocumentFlow, FailuresReachThePendingError) {
+    // A still buffer of the wrong size for the chosen resolution.
+    ASSERT_EQ(doc.SetResolution(0, 0, 0), 1);
+    ASSERT_EQ(doc.SetCameraMode(0), 1);
+    flow.BuildRoutes();
+    ASSERT_EQ(table.CreateBuffer(2, 640, 480, false), 2);
+    const int before = static_cast<int>(doc.GetImageState());
+    EXPECT_EQ(flow.RunCapture(), 0);
+    int code = 0, sub = 0;
+    ASSERT_TRUE(doc.GetPendingError(code, sub));
+    EXPECT_EQ(code, 110);
+    EXPECT_EQ(sub, 3);
+    EXPECT_EQ(static_cast<int>(doc.GetImageState()), before);
+    EXPECT_EQ(doc.m_lastResult.load(), 0u);
+
+    doc.ClearPendingError();
+    doc.m_highResLive = 1;
+    EXPECT_EQ(flow.PrepareBuffer(0, 1), 1);
+    EXPECT_EQ(table.Fetch(0).width(), 1372);
+    EXPECT_FALSE(doc.IsPending());
+}
+
+}  // namespace
+}  // namespace lumo
