@@ -94,7 +94,9 @@ std::vector<std::uint8_t> marked(const std::string& text) {
     return bytes;
 }
 
-ThumbnailTexts textsOf(const std::optional<ExifFields>& exif) {
+}  // namespace
+
+ThumbnailTexts textsFromExif(const std::optional<ExifFields>& exif) {
     ThumbnailTexts texts;
     if (!exif) {
         return texts;
@@ -119,6 +121,8 @@ ThumbnailTexts textsOf(const std::optional<ExifFields>& exif) {
                      exif->makerNote && exif->userComment && !texts.modeText.empty();
     return texts;
 }
+
+namespace {
 
 std::vector<std::uint8_t> readHead(const std::string& path, std::size_t limit) {
     std::vector<std::uint8_t> bytes(limit);
@@ -150,7 +154,7 @@ ThumbnailPicture readThumbnail(const std::string& path) {
         return picture;
     }
     picture.image = std::move(decoded.image);
-    picture.texts = textsOf(decoded.exif);
+    picture.texts = textsFromExif(decoded.exif);
     return picture;
 }
 
@@ -161,7 +165,19 @@ std::string readModeText(const std::string& path) {
     if (header.app1.empty()) {
         return {};
     }
-    return textsOf(parseJpegExifPayload(header.app1)).modeText;
+    return textsFromExif(parseJpegExifPayload(header.app1)).modeText;
+}
+
+std::optional<ThumbnailTexts> readTexts(const std::string& path) {
+    const std::vector<std::uint8_t> head = readHead(path, kHeaderBytes);
+    JpegHeader header;
+    if (!readJpegHeader(head, header)) {
+        return std::nullopt;
+    }
+    if (header.app1.empty()) {
+        return ThumbnailTexts{};
+    }
+    return textsFromExif(parseJpegExifPayload(header.app1));
 }
 
 ReducedPicture readReduced(const std::string& path, int minWidth, int minHeight) {
@@ -186,7 +202,7 @@ ReducedPicture readReduced(const std::string& path, int minWidth, int minHeight)
         reduced.fullHeight = decoded.image.height();
     }
     reduced.image = std::move(decoded.image);
-    reduced.texts = textsOf(decoded.exif);
+    reduced.texts = textsFromExif(decoded.exif);
     return reduced;
 }
 
