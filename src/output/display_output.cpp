@@ -126,7 +126,20 @@ int CKroDisplayOutput::StoreCurrentStill(short index) {
     }
     // A copy: the slot becomes a working buffer of its own (a live buffer is filled in place).
     const Image copy = table->GetCurrentStill().clone();
-    return table->StoreBuffer(index, copy);
+    if (table->StoreBuffer(index, copy) != 1) {
+        return 0;
+    }
+    // The pane shows it too, whichever role it takes next: as its still picture, and as the
+    // live picture until the next frame (live view is stopped, so this is the only producer).
+    if (m_pSurface) {
+        m_pSurface->showStill(copy, false);
+    } else {
+        m_view.setStillImage(copy);
+    }
+    if (m_mailbox.post(copy) && m_pSurface) {
+        m_pSurface->liveFrameReady();
+    }
+    return 1;
 }
 
 int CKroDisplayOutput::StoreImage(short index, const Image& picture) {

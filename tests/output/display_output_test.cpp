@@ -91,6 +91,9 @@ TEST_F(DisplayOutputTest, StillBecomesTheCurrentStillAsACopy) {
     EXPECT_EQ(out.StoreCurrentStill(0), 1);
     EXPECT_FALSE(table.Fetch(0).sharesPixelsWith(still));
     EXPECT_EQ(table.Fetch(0).bits()[100], 9);
+    const Image* live = out.Mailbox().take();  // shown as live until the next frame
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->width(), 1372);
 }
 
 TEST_F(DisplayOutputTest, HintReadsTheDocumentAndDragsWriteItBack) {

@@ -7,7 +7,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+
+#include "flow/buffer_control.h"
+#include "output/display_output.h"
 
 namespace lumo {
 namespace {
@@ -196,6 +201,39 @@ TEST(StillPaneTest, KeyboardMenuOpensNearTheTopLeftCorner) {
     view.setRole(2);  // no annotation menu on the live picture
     QApplication::sendEvent(&pane, &key);
     EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(LivePaneThreadTest, WorkerFramesReachThePaneWhileTheUiPaints) {
+    CKroBufferControl table;
+    CKroDisplayOutput out(false, false);
+    out.SetBufferControl(&table);
+    DisplayPane pane(out.View(), out.Mailbox());
+    pane.resize(686, 512);
+    out.SetSurface(&pane);
+    out.SetRole(kLiveOnMain);
+    constexpr int kFrames = 120;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        Image frame = testFrame();
+        for (int i = 1; i <= kFrames; ++i) {
+            std::memset(frame.row(300), i, 3 * 686);
+            table.StoreBuffer(0, frame);
+            ASSERT_EQ(out.Execute(0), 1);
+        }
+        done = true;
+    });
+    int paints = 0;
+    while (!done.load()) {
+        QCoreApplication::processEvents();
+        pane.grab();
+        ++paints;
+    }
+    worker.join();
+    QCoreApplication::processEvents();
+    const QImage shot = pane.grab().toImage();
+    EXPECT_EQ(shot.pixel(5, 300), qRgb(kFrames, kFrames, kFrames));  // the newest frame
+    EXPECT_GE(paints, 1);
+    EXPECT_LE(pane.framesPainted(), static_cast<std::uint64_t>(kFrames));
 }
 
 TEST(ConvertToRgb32Test, ReusesItsTargetAndFlipsRows) {
