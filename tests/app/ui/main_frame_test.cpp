@@ -175,10 +175,11 @@ TEST_F(MainFrameTest, SwappingThePanesMovesLiveAndKeepsItRunning) {
 }
 
 TEST_F(MainFrameTest, CaptureShowsTheShotAndAFailedTimeLapseShotLeavesNoFlagSet) {
-    writeProgramIni("ShootExposureMode=1\n");
+    writeProgramIni();
     CMainFrame& frame = start();
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
     frame.StopLive();
+    ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);  // Quick 640 x 480: a short shot
     EXPECT_EQ(frame.Capture(false), 1);
     EXPECT_EQ(doc_->m_lastResult.load(), 1u);
     EXPECT_FALSE(frame.Buffers().GetCurrentStill().isNull());
@@ -198,14 +199,14 @@ TEST_F(MainFrameTest, LiveErrorsReachTheErrorControlAndLiveStops) {
     writeProgramIni();
     CMainFrame& frame = start();
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
-    // A live buffer of the wrong geometry makes the camera input fail with 110:3; the running
-    // worker meets it at its next pass.
-    frame.Buffers().StoreBuffer(frame.Flow().GetLiveBufferIndex(),
-                                Image::create(10, 10, PixelFormat::BGR24));
+    // The camera input asked for full-screen frames while the live buffer has the live size
+    // fails with 110:3 at the worker's next pass.
+    doc_->m_highResLive = 1;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter_.errors.empty(); }, 20000));
     EXPECT_EQ(presenter_.errors.front(), std::make_pair(110, 3));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.IsLiveRunning(); }, 5000));
     // Live starts again cleanly.
+    doc_->m_highResLive = 0;
     frame.StartLive();
     EXPECT_TRUE(frame.IsLiveRunning());
     EXPECT_TRUE(waitForLiveFrames(frame, 2));
