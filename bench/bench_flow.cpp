@@ -1,6 +1,8 @@
 // One pass of the live route at 686 x 512, from a frame the camera has ready up to the display
 // hand-off (the newest-frame mailbox), against one memcpy of the frame measured in the same
 // run. The pass counter "allocs" counts heap allocations per pass and must stay 0.
+// BM_LiveRoutePass is the bare route (camera input and display); BM_LiveRouteWithProcesses adds
+// the live shading correction and colour tables, run in place through component wrappers.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,6 +17,9 @@
 #include "flow/flow_control.h"
 #include "flow/flow_document.h"
 #include "output/frame_mailbox.h"
+#include "process/rgb_tables.h"
+#include "process/shading_correction.h"
+#include "process/shading_tables.h"
 
 namespace {
 
@@ -51,7 +56,8 @@ public:
     CKroCtrl2 camera;
     int liveGrab = 0;
     // Flow side.
-    RouteSettings GetRouteSettings() const override { return RouteSettings{}; }
+    RouteSettings settings;
+    RouteSettings GetRouteSettings() const override { return settings; }
     int GetLiveWindowLeft() const override { return 1; }
     bool IsDir90() const override { return false; }
     void GetLiveSize(int& w, int& h) const override { w = kWidth, h = kHeight; }
@@ -105,6 +111,34 @@ public:
     FrameMailbox mailbox;
 };
 
+// The live shading correction as a process component.
+class ShadingStep : public CKroItoIProcess {
+public:
+    ShadingStep() { tables.rebuild(60, false, 0); }
+    int Execute(short source, short destination) override {
+        Image picture = TakeBuffer(source);
+        const FramePlacement whole{0, 0, kWidth, kHeight};
+        const bool done =
+            CorrectShading(picture, tables.data(ShadingTableKind::Live), kWidth, kHeight, whole);
+        GiveBackBuffer(destination, picture);
+        return done ? 1 : 0;
+    }
+    ShadingTables tables;
+};
+
+// The colour process's level tables as a process component.
+class ColourStep : public CKroItoIProcess {
+public:
+    ColourStep() { tables.setIndices(12, 5, 3); }
+    int Execute(short source, short destination) override {
+        Image picture = TakeBuffer(source);
+        const bool done = tables.apply(picture);
+        GiveBackBuffer(destination, picture);
+        return done ? 1 : 0;
+    }
+    RgbTables tables;
+};
+
 void BM_FrameMemcpy(benchmark::State& state) {
     std::vector<std::uint8_t> source(CKroCCDInput::kLiveFrameLength, 7);
     std::vector<std::uint8_t> target(source.size());
@@ -117,19 +151,27 @@ void BM_FrameMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameMemcpy);
 
-void BM_LiveRoutePass(benchmark::State& state) {
+void RunLiveBench(benchmark::State& state, bool withShading, bool withColour) {
     BenchDocument doc;
     CKroBufferControl table;
     ReadyCameraInput camera;
+    ShadingStep shading;
+    ColourStep colour;
     MailboxDisplay display;
     CKroFlowControl flow;
     camera.SetBufferControl(&table);
     camera.AttachCameraDocument(&doc);
+    shading.SetBufferControl(&table);
+    colour.SetBufferControl(&table);
     display.SetBufferControl(&table);
     flow.SetBufferControl(&table);
     flow.AttachDocument(&doc);
     flow.SetInput(0, &camera);
+    flow.SetProcess(105, &shading);
+    flow.SetProcess(104, &colour);
     flow.SetOutput(300, &display);
+    doc.settings.shadingOption = doc.settings.shadingLive = withShading ? 1 : 0;
+    doc.settings.rgbOption = doc.settings.rgbLive = withColour ? 1 : 0;
     flow.BuildRoutes();
     if (flow.PrepareBuffer(flow.GetLiveBufferIndex(), 1) != 1 || flow.RunLive() != 1) {
         state.SkipWithError("live route does not run");
@@ -150,7 +192,26 @@ void BM_LiveRoutePass(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() *
                             static_cast<long long>(CKroCCDInput::kLiveFrameLength));
 }
+
+void BM_LiveRoutePass(benchmark::State& state) {
+    RunLiveBench(state, false, false);
+}
 BENCHMARK(BM_LiveRoutePass);
+
+void BM_LiveRouteShading(benchmark::State& state) {
+    RunLiveBench(state, true, false);
+}
+BENCHMARK(BM_LiveRouteShading);
+
+void BM_LiveRouteColour(benchmark::State& state) {
+    RunLiveBench(state, false, true);
+}
+BENCHMARK(BM_LiveRouteColour);
+
+void BM_LiveRouteWithProcesses(benchmark::State& state) {
+    RunLiveBench(state, true, true);
+}
+BENCHMARK(BM_LiveRouteWithProcesses);
 
 }  // namespace
 }  // namespace lumo
