@@ -1,0 +1,123 @@
+// The control panel on the real main frame and the simulated camera.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "app/ui/control_panel.h"
+#include "app/ui/control_panel_setup.h"
+#include "app/ui/main_frame.h"
+#include "document/kro_doc.h"
+#include "flow/ui/process_dialog.h"
+#include "senslink/sim_control.h"
+
+namespace lumo {
+namespace {
+
+struct RecordingPresenter : ErrorPresenter {
+    std::vector<std::pair<int, int>> errors;
+    bool showErrorDialog(int code, int subCode, std::string_view) override {
+        errors.emplace_back(code, subCode);
+        return true;
+    }
+    void showMessageBox(std::string_view, std::string_view) override {}
+};
+
+class PanelOnFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::path(::testing::TempDir()) / "panel_frame" / info->name();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "img");
+        sim::reset();
+        sim::Settings settings;
+        settings.slowdown = 0.05;
+        settings.warmupMs = 0;
+        sim::configure(settings);
+    }
+    void TearDown() override {
+        frame_.reset();
+        doc_.reset();
+        sim::reset();
+    }
+    // Settings in the test's own folder: the image folder inside it, a short exposure.
+    CMainFrame& start(const std::string& extraUser) {
+        std::ofstream(dir_ / "Lumo1c.ini") << "[USER]\nSaveFolder=" << (dir_ / "img").string()
+                                           << "\nExposureTime=160\nLiveWindowLeft=0\n"
+                                           << extraUser;
+        doc_ = std::make_unique<CKroDoc>();
+        StartupOptions options;
+        options.programPath = (dir_ / "Lumo1c").string();
+        options.settingsFolder = dir_.string();
+        doc_->Startup(options);
+        FrameOptions frameOptions;
+        frameOptions.errorPresenter = &presenter_;
+        frameOptions.workArea = QRect(0, 0, 1280, 1024);
+        UseControlPanel(frameOptions);
+        frame_ = std::make_unique<CMainFrame>(*doc_, frameOptions);
+        panel_ = StartControlPanel(*frame_);
+        frame_->show();
+        frame_->StartUp();
+        return *frame_;
+    }
+
+    std::filesystem::path dir_;
+    RecordingPresenter presenter_;
+    std::unique_ptr<CKroDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+    CKroMainControlView* panel_ = nullptr;
+};
+
+TEST_F(PanelOnFrameTest, ExposureShowsTheShotInTheStillPaneAndLiveResumes) {
+    CMainFrame& frame = start("FineMode=0\nQuickPhotoMode=13\n");  // a short Quick shot
+    ASSERT_NE(panel_, nullptr);
+    ASSERT_TRUE(frame.IsLiveRunning());
+    QTest::mouseClick(panel_->exposureButton(), Qt::LeftButton);
+    EXPECT_EQ(doc_->GetImageState(), ImageState::Captured);
+    EXPECT_FALSE(frame.Buffers().GetCurrentStill().isNull());
+    EXPECT_TRUE(presenter_.errors.empty());
+    EXPECT_TRUE(frame.IsLiveRunning());
+    EXPECT_FALSE(panel_->IsBusy());
+    EXPECT_FALSE(frame.IsBusy());
+    EXPECT_TRUE(frame.isEnabled());
+}
+
+TEST_F(PanelOnFrameTest, StopDuringAFineShotLeavesThePanelUsable) {
+    CMainFrame& frame = start("FineMode=1\nFinePhotoMode=0\n");
+    ASSERT_NE(panel_, nullptr);
+    bool stopped = false;
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<CKroProcessDialog*>(w);
+            if (progress != nullptr && progress->isVisible() && !stopped) {
+                stopped = true;
+                QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
+            }
+        }
+    });
+    stopper.start(20);
+    QTest::mouseClick(panel_->exposureButton(), Qt::LeftButton);
+    stopper.stop();
+    EXPECT_TRUE(stopped);
+    EXPECT_NE(doc_->GetImageState(), ImageState::Captured);
+    EXPECT_TRUE(presenter_.errors.empty());  // a stop is no error
+    EXPECT_TRUE(frame.IsLiveRunning());
+    EXPECT_FALSE(panel_->IsBusy());
+    EXPECT_TRUE(frame.isEnabled());
+
+    // The next shot is taken.
+    ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
+    doc_->m_FineMode = 0;
+    QTest::mouseClick(panel_->exposureButton(), Qt::LeftButton);
+    EXPECT_EQ(doc_->GetImageState(), ImageState::Captured);
+}
+
+}  // namespace
+}  // namespace lumo
