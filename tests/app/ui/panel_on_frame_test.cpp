@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +12,7 @@
 
 #include "app/ui/control_panel.h"
 #include "app/ui/control_panel_setup.h"
+#include "app/ui/fraction_number_edit.h"
 #include "app/ui/main_frame.h"
 #include "document/kro_doc.h"
 #include "flow/ui/process_dialog.h"
@@ -86,6 +88,32 @@ TEST_F(PanelOnFrameTest, ExposureShowsTheShotInTheStillPaneAndLiveResumes) {
     EXPECT_FALSE(panel_->IsBusy());
     EXPECT_FALSE(frame.IsBusy());
     EXPECT_TRUE(frame.isEnabled());
+
+    // What the box shows and the compensation step reach the INI file at close.
+    panel_->SetCompensation(-3);
+    const std::string shown = panel_->exposureEdit()->text().toStdString();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(frame.close());
+    frame_.reset();
+    doc_.reset();
+    std::ifstream in(dir_ / "Lumo1c.ini");
+    std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::erase(ini, '\r');
+    EXPECT_NE(ini.find("ExpString=" + shown + "\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("AeCmp=4294967293\n"), std::string::npos);
+}
+
+TEST_F(PanelOnFrameTest, LoadingASettingFileReloadsThePanel) {
+    CMainFrame& frame = start("");
+    ASSERT_NE(panel_, nullptr);
+    std::ofstream(dir_ / "setup.kro") << "[USER]\nExposureTime=8010\nAutoPrint=1\nTotalShots=3\n";
+    ASSERT_TRUE(doc_->LoadSettingFile((dir_ / "setup.kro").string()));
+    EXPECT_EQ(doc_->Camera().GetExposureTime(0), 8010u);
+    EXPECT_EQ(panel_->PanelExposure(), 8010u);
+    EXPECT_EQ(panel_->exposureEdit()->text(), QStringLiteral("1/2"));
+    EXPECT_TRUE(panel_->optionSummaryText().contains(QStringLiteral("Print")));
+    EXPECT_EQ(panel_->PanelTotalShots(), 3u);
+    EXPECT_TRUE(frame.IsLiveRunning());
 }
 
 TEST_F(PanelOnFrameTest, StopDuringAFineShotLeavesThePanelUsable) {
