@@ -135,6 +135,12 @@ TEST_F(PictureSaveTest, EveryFormatSavesPictureTextsAndThumbnail) {
             EXPECT_EQ(read->exposure, (ExifRational{1, 250}));
         }
 
+        // Read without decoding pixels, as the thumbnail view and file input do.
+        const auto fromThumbnail = readCaptureTextsFromFile(outcome.thumbnailPath);
+        ASSERT_TRUE(fromThumbnail);
+        EXPECT_EQ(fromThumbnail->modeText, outcome.texts.modeText);
+        EXPECT_EQ(readCaptureTextsFromFile(path).has_value(), c.textsInFile);
+
         const DecodeResult thumb = loadImageFile(outcome.thumbnailPath);
         ASSERT_TRUE(thumb.ok());
         EXPECT_EQ(thumb.image.width(), 100);
