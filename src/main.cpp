@@ -8,7 +8,9 @@
 #include "app/command_line.h"
 #include "app/single_instance_lock.h"
 #include "app/ui/instance_beacon.h"
-#include "app/ui/main_window.h"
+#include "app/ui/frame_diagnostics.h"
+#include "app/ui/main_frame.h"
+#include "document/kro_doc.h"
 #include "lumo_version.h"
 
 namespace {
@@ -55,7 +57,13 @@ int main(int argc, char* argv[]) {
         lumo::InstanceBeacon::notifyRunning(beaconName);
         return 0;
     }
-    lumo::MainWindow window;
+    // The document initialises the camera library and reads the settings; the frame creates
+    // and wires every component. The document outlives the frame.
+    lumo::CKroDoc document;
+    lumo::StartupOptions options;
+    options.commandLine = commandLine;
+    document.Startup(options);
+    lumo::CMainFrame window(document);
     lumo::InstanceBeacon beacon;
     beacon.listen(beaconName);
     QObject::connect(&beacon, &lumo::InstanceBeacon::raiseRequested, &window, [&window] {
@@ -64,5 +72,7 @@ int main(int argc, char* argv[]) {
         window.activateWindow();
     });
     window.show();
+    window.StartUp();
+    lumo::scheduleDiagnostics(window);
     return QApplication::exec();
 }

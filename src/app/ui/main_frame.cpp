@@ -1,0 +1,980 @@
+#include "app/ui/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+
+#include <filesystem>
+#include <thread>
+
+#include "app/ui/user_tools_dialog.h"
+#include "document/kro_doc.h"
+#include "document/message_strings.h"
+#include "flow/ui/process_dialog.h"
+#include "flow/ui/save_now_dialog.h"
+#include "library/ui/thumbnail_view.h"
+#include "lumo_version.h"
+#include "output/display_output.h"
+#include "output/ui/display_pane.h"
+
+namespace lumo {
+
+namespace cid = component_id;
+
+namespace {
+
+constexpr int kFirstToolCommand = 43044;
+constexpr const char* kToolBarTitle = "Halvern LUMO-1 ToolBar";
+constexpr const char* kThumbnailSample = "Thumbnail: 999-999 Selected: 999 Total: 999";
+
+QString fromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Runs `change` on the UI thread of `target` (at once when already there).
+void onUiThread(QObject* target, std::function<void()> change) {
+    QMetaObject::invokeMethod(target, std::move(change), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
+    : m_doc(document), m_options(std::move(options)), m_link(document), m_library(document) {
+    setWindowTitle(QString::fromLatin1(kCaptionBase));
+    QRect work = m_options.workArea;
+    if (work.isEmpty()) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            work = screen->availableGeometry();
+        }
+    }
+    m_layout = FrameLayout::compute(m_doc.m_WindowSizeMode, work.left(), work.top(), work.width(),
+                                    work.height(), 19, 8);
+    m_doc.SetHost(this);
+
+    // The window starts disabled; the first live pass (or a start-up without live) enables it.
+    setEnabled(false);
+    CreateStatusBar();
+    CreatePanes();
+    CreateComponents();
+    CreateMenus();
+    CreateToolBar();
+    WireRefresh();
+
+    m_library.UpdateFolders();
+    m_tools = UserToolList::load(m_doc.TdtPath());
+    RebuildToolMenu();
+    CaptionChanged(m_doc.Caption().empty() ? std::string(kCaptionBase) : m_doc.Caption());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(m_layout.x, m_layout.y);
+}
+
+CMainFrame::~CMainFrame() {
+    Shutdown();
+}
+
+// ---- Creation -----------------------------------------------------------------------------
+
+void CMainFrame::CreatePanes() {
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(1);
+
+    m_mainDisplay = std::make_unique<CKroDisplayOutput>(false, m_layout.large);
+    m_subDisplay = std::make_unique<CKroDisplayOutput>(true, m_layout.large);
+    m_mainPane = new DisplayPane(m_mainDisplay->View(), m_mainDisplay->Mailbox(), central);
+    m_subPane = new DisplayPane(m_subDisplay->View(), m_subDisplay->Mailbox(), central);
+    m_mainPane->setObjectName(QStringLiteral("mainDisplay"));
+    m_subPane->setObjectName(QStringLiteral("subDisplay"));
+    m_mainPane->setFixedSize(m_layout.mainDisplayWidth, m_layout.mainDisplayHeight);
+    m_subPane->setFixedSize(m_layout.subDisplayWidth, m_layout.subDisplayHeight);
+    m_mainDisplay->SetSurface(m_mainPane);
+    m_subDisplay->SetSurface(m_subPane);
+
+    m_thumbnails = new CKroThumbnailView(
+        &m_library, m_layout.large ? CKroPathlistControl::kLargePage : CKroPathlistControl::kNormalPage,
+        central);
+    m_thumbnails->setObjectName(QStringLiteral("thumbnails"));
+    auto* thumbnailPane = new QWidget(central);
+    auto* thumbnailLayout = new QVBoxLayout(thumbnailPane);
+    thumbnailLayout->setContentsMargins(0, 0, 0, 0);
+    thumbnailLayout->addWidget(m_thumbnails, 0, Qt::AlignLeft | Qt::AlignTop);
+    thumbnailPane->setFixedWidth(m_layout.mainDisplayWidth);
+
+    const int controlHeight =
+        m_layout.mainDisplayHeight + m_thumbnails->height() - m_layout.subDisplayHeight;
+    if (m_options.controlPanelFactory) {
+        m_controlPane = m_options.controlPanelFactory(*this, m_doc, central);
+    }
+    if (m_controlPane == nullptr) {
+        auto* placeholder = new QLabel(tr("Control panel"), central);
+        placeholder->setAlignment(Qt::AlignCenter);
+        placeholder->setFrameShape(QFrame::StyledPanel);
+        m_controlPane = placeholder;
+    }
+    m_controlPane->setObjectName(QStringLiteral("controlPanel"));
+    m_controlPane->setFixedWidth(m_layout.subDisplayWidth);
+    m_controlPane->setMinimumHeight(std::max(controlHeight, m_controlPane->minimumHeight()));
+
+    grid->addWidget(m_mainPane, 0, 0);
+    grid->addWidget(thumbnailPane, 1, 0, Qt::AlignTop);
+    auto* right = new QWidget(central);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(1);
+    rightLayout->addWidget(m_subPane);
+    rightLayout->addWidget(m_controlPane, 1);
+    grid->addWidget(right, 0, 1, 2, 1, Qt::AlignTop);
+    setCentralWidget(central);
+
+    connect(m_thumbnails, &CKroThumbnailView::statusTextChanged, this,
+            [this](const QString& text) { m_thumbnailStatus->setText(text); });
+    connect(m_thumbnails, &CKroThumbnailView::errorRaised, this,
+            [this](int code, int subCode) { ReportError(code, subCode); });
+    connect(m_thumbnails, &CKroThumbnailView::controlsEnabled, this,
+            [this](bool enabled) { EnableUserInterface(enabled); });
+}
+
+void CMainFrame::CreateComponents() {
+    // Progress and save windows: top-most and hidden until a route shows them.
+    m_progress = new CKroProcessDialog(this);
+    m_saveNow = new CKroSaveNowDialog(this);
+    for (QDialog* dialog : {static_cast<QDialog*>(m_progress), static_cast<QDialog*>(m_saveNow)}) {
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+        dialog->hide();
+    }
+
+    ErrorPresenter* presenter = m_options.errorPresenter;
+    if (presenter == nullptr) {
+        m_qtPresenter.setParent(this);
+        presenter = &m_qtPresenter;
+    }
+    m_presenter = presenter;
+    m_errorControl = std::make_unique<CKroErrorControl>(m_doc.ErrorLogPath(), presenter);
+    m_buffers.SetErrorControl(m_errorControl.get());
+
+    // The camera is brought up by the power check of the first capture; here the library's
+    // power state is only checked.
+    m_camera.AttachCameraDocument(&m_link);
+    m_camera.PowerOff();
+    const int power = m_camera.CheckPower(1);
+    m_cameraReady = power == 0;
+    if (!m_cameraReady) {
+        int code = 0;
+        int subCode = 0;
+        if (m_doc.GetPendingError(code, subCode)) {
+            QTimer::singleShot(0, this, [this, code, subCode] { ReportError(code, subCode); });
+        }
+    }
+
+    std::vector<CKroComponent*> components{&m_camera, m_mainDisplay.get(), m_subDisplay.get(),
+                                           &m_focusStandIn};
+    for (auto& standIn : m_standIns) {
+        components.push_back(&standIn);
+    }
+    for (CKroComponent* component : components) {
+        component->SetBufferControl(&m_buffers);
+        component->SetErrorControl(m_errorControl.get());
+        component->AttachDocument(&m_doc);
+    }
+    for (CKroDisplayOutput* display : {m_mainDisplay.get(), m_subDisplay.get()}) {
+        display->SetRefresh(
+            [this](std::uint32_t hint, bool stopLive) { Refresh(hint, -1, stopLive); });
+        display->SetStatusText([this](const std::string& text) {
+            onUiThread(this, [this, text] { statusBar()->showMessage(fromStd(text)); });
+        });
+    }
+
+    m_flow.AttachDocument(&m_link);
+    m_flow.SetFrame(this);
+    m_flow.SetBufferControl(&m_buffers);
+    m_flow.SetErrorControl(m_errorControl.get());
+    m_flow.SetProgressWindow(m_progress);
+    m_flow.SetSaveWindow(m_saveNow);
+
+    bool ok = m_flow.SetInput(cid::kCameraInput, &m_camera) == 1;
+    for (ComponentId id = cid::kRetouch; id <= cid::kShading; ++id) {
+        ok = m_flow.SetProcess(id, &m_standIns[id - cid::kRetouch]) == 1 && ok;
+    }
+    ok = m_flow.SetAnalysis(cid::kFocus, &m_focusStandIn) == 1 && ok;
+    ok = m_flow.SetOutput(cid::kMainDisplay, m_mainDisplay.get()) == 1 && ok;
+    ok = m_flow.SetOutput(cid::kSubDisplay, m_subDisplay.get()) == 1 && ok;
+    ok = m_flow.BuildRoutes() == 1 && ok;
+    m_initialised = ok;
+}
+
+QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text,
+                                std::function<void()> handler, bool enabled) {
+    auto* action = new QAction(text, this);
+    action->setData(command);
+    action->setObjectName(QStringLiteral("command%1").arg(command));
+    action->setEnabled(enabled);
+    if (handler) {
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    }
+    if (menu != nullptr) {
+        menu->addAction(action);
+    }
+    return action;
+}
+
+QAction* CMainFrame::Action(int command) const {
+    return findChild<QAction*>(QStringLiteral("command%1").arg(command));
+}
+
+void CMainFrame::CreateMenus() {
+    // Commands whose dialogs belong to later work stay visible but disabled.
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    AddCommand(file, 57601, tr("&Open\tCtrl+O"), {}, false);
+    AddCommand(file, 57603, tr("&Save\tCtrl+S"), {}, false);
+    AddCommand(file, 57604, tr("Save &As..."), {}, false);
+    file->addSeparator();
+    QMenu* setting = file->addMenu(tr("Setting"));
+    AddCommand(setting, 32796, tr("Load"), [this] { loadSettingFile(); });
+    AddCommand(setting, 32797, tr("Save"), [this] { saveSettingFile(); });
+    file->addSeparator();
+    AddCommand(file, 32808, tr("&Print...\tCtrl+P"), {}, false);
+    AddCommand(file, 32809, tr("Print Pre&view"), {}, false);
+    AddCommand(file, 32806, tr("Layout Print"), {}, false);
+    AddCommand(file, 32807, tr("Layout Preview"), {}, false);
+    AddCommand(file, 57606, tr("Printer Setting(&R)..."), {}, false);
+    file->addSeparator();
+    AddCommand(file, 32804, tr("Delete"), {}, false);
+    file->addSeparator();
+    AddCommand(file, 57665, tr("E&xit"), [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    AddCommand(edit, 32805, tr("&Retouch"), {}, false);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    auto stillDisplay = [this]() -> CKroDisplayOutput& {
+        return m_doc.m_LiveWindowLeft == 1 ? *m_subDisplay : *m_mainDisplay;
+    };
+    AddCommand(view, 32799, tr("Zoom +"), [stillDisplay] { stillDisplay().ZoomIn(); });
+    AddCommand(view, 32800, tr("Zoom -"), [stillDisplay] { stillDisplay().ZoomOut(); });
+    AddCommand(view, 32802, tr("&Fit to Screen"), [stillDisplay] { stillDisplay().FitToScreen(); });
+    AddCommand(view, 32819, tr("Fu&ll Screen"), {}, false);
+    view->addSeparator();
+    AddCommand(view, 32801, tr("Zoom Re&ct"), [this] { m_doc.SetZoomToolCommand(32801); });
+    view->addSeparator();
+    AddCommand(view, 32803, tr("&Refresh Thumbnail"), [this] {
+        const bool wasLive = IsLiveRunning();
+        StopLive();
+        EnableUserInterface(false);
+        m_library.UpdateFolders();
+        m_thumbnails->OnUpdateHint(hint::kThumbnail1);
+        EnableUserInterface(true);
+        if (wasLive) {
+            StartLive();
+        }
+    });
+
+    QMenu* live = menuBar()->addMenu(tr("&Live"));
+    QAction* on = AddCommand(live, 32837, tr("&On"), [this] { toggleLive(); });
+    on->setCheckable(true);
+    // Live zoom: live is stopped and restarted around the step.
+    auto liveZoom = [this](void (CKroDisplayOutput::*step)()) {
+        return [this, step] {
+            CKroDisplayOutput& display =
+                m_doc.m_LiveWindowLeft == 1 ? *m_mainDisplay : *m_subDisplay;
+            const bool wasLive = IsLiveRunning();
+            StopLive();
+            (display.*step)();
+            if (wasLive) {
+                StartLive();
+            }
+        };
+    };
+    AddCommand(live, 32839, tr("Zoom +"), liveZoom(&CKroDisplayOutput::ZoomIn));
+    AddCommand(live, 32840, tr("Zoom -"), liveZoom(&CKroDisplayOutput::ZoomOut));
+    AddCommand(live, 32841, tr("&Fit to Screen"), liveZoom(&CKroDisplayOutput::FitToScreen));
+    AddCommand(live, 32842, tr("Fu&ll Screen"), {}, false);
+    live->addSeparator();
+    QAction* right = AddCommand(live, 32838, tr("Display &Right"), [this] { SwapDisplays(); });
+    right->setCheckable(true);
+
+    m_optionMenu = menuBar()->addMenu(tr("&Option"));
+    QAction* trigger =
+        AddCommand(m_optionMenu, 32843, tr("External Tri&gger"), [this] { ToggleExternalTrigger(); });
+    trigger->setCheckable(true);
+    AddCommand(m_optionMenu, 32845, tr("&Scale"), {}, false);
+    AddCommand(m_optionMenu, 32846, tr("&Annotation"), {}, false);
+    AddCommand(m_optionMenu, 32602, tr("Maintenance"), {}, false);
+    QAction* fixed = AddCommand(m_optionMenu, 32604, tr("Fixed Window Size"), [this] {
+        m_doc.ToggleFixedWindowSize();
+        UpdateLiveChecks();
+    });
+    fixed->setCheckable(true);
+    m_optionMenu->addSeparator();
+    AddCommand(m_optionMenu, 32844, tr("&Launcher Property"), [this] { showLauncherProperty(); });
+    m_optionMenu->addSeparator();
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    AddCommand(help, 57664, tr("About(&A)..."), [this] { showAbout(); });
+    UpdateLiveChecks();
+}
+
+void CMainFrame::CreateToolBar() {
+    m_toolBar = addToolBar(QString::fromLatin1(kToolBarTitle));
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setIconSize(QSize(18, 20));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto paneZoom = [this](bool left, void (CKroDisplayOutput::*step)()) {
+        return [this, left, step] {
+            CKroDisplayOutput& display = left ? *m_mainDisplay : *m_subDisplay;
+            const bool showsLive = (m_doc.m_LiveWindowLeft == 1) == left;
+            const bool wasLive = showsLive && IsLiveRunning();
+            if (wasLive) {
+                StopLive();
+            }
+            (display.*step)();
+            if (wasLive) {
+                StartLive();
+            }
+        };
+    };
+    auto tool = [this](int command, const QString& text, std::function<void()> handler,
+                       bool enabled = true) {
+        QAction* existing = Action(command);
+        QAction* action =
+            existing != nullptr ? existing : AddCommand(nullptr, command, text, std::move(handler), enabled);
+        m_toolBar->addAction(action);
+        return action;
+    };
+    tool(57601, tr("Open"), {}, false);
+    tool(57603, tr("Save"), {}, false);
+    m_toolBar->addSeparator();
+    tool(32804, tr("Delete"), {}, false);
+    m_toolBar->addSeparator();
+    tool(32808, tr("Print"), {}, false);
+    tool(32809, tr("Preview"), {}, false);
+    m_toolBar->addSeparator();
+    tool(32805, tr("Retouch"), {}, false);
+    tool(32829, tr("Annotation"), {}, false);
+    tool(32830, tr("Scale"), {}, false);
+    m_toolBar->addSeparator();
+    tool(32847, tr("+"), paneZoom(true, &CKroDisplayOutput::ZoomIn));
+    tool(32848, tr("-"), paneZoom(true, &CKroDisplayOutput::ZoomOut));
+    tool(32849, tr("Fit"), paneZoom(true, &CKroDisplayOutput::FitToScreen));
+    tool(32822, tr("Full"), {}, false);
+    m_toolBar->addSeparator();
+    tool(32811, tr("Arrow"), [this] { m_doc.SetZoomToolCommand(32811); });
+    AddCommand(nullptr, 32801, {}, {});  // the menu's Zoom Rect stands for the toolbar's too
+    m_toolBar->addAction(Action(32801));
+    tool(32792, tr("Hand"), [this] { m_doc.SetZoomToolCommand(32792); });
+    m_toolBar->addSeparator();
+    tool(32825, tr("Right"), [this] { SwapDisplays(); });
+    QAction* liveButton = tool(32820, tr("Live"), [this] { toggleLive(); });
+    liveButton->setCheckable(true);
+    // Blank buttons push the second zoom group over the pane it acts on.
+    auto* spacer = new QWidget(m_toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+    tool(32824, tr("+"), paneZoom(false, &CKroDisplayOutput::ZoomIn));
+    tool(32826, tr("-"), paneZoom(false, &CKroDisplayOutput::ZoomOut));
+    tool(32828, tr("Fit"), paneZoom(false, &CKroDisplayOutput::FitToScreen));
+    tool(32827, tr("Full"), {}, false);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(Action(57664));
+    m_toolBar->setMovable(true);
+}
+
+void CMainFrame::CreateStatusBar() {
+    m_message = new QLabel(this);
+    m_thumbnailStatus = new QLabel(this);
+    m_clock = new QLabel(this);
+    m_clock->setObjectName(QStringLiteral("clock"));
+    const QFontMetrics metrics(m_clock->font());
+    m_thumbnailStatus->setMinimumWidth(metrics.horizontalAdvance(QLatin1String(kThumbnailSample)));
+    const int clockWidth = metrics.horizontalAdvance(QStringLiteral("00:00 AM")) + 10;
+    m_clock->setFixedWidth(clockWidth);
+    auto* pane32817 = new QLabel(this);
+    pane32817->setFixedWidth(std::max(0, 300 - clockWidth));
+    statusBar()->addWidget(m_message, 1);
+    statusBar()->addPermanentWidget(m_thumbnailStatus);
+    statusBar()->addPermanentWidget(pane32817);
+    statusBar()->addPermanentWidget(m_clock);
+    m_clock->setText(ClockText(QTime::currentTime()));
+    m_clockTimer = new QTimer(this);
+    connect(m_clockTimer, &QTimer::timeout, this,
+            [this] { m_clock->setText(ClockText(QTime::currentTime())); });
+    m_clockTimer->start(1000);
+}
+
+QString CMainFrame::ClockText(const QTime& time) {
+    // "hh':'mm tt": 12-hour clock with leading zero and AM/PM, independent of the locale.
+    int hour = time.hour() % 12;
+    if (hour == 0) {
+        hour = 12;
+    }
+    return QStringLiteral("%1:%2 %3")
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+void CMainFrame::WireRefresh() {
+    m_dispatch.SetDisplays(m_mainDisplay.get(), m_subDisplay.get());
+    m_dispatch.AddReceiver(hint::kRoutes,
+                           [this](std::uint32_t bit, std::intptr_t) { m_flow.OnUpdateHint(bit); });
+    m_dispatch.AddComponent(hint::kCameraInput, &m_camera);
+    m_dispatch.AddReceiver(
+        hint::kThumbnail1 | hint::kThumbnail2 | hint::kThumbnail3 | hint::kThumbnail4,
+        [this](std::uint32_t bit, std::intptr_t) {
+            if (bit == hint::kThumbnail1) {
+                m_library.UpdateFolders();
+            }
+            m_thumbnails->OnUpdateHint(bit);
+        });
+}
+
+void CMainFrame::AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receiver receiver) {
+    m_dispatch.AddReceiver(bits, std::move(receiver));
+}
+
+// ---- Start-up ------------------------------------------------------------------------------
+
+void CMainFrame::StartUp() {
+    SetImageState(0);
+    RefreshAll();
+    if (m_doc.m_ExternalTrigger == 1) {
+        m_doc.m_ExternalTrigger = 0;
+        ToggleExternalTrigger();
+    }
+    StartLive();
+    // Without live view no first pass enables the window: it is enabled here instead.
+    if (!IsLiveRunning()) {
+        EnableUserInterface(true);
+    }
+}
+
+void CMainFrame::RefreshAll() {
+    const bool wasLive = IsLiveRunning();
+    StopLive();
+    Refresh(hint::kControlPanel | hint::kRoutes | hint::kCameraInput | hint::kLiveDisplay |
+                hint::kStillDisplay | hint::kThumbnail1,
+            -1, false);
+    if (wasLive) {
+        StartLive();
+    }
+}
+
+void CMainFrame::SetImageState(int state) {
+    m_doc.SetImageState(state);
+    if (state == 0) {
+        m_buffers.SetCurrentStill(Image());
+        CKroDisplayOutput& still = m_doc.m_LiveWindowLeft == 1 ? *m_subDisplay : *m_mainDisplay;
+        still.ShowCurrentStill();
+    }
+}
+
+// ---- Frame services ------------------------------------------------------------------------
+
+void CMainFrame::EnableUserInterface(bool enable) {
+    std::unique_lock lock(m_enableLock, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        return;
+    }
+    setEnabled(enable);
+    if (QWidget* grabber = QWidget::mouseGrabber()) {
+        grabber->releaseMouse();
+    }
+    if (enable) {
+        activateWindow();
+        setFocus();
+    }
+}
+
+void CMainFrame::Refresh(std::uint32_t hints, int value, bool stopLive) {
+    std::lock_guard lock(m_refreshLock);
+    const bool restart = stopLive && IsLiveRunning();
+    if (restart) {
+        StopLive();
+    }
+    m_dispatch.Dispatch(hints, static_cast<int>(m_doc.m_LiveWindowLeft), value);
+    if (restart) {
+        StartLive();
+    }
+}
+
+void CMainFrame::StartLive() {
+    if (!m_initialised || !m_cameraReady) {
+        ReportError(110, 6);
+        return;
+    }
+    if (m_closing) {
+        return;
+    }
+    std::lock_guard lock(m_liveLock);
+    if (m_liveRunning.load() || m_liveWorker.isActive()) {
+        return;
+    }
+    m_doc.ClearPendingError();
+    m_doc.SetCameraMode(1);
+    if (m_flow.PrepareBuffer(m_flow.GetLiveBufferIndex(), 1) == 0) {
+        ReportError(1, 1);
+        return;
+    }
+    m_camera.OnUpdateHint(hint::kCameraInput);
+    if (m_doc.m_FocusTargetState == 1) {
+        m_focusStandIn.OnUpdateHint(hint::kFocus);
+    }
+    m_liveRunning.store(true);
+    m_liveWorker.start([this](WorkerThread& self) { LiveLoop(self); });
+    m_liveWorker.waitUntilStarted();
+    UpdateLiveChecks();
+}
+
+void CMainFrame::LiveLoop(WorkerThread& self) {
+    if (m_closing) {
+        return;
+    }
+    m_doc.Camera().SetLiveMode(m_doc.m_highResLive.load() != 0 ? 0 : 1);
+    do {
+        m_flow.RunLive();
+        m_livePasses.fetch_add(1, std::memory_order_relaxed);
+        int code = 0;
+        int subCode = 0;
+        if (m_doc.GetPendingError(code, subCode)) {
+            // The worker ends; the UI takes live view down and reports the error once.
+            onUiThread(this, [this, code, subCode] { OnLiveStopped(code, subCode); });
+            return;
+        }
+        std::this_thread::yield();
+        if (!m_firstPassDone.exchange(true)) {
+            onUiThread(this, [this] { EnableUserInterface(true); });
+        }
+    } while (!self.stopRequested());
+}
+
+void CMainFrame::OnLiveStopped(int code, int subCode) {
+    {
+        std::lock_guard lock(m_liveLock);
+        if (m_liveRunning.load() && !m_liveWorker.isActive()) {
+            FinishLiveStop();
+        }
+    }
+    ReportError(code, subCode);
+    if (!m_firstPassDone.exchange(true)) {
+        EnableUserInterface(true);
+    }
+}
+
+void CMainFrame::StopLive() {
+    std::lock_guard lock(m_liveLock);
+    if (!m_liveRunning.load() && !m_liveWorker.isActive()) {
+        return;
+    }
+    m_liveWorker.requestStop();
+    m_doc.Abort(1);
+    m_liveWorker.waitAndJoin();
+    m_doc.Abort(0);
+    FinishLiveStop();
+}
+
+void CMainFrame::FinishLiveStop() {
+    m_liveWorker.join();
+    m_liveRunning.store(false);
+    m_doc.Camera().SetLiveMode(0);
+    UpdateLiveChecks();
+}
+
+void CMainFrame::toggleLive() {
+    if (IsLiveRunning()) {
+        StopLive();
+    } else {
+        StartLive();
+    }
+    UpdateLiveChecks();
+}
+
+void CMainFrame::UpdateLiveChecks() {
+    const bool live = IsLiveRunning();
+    if (QAction* on = Action(32837)) {
+        on->setChecked(live);
+    }
+    if (QAction* button = Action(32820)) {
+        button->setChecked(!live);  // the button shows pressed while live is off
+    }
+    if (QAction* right = Action(32838)) {
+        right->setChecked(m_doc.m_LiveWindowLeft == 0);
+    }
+    if (QAction* trigger = Action(32843)) {
+        trigger->setChecked(m_doc.m_ExternalTrigger == 1);
+    }
+    if (QAction* fixed = Action(32604)) {
+        fixed->setChecked(m_doc.m_WindowSizeMode == 0);
+    }
+}
+
+DisplayPane* CMainFrame::LivePane() const {
+    return m_doc.m_LiveWindowLeft == 1 ? m_mainPane : m_subPane;
+}
+
+int CMainFrame::Capture(bool timeLapse) {
+    if (!m_initialised) {
+        ReportError(4, 1);
+        return 0;
+    }
+    if (!m_cameraReady) {
+        ReportError(110, 6);
+        return 0;
+    }
+    if (m_captureBusy.exchange(true)) {
+        return 0;
+    }
+    m_doc.ClearPendingError();
+    m_captureInProgress.store(true);
+    m_doc.m_fullSize = m_doc.m_ShootExposureMode == 5 ? 1 : 0;
+    m_doc.SetCameraMode(0);
+    // A still buffer that cannot be made ends the capture with every flag as it was before.
+    if (m_flow.PrepareBuffer(m_flow.GetStillBufferIndex(), 0) == 0) {
+        m_captureInProgress.store(false);
+        m_captureBusy.store(false);
+        return 0;
+    }
+    Refresh(hint::kCameraInput, -1, true);
+    m_captureWorker.start([this](WorkerThread&) { m_flow.RunCapture(); });
+    m_captureWorker.waitAndJoin();
+
+    const bool succeeded = m_doc.m_lastResult.load() == 1;
+    if (succeeded && m_doc.m_AutoSave == 1) {
+        Refresh(hint::kThumbnail2, -1, false);
+    }
+    if (!succeeded && timeLapse) {
+        // Both flags go down: a failed time-lapse shot must not leave a capture marked as
+        // running.
+        m_captureInProgress.store(false);
+        m_captureBusy.store(false);
+        return 0;
+    }
+    int scaleValue = -1;
+    if (m_doc.StillModeSelected() && m_doc.m_ResizeSave == 1 && m_doc.m_ResizeSaveSize <= 2) {
+        scaleValue = static_cast<int>(m_doc.m_ResizeSaveSize);
+    }
+    Refresh(hint::kScaleDialog, scaleValue, false);
+    m_captureInProgress.store(false);
+    m_captureBusy.store(false);
+    CKroDisplayOutput& still = m_doc.m_LiveWindowLeft == 1 ? *m_subDisplay : *m_mainDisplay;
+    still.ResetView();
+    return 1;
+}
+
+int CMainFrame::Save() {
+    const bool wasLive = IsLiveRunning();
+    StopLive();
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(m_doc.GetSavePath(), ec);
+    m_saveWorker.start([this](WorkerThread&) { m_flow.RunSave(); });
+    m_saveWorker.waitAndJoin();
+    int code = 0;
+    int subCode = 0;
+    if (m_doc.GetPendingError(code, subCode)) {
+        ReportError(code, subCode);
+    } else {
+        Refresh(existed ? hint::kThumbnail3 : hint::kThumbnail2, -1, false);
+    }
+    if (wasLive) {
+        StartLive();
+    }
+    return 1;
+}
+
+int CMainFrame::Balance(bool black) {
+    const bool wasLive = IsLiveRunning();
+    StopLive();
+    m_doc.SetCameraMode(2);
+    m_balanceWorker.start(
+        [this, black](WorkerThread&) { m_flow.MeasureBalance(black ? 1 : 0); });
+    m_balanceWorker.waitAndJoin();
+    if (wasLive) {
+        StartLive();
+    }
+    return 1;
+}
+
+void CMainFrame::SwapDisplays() {
+    const bool wasLive = IsLiveRunning();
+    StopLive();
+    m_doc.m_LiveWindowLeft = m_doc.m_LiveWindowLeft == 1 ? 0 : 1;
+    m_flow.SwapDisplays();
+    EnableUserInterface(true);
+    UpdateLiveChecks();
+    if (wasLive) {
+        StartLive();
+    }
+}
+
+void CMainFrame::ToggleExternalTrigger() {
+    if (m_triggerWorker.isActive()) {
+        m_triggerWorker.requestStop();
+        m_triggerWorker.waitAndJoin();
+        m_doc.m_ExternalTrigger = 0;
+    } else {
+        m_doc.m_ExternalTrigger = 1;
+        if (!m_closing) {
+            m_triggerWorker.start([this](WorkerThread& self) { TriggerLoop(self); });
+            m_triggerWorker.waitUntilStarted();
+        }
+    }
+    UpdateLiveChecks();
+}
+
+void CMainFrame::TriggerLoop(WorkerThread& self) {
+    if (m_closing) {
+        return;
+    }
+    m_doc.m_abort = 0;
+    using namespace std::chrono_literals;
+    while (!self.stopRequested()) {
+        if (m_camera.ReadExternalTrigger() != 0) {
+            // The shot itself is taken on the UI thread through the panel's EXPOSURE command;
+            // a trigger that arrives while busy is dropped.
+            onUiThread(this, [this] {
+                if (m_busy || !isEnabled() || m_doc.m_EnableTimeLapse != 0) {
+                    return;
+                }
+                emit externalTriggerFired();
+                // Drops a trigger that came during the shot.
+                m_camera.ReadExternalTrigger();
+            });
+        }
+        for (int i = 0; i < 10 && !self.stopRequested(); ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+}
+
+void CMainFrame::ReportError(int code, int subCode) {
+    if (QThread::currentThread() != thread()) {
+        onUiThread(this, [this, code, subCode] { ReportError(code, subCode); });
+        return;
+    }
+    if (m_errorControl) {
+        m_errorControl->Report(code, subCode);
+    }
+}
+
+// ---- Document host -------------------------------------------------------------------------
+
+void CMainFrame::CaptionChanged(const std::string& caption) {
+    setWindowTitle(fromStd(caption));
+}
+
+void CMainFrame::SetWaitCursor(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void CMainFrame::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
+    QMessageBox box(icon == MessageIcon::Error     ? QMessageBox::Critical
+                    : icon == MessageIcon::Warning ? QMessageBox::Warning
+                                                   : QMessageBox::Information,
+                    fromStd(caption), fromStd(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CMainFrame::ShowMessage(const std::string& text) {
+    // Called from route threads: shown on the UI thread, the route does not wait for it.
+    onUiThread(this, [this, text] {
+        QMessageBox::information(this, QString::fromLatin1(kCaptionBase), fromStd(text));
+    });
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+QString CMainFrame::AboutText() {
+    QString version = QString::fromLatin1(kVersion);
+    version.replace(QLatin1Char(','), QLatin1Char('.'));
+    return QStringLiteral("Version %1").arg(version);
+}
+
+void CMainFrame::showAbout() {
+    QMessageBox box(this);
+    box.setWindowTitle(tr("About Lumo1"));
+    box.setText(QStringLiteral("%1\n%2").arg(QLatin1String(kCaptionBase), AboutText()));
+    box.exec();
+}
+
+namespace {
+
+QString settingDialogFolder(const CKroDoc& doc) {
+    const std::string& current = doc.SettingFilePath();
+    if (!current.empty()) {
+        return fromStd(current);
+    }
+    return fromStd(doc.Paths().settingsFolder);
+}
+
+}  // namespace
+
+void CMainFrame::loadSettingFile() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Load Setting File"), settingDialogFolder(m_doc),
+                                     tr("Setting Files(*.kro);;All Files(*.*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    m_doc.LoadSettingFile(path.toStdString());
+    UpdateLiveChecks();
+}
+
+void CMainFrame::saveSettingFile() {
+    QFileDialog dialog(this, tr("Save Setting File"), settingDialogFolder(m_doc),
+                       tr("Setting Files(*.kro);;All Files(*.*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("kro"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    if (!m_doc.SaveSettingFile(dialog.selectedFiles().first().toStdString())) {
+        ShowMessage("The setting file could not be written.", kCaptionError, MessageIcon::Error);
+    }
+}
+
+void CMainFrame::RebuildToolMenu() {
+    for (QAction* action : m_toolActions) {
+        m_optionMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_toolActions.clear();
+    const auto& tools = m_tools.tools();
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        const int index = static_cast<int>(i);
+        QAction* action =
+            AddCommand(m_optionMenu, kFirstToolCommand + index, fromStd(tools[i].title),
+                       [this, index] { RunUserTool(index); });
+        m_toolActions.push_back(action);
+    }
+}
+
+ToolInvocation CMainFrame::UserToolInvocation(int index) const {
+    const auto& tools = m_tools.tools();
+    if (index < 0 || static_cast<std::size_t>(index) >= tools.size()) {
+        return {};
+    }
+    std::error_code ec;
+    std::string picture = m_doc.CaptionPath();
+    if (picture.empty() || !std::filesystem::exists(picture, ec)) {
+        picture.clear();
+    }
+    std::string folder = m_doc.m_imageFolder;
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+        folder.clear();
+    }
+    return prepareInvocation(tools[static_cast<std::size_t>(index)], picture, folder);
+}
+
+bool CMainFrame::RunUserTool(int index) {
+    const auto& tools = m_tools.tools();
+    if (index < 0 || static_cast<std::size_t>(index) >= tools.size()) {
+        return false;
+    }
+    const ToolInvocation call = UserToolInvocation(index);
+    QStringList arguments;
+    for (const std::string& argument : call.arguments) {
+        arguments << fromStd(argument);
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Started directly, never through a shell: the picture's path cannot become a command.
+    const bool started = !call.program.empty() &&
+                         QProcess::startDetached(fromStd(call.program), arguments,
+                                                 fromStd(call.directory));
+    QApplication::restoreOverrideCursor();
+    if (!started) {
+        const UserTool& tool = tools[static_cast<std::size_t>(index)];
+        m_presenter->showMessageBox("Can't Execute " + tool.command + " " + tool.arguments,
+                                    kCaptionError);
+    }
+    return started;
+}
+
+void CMainFrame::showLauncherProperty() {
+    CUserToolsDlg dialog(m_tools, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    m_tools = dialog.Tools();
+    if (!m_tools.store(m_doc.TdtPath())) {
+        ReportError(804, 1);
+    }
+    RebuildToolMenu();
+}
+
+// ---- Close ---------------------------------------------------------------------------------
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    setWindowTitle(QString::fromLatin1(kCaptionBase));
+    QCoreApplication::processEvents();
+    Shutdown();
+    m_doc.WriteSettingsAtClose();
+    event->accept();
+}
+
+void CMainFrame::Shutdown() {
+    if (m_shutDown) {
+        return;
+    }
+    m_shutDown = true;
+    m_closing = true;
+    for (WorkerThread* worker : {&m_captureWorker, &m_saveWorker, &m_balanceWorker}) {
+        worker->requestStop();
+    }
+    if (m_captureWorker.isActive() || m_saveWorker.isActive() || m_balanceWorker.isActive()) {
+        m_doc.Abort(1);
+    }
+    for (WorkerThread* worker : {&m_captureWorker, &m_saveWorker, &m_balanceWorker}) {
+        worker->join();
+    }
+    m_doc.Abort(0);
+    {
+        std::lock_guard lock(m_liveLock);
+        if (m_liveWorker.isActive() || m_liveRunning.load()) {
+            m_liveWorker.requestStop();
+            m_doc.Abort(1);
+            m_liveWorker.join();
+            m_doc.Abort(0);
+            m_liveRunning.store(false);
+            m_doc.Camera().SetLiveMode(0);
+        }
+    }
+    m_triggerWorker.requestStop();
+    m_triggerWorker.join();
+    m_clockTimer->stop();
+    // Components go: the panes first (they paint from the outputs' views), then the outputs
+    // with the frame's members.
+    m_mainDisplay->SetSurface(nullptr);
+    m_subDisplay->SetSurface(nullptr);
+    delete takeCentralWidget();
+    m_mainPane = m_subPane = nullptr;
+    m_thumbnails = nullptr;
+    m_controlPane = nullptr;
+    m_doc.SetHost(nullptr);
+}
+
+}  // namespace lumo

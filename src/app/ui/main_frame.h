@@ -1,0 +1,226 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/frame_layout.h"
+#include "app/frame_services.h"
+#include "app/library_link.h"
+#include "app/stand_in_process.h"
+#include "app/ui/worker_thread.h"
+#include "app/user_tools.h"
+#include "document/document_host.h"
+#include "document/error_control.h"
+#include "document/ui/error_dialog.h"
+#include "flow/buffer_control.h"
+#include "flow/ccd_input.h"
+#include "flow/document_link.h"
+#include "flow/flow_control.h"
+#include "flow/hints.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace lumo {
+
+class CKroDisplayOutput;
+class CKroDoc;
+class CKroProcessDialog;
+class CKroSaveNowDialog;
+class CKroThumbnailView;
+class DisplayPane;
+
+// How the frame is put together; the defaults are those of the program.
+struct FrameOptions {
+    // Builds the control panel for the right-bottom pane; without one a placeholder stands.
+    std::function<QWidget*(FrameServices& frame, CKroDoc& document, QWidget* parent)>
+        controlPanelFactory;
+    // Shows error dialogs and message boxes of the error control; null: Qt dialogs.
+    ErrorPresenter* errorPresenter = nullptr;
+    // The work area the window is centred in; empty: the primary screen's.
+    QRect workArea;
+};
+
+// The main window: the live and still display panes on top, the thumbnail strip under the main
+// display and the control panel under the sub display; menus, toolbar and status bar. It owns
+// every component, the buffer table and the error control, runs the live, capture, save,
+// balance and external-trigger workers, and serves the panel and dialogs as FrameServices.
+class CMainFrame : public QMainWindow,
+                   public FrameServices,
+                   public FlowFrame,
+                   public DocumentHost {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(CKroDoc& document, FrameOptions options = {});
+    ~CMainFrame() override;
+
+    // The rest of start-up once the window is shown: image state None, every receiver
+    // refreshed, the external trigger started when set, live view started.
+    void StartUp();
+
+    // FrameServices.
+    void EnableUserInterface(bool enable) override;
+    void Refresh(std::uint32_t hints, int value, bool stopLive) override;
+    void StartLive() override;
+    void StopLive() override;
+    bool IsLiveRunning() const override { return m_liveRunning.load(); }
+    void SetBusy(bool busy) override { m_busy = busy; }
+    bool IsBusy() const override { return m_busy; }
+    int Capture(bool timeLapse) override;
+    int Balance(bool black) override;
+    void SwapDisplays() override;
+    void ToggleExternalTrigger() override;
+    void RecalculateShading() override {}
+    void ReportError(int code, int subCode) override;
+    void PrintCurrentPicture() override {}
+
+    // The save operation (Save, Save As and the merge dialog).
+    int Save();
+    void RefreshAll();
+    // Sets the picture state; state 0 also clears the picture on the still display.
+    void SetImageState(int state);
+    // Adds a receiver of refresh hints (the control panel, dialogs).
+    void AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receiver receiver);
+
+    // Parts, for dialogs and tests.
+    bool IsInitialised() const { return m_initialised; }
+    bool IsCameraReady() const { return m_cameraReady; }
+    bool IsLargeLayout() const { return m_layout.large; }
+    const FrameLayout& Layout() const { return m_layout; }
+    CKroDoc& Document() { return m_doc; }
+    CKroFlowControl& Flow() { return m_flow; }
+    CKroBufferControl& Buffers() { return m_buffers; }
+    CKroErrorControl* ErrorControl() { return m_errorControl.get(); }
+    CKroDisplayOutput& MainDisplay() { return *m_mainDisplay; }
+    CKroDisplayOutput& SubDisplay() { return *m_subDisplay; }
+    DisplayPane* MainDisplayPane() const { return m_mainPane; }
+    DisplayPane* SubDisplayPane() const { return m_subPane; }
+    // The pane showing live (main when LiveWindowLeft is 1).
+    DisplayPane* LivePane() const;
+    CKroThumbnailView* ThumbnailView() const { return m_thumbnails; }
+    QWidget* ControlPane() const { return m_controlPane; }
+    QLabel* ClockLabel() const { return m_clock; }
+    UserToolList& UserTools() { return m_tools; }
+    QAction* Action(int command) const;
+    // Live frames taken by the live worker so far.
+    std::uint64_t LivePasses() const { return m_livePasses.load(); }
+
+    static QString AboutText();
+    static QString ClockText(const QTime& time);
+
+    // Runs user tool `index` (0-based); false with the message shown when it could not start.
+    bool RunUserTool(int index);
+    // What RunUserTool would start.
+    ToolInvocation UserToolInvocation(int index) const;
+
+    // DocumentHost.
+    bool HasMainFrame() const override { return true; }
+    void CaptionChanged(const std::string& caption) override;
+    void RefreshViews(std::uint32_t hint) override { Refresh(hint, -1, false); }
+    void EnableMainWindow(bool enable) override { EnableUserInterface(enable); }
+    void SetWaitCursor(bool on) override;
+    void SwapLivePane() override { SwapDisplays(); }
+    void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
+
+    // FlowFrame.
+    void DisableControls() override { EnableUserInterface(false); }
+    void Refresh(std::uint32_t hint, bool stopLive) override { Refresh(hint, -1, stopLive); }
+    void ShowMessage(const std::string& text) override;
+
+signals:
+    // The external trigger fired while a shot may be taken: the control panel takes one as if
+    // its EXPOSURE button was pressed.
+    void externalTriggerFired();
+
+public slots:
+    void showAbout();
+    void toggleLive();
+    void loadSettingFile();
+    void saveSettingFile();
+    void showLauncherProperty();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreatePanes();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void RebuildToolMenu();
+    void WireRefresh();
+    void LiveLoop(WorkerThread& self);
+    void TriggerLoop(WorkerThread& self);
+    void OnLiveStopped(int code, int subCode);
+    void FinishLiveStop();
+    void UpdateLiveChecks();
+    void Shutdown();
+    QAction* AddCommand(QMenu* menu, int command, const QString& text,
+                        std::function<void()> handler, bool enabled = true);
+
+    CKroDoc& m_doc;
+    FrameOptions m_options;
+    FrameLayout m_layout;
+    DocumentLink m_link;
+    LibraryLink m_library;
+    QtErrorPresenter m_qtPresenter;
+    ErrorPresenter* m_presenter = nullptr;
+    std::unique_ptr<CKroErrorControl> m_errorControl;
+    CKroBufferControl m_buffers;
+    CKroFlowControl m_flow;
+    CKroCCDInput m_camera;
+    StandInProcess m_standIns[6];
+    StandInAnalysis m_focusStandIn;
+    std::unique_ptr<CKroDisplayOutput> m_mainDisplay;
+    std::unique_ptr<CKroDisplayOutput> m_subDisplay;
+    RefreshDispatch m_dispatch;
+    UserToolList m_tools;
+
+    DisplayPane* m_mainPane = nullptr;
+    DisplayPane* m_subPane = nullptr;
+    CKroThumbnailView* m_thumbnails = nullptr;
+    QWidget* m_controlPane = nullptr;
+    CKroProcessDialog* m_progress = nullptr;
+    CKroSaveNowDialog* m_saveNow = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_optionMenu = nullptr;
+    QLabel* m_message = nullptr;
+    QLabel* m_thumbnailStatus = nullptr;
+    QLabel* m_clock = nullptr;
+    QTimer* m_clockTimer = nullptr;
+    std::vector<QAction*> m_toolActions;
+
+    bool m_initialised = false;
+    bool m_cameraReady = false;
+    bool m_busy = false;
+    bool m_closing = false;
+    bool m_shutDown = false;
+    std::atomic<bool> m_liveRunning{false};
+    std::atomic<bool> m_firstPassDone{false};
+    std::atomic<bool> m_captureBusy{false};
+    std::atomic<bool> m_captureInProgress{false};
+    std::atomic<std::uint64_t> m_livePasses{0};
+    std::mutex m_enableLock;
+    std::recursive_mutex m_refreshLock;
+    std::recursive_mutex m_liveLock;
+
+    // Declared last: destroyed (stopped and joined) before anything they use.
+    WorkerThread m_liveWorker;
+    WorkerThread m_captureWorker;
+    WorkerThread m_saveWorker;
+    WorkerThread m_balanceWorker;
+    WorkerThread m_triggerWorker;
+};
+
+}  // namespace lumo

@@ -1,0 +1,297 @@
+#include "app/ui/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/ui/user_tools_dialog.h"
+#include "document/kro_doc.h"
+#include "imaging/ui/qimage_convert.h"
+#include "lumo_version.h"
+#include "output/display_output.h"
+#include "output/ui/display_pane.h"
+#include "senslink/sim_control.h"
+
+namespace lumo {
+namespace {
+
+// Errors and messages the frame would show, kept instead of shown.
+struct RecordingPresenter : ErrorPresenter {
+    std::vector<std::pair<int, int>> errors;
+    std::vector<std::string> messages;
+    bool showErrorDialog(int code, int subCode, std::string_view) override {
+        errors.emplace_back(code, subCode);
+        return true;
+    }
+    void showMessageBox(std::string_view text, std::string_view) override {
+        messages.emplace_back(text);
+    }
+};
+
+// A program folder of its own (INI, tool file, error log, image folder) and a fast simulated
+// camera, so a test never touches the user's files and never waits for real exposures.
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::path(::testing::TempDir()) / "frame" / info->name();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "img");
+        sim::reset();
+        sim::Settings settings;
+        settings.slowdown = 0.05;
+        settings.warmupMs = 0;
+        sim::configure(settings);
+    }
+    void TearDown() override {
+        frame_.reset();
+        doc_.reset();
+        sim::reset();
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void writeFile(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name) << text;
+    }
+    std::string readFile(const std::string& name) const {
+        std::ifstream in(dir_ / name);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // The program's INI with the image folder inside the test folder and a short exposure.
+    void writeProgramIni(const std::string& extraUser = {}) const {
+        writeFile("Lumo1c.ini", "[USER]\nSaveFolder=" + path("img") +
+                                    "\nExposureTime=160\nLiveWindowLeft=0\n" + extraUser);
+    }
+    CMainFrame& start(std::vector<std::string> args = {}) {
+        doc_ = std::make_unique<CKroDoc>();
+        StartupOptions options;
+        options.commandLine = CommandLine::parse(args);
+        options.programPath = path("Lumo1c");
+        options.settingsFolder = dir_.string();
+        doc_->Startup(options);
+        FrameOptions frameOptions;
+        frameOptions.errorPresenter = &presenter_;
+        frameOptions.workArea = QRect(0, 0, 1280, 1024);
+        frame_ = std::make_unique<CMainFrame>(*doc_, frameOptions);
+        frame_->show();
+        frame_->StartUp();
+        return *frame_;
+    }
+    // Waits until the live pane painted `count` more frames.
+    bool waitForLiveFrames(CMainFrame& frame, std::uint64_t count) {
+        DisplayPane* pane = frame.LivePane();
+        const std::uint64_t start = pane->framesPainted();
+        return QTest::qWaitFor([&] { return pane->framesPainted() >= start + count; }, 20000);
+    }
+
+    std::filesystem::path dir_;
+    RecordingPresenter presenter_;
+    std::unique_ptr<CKroDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST_F(MainFrameTest, StartsOnTheSimulatorShowsTheSpecimenLiveAndWritesTheIniAtClose) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    ASSERT_TRUE(frame.IsInitialised());
+    ASSERT_TRUE(frame.IsCameraReady());
+    EXPECT_TRUE(frame.IsLiveRunning());
+    EXPECT_EQ(frame.MainDisplayPane()->size(), QSize(935, 698));  // large layout on 1280 x 1024
+    EXPECT_EQ(frame.SubDisplayPane()->size(), QSize(343, 424));
+    // LiveWindowLeft 0: live on the right-hand pane.
+    EXPECT_EQ(frame.LivePane(), frame.SubDisplayPane());
+    ASSERT_TRUE(waitForLiveFrames(frame, 3));
+    // The first pass enabled the window, which starts disabled.
+    EXPECT_TRUE(frame.isEnabled());
+    EXPECT_TRUE(frame.Action(32837)->isChecked());
+
+    // The specimen is on screen: many distinct colours in the live pane.
+    const QImage shot = frame.LivePane()->grab().toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7) {
+        for (int x = 0; x < shot.width(); x += 7) {
+            colours.insert(shot.pixel(x, y));
+        }
+    }
+    EXPECT_GT(colours.size(), 100u);
+    EXPECT_TRUE(presenter_.errors.empty());
+
+    // Live off keeps the picture; live on again delivers frames again.
+    frame.Action(32837)->trigger();
+    EXPECT_FALSE(frame.IsLiveRunning());
+    EXPECT_FALSE(frame.Action(32837)->isChecked());
+    EXPECT_TRUE(frame.Action(32820)->isChecked());
+    frame.Action(32837)->trigger();
+    EXPECT_TRUE(frame.IsLiveRunning());
+    EXPECT_TRUE(waitForLiveFrames(frame, 2));
+
+    doc_->m_AutoPrint = 1;  // a setting changed in the session reaches the INI at close
+    EXPECT_TRUE(frame.close());
+    EXPECT_FALSE(frame.IsLiveRunning());
+    const std::string ini = readFile("Lumo1c.ini");
+    EXPECT_NE(ini.find("[SYSTEM]"), std::string::npos);
+    EXPECT_NE(ini.find("[CAMERA]"), std::string::npos);
+    EXPECT_NE(ini.find("AutoPrint=1"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, CommandLinePicksTheIniAndTheSettingFile) {
+    writeProgramIni();
+    writeFile("other.ini", "[USER]\nSaveFolder=" + path("img") +
+                               "\nExposureTime=160\nLiveWindowLeft=1\n[SYSTEM]\nGainLevel=2\n");
+    writeFile("setup.kro", "[USER]\nAutoSave=1\nLiveWindowLeft=1\n");
+    CMainFrame& frame = start({"/i", path("other.ini"), "/c", "setup"});
+    EXPECT_EQ(doc_->m_AutoSave, 1u);          // from the setting file
+    EXPECT_EQ(doc_->m_GainLevel, 2);          // SYSTEM from the /i file
+    EXPECT_EQ(frame.LivePane(), frame.MainDisplayPane());
+    ASSERT_TRUE(waitForLiveFrames(frame, 2));
+    doc_->m_AutoPrint = 1;
+    EXPECT_TRUE(frame.close());
+    EXPECT_NE(readFile("other.ini").find("AutoPrint=1"), std::string::npos);
+    EXPECT_EQ(readFile("Lumo1c.ini").find("AutoPrint=1"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, SwappingThePanesMovesLiveAndKeepsItRunning) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    ASSERT_TRUE(waitForLiveFrames(frame, 2));
+    frame.Action(32838)->trigger();
+    EXPECT_EQ(doc_->m_LiveWindowLeft, 1u);
+    EXPECT_EQ(frame.LivePane(), frame.MainDisplayPane());
+    EXPECT_TRUE(frame.Action(32838)->isChecked() == false);
+    EXPECT_TRUE(frame.IsLiveRunning());
+    EXPECT_TRUE(waitForLiveFrames(frame, 2));
+}
+
+TEST_F(MainFrameTest, CaptureShowsTheShotAndAFailedTimeLapseShotLeavesNoFlagSet) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    frame.StopLive();
+    ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);  // Quick 640 x 480: a short shot
+    EXPECT_EQ(frame.Capture(false), 1);
+    EXPECT_EQ(doc_->m_lastResult.load(), 1u);
+    EXPECT_FALSE(frame.Buffers().GetCurrentStill().isNull());
+
+    // A shutter failure in a time-lapse run: the answer is 0 and the next capture is not
+    // refused as busy.
+    sim::Settings failing = sim::currentSettings();
+    failing.shutterFault = sim::ShutterFault::FailAtStart;
+    failing.shutterFaultShots = 1;
+    sim::configure(failing);
+    EXPECT_EQ(frame.Capture(true), 0);
+    EXPECT_EQ(frame.Capture(false), 1);
+    EXPECT_EQ(doc_->m_lastResult.load(), 1u);
+}
+
+TEST_F(MainFrameTest, LiveErrorsReachTheErrorControlAndLiveStops) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    // The camera input asked for full-screen frames while the live buffer has the live size
+    // fails with 110:3 at the worker's next pass.
+    doc_->m_highResLive = 1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter_.errors.empty(); }, 20000));
+    EXPECT_EQ(presenter_.errors.front(), std::make_pair(110, 3));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.IsLiveRunning(); }, 5000));
+    // Live starts again cleanly.
+    doc_->m_highResLive = 0;
+    frame.StartLive();
+    EXPECT_TRUE(frame.IsLiveRunning());
+    EXPECT_TRUE(waitForLiveFrames(frame, 2));
+}
+
+TEST_F(MainFrameTest, UserToolsRunWithoutAShellAndReportWhatCannotStart) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    UserToolList tools;
+    tools.add({"Viewer", "/nonexistent/viewer", "%F \"%L\"", "%L"});
+    tools.add({"True", "/bin/true", "", ""});
+    frame.UserTools() = tools;
+    const ToolInvocation call = frame.UserToolInvocation(0);
+    // No picture on screen: %F is empty; %L is the image folder without its separator.
+    ASSERT_EQ(call.arguments.size(), 2u);
+    EXPECT_EQ(call.arguments[0], "");
+    EXPECT_EQ(call.arguments[1], path("img"));
+    EXPECT_EQ(call.directory, path("img"));
+    EXPECT_FALSE(frame.RunUserTool(0));
+    ASSERT_EQ(presenter_.messages.size(), 1u);
+    EXPECT_EQ(presenter_.messages[0], "Can't Execute /nonexistent/viewer %F \"%L\"");
+    EXPECT_TRUE(frame.RunUserTool(1));
+    EXPECT_FALSE(frame.RunUserTool(5));
+}
+
+TEST(UserToolsDialogTest, EditsAreKeptAcrossSelectionAndTheListIsCapped) {
+    UserToolList tools;
+    tools.add({"One", "/bin/one", "", ""});
+    CUserToolsDlg dialog(tools);
+    dialog.CommandEdit()->setText(QStringLiteral("/bin/first"));
+    QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);  // selection moves to the new tool
+    EXPECT_EQ(dialog.Tools().tools()[0].command, "/bin/first");
+    EXPECT_EQ(dialog.TitleEdit()->text(), QStringLiteral("Tool Title"));
+    dialog.TitleEdit()->setText(QStringLiteral("Two"));
+    QTest::mouseClick(dialog.UpButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.Tools().tools()[0].title, "Two");
+    for (int i = 0; i < 9; ++i) {
+        QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(dialog.Tools().tools().size(), UserToolList::kMaxTools);
+    EXPECT_FALSE(dialog.AddButton()->isEnabled());
+    while (!dialog.Tools().empty()) {
+        QTest::mouseClick(dialog.DeleteButton(), Qt::LeftButton);
+    }
+    EXPECT_FALSE(dialog.DeleteButton()->isEnabled());
+    dialog.accept();
+    EXPECT_TRUE(dialog.Tools().empty());
+}
+
+TEST(MainFrameTextTest, ClockAndAboutTexts) {
+    struct Case {
+        QTime time;
+        const char* text;
+    };
+    const Case cases[] = {{QTime(0, 5), "12:05 AM"},
+                          {QTime(9, 30), "09:30 AM"},
+                          {QTime(12, 0), "12:00 PM"},
+                          {QTime(23, 59), "11:59 PM"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CMainFrame::ClockText(c.time), QLatin1String(c.text));
+    }
+    EXPECT_EQ(CMainFrame::AboutText(), QStringLiteral("Version %1").arg(QLatin1String(kVersion)));
+}
+
+TEST(QImageConvertTest, TopDownCopyOfBottomUpRows) {
+    Image image = Image::create(3, 2, PixelFormat::BGR24);
+    image.row(0)[0] = 1;  // blue of the top-left pixel
+    image.row(1)[2] = 9;  // red of the bottom-left pixel
+    const QImage q = toQImage(image);
+    ASSERT_EQ(q.size(), QSize(3, 2));
+    EXPECT_EQ(qBlue(q.pixel(0, 0)), 1);
+    EXPECT_EQ(qRed(q.pixel(0, 1)), 9);
+
+    const Image back = fromQImage(q);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.row(0)[0], 1);
+    EXPECT_EQ(back.row(1)[2], 9);
+
+    Image gray = Image::create(2, 2, PixelFormat::Gray8);
+    gray.row(1)[1] = 200;
+    const QImage qg = toQImage(gray);
+    EXPECT_EQ(qg.format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(qGray(qg.pixel(1, 1)), 200);
+    EXPECT_TRUE(toQImage(Image()).isNull());
+}
+
+}  // namespace
+}  // namespace lumo
