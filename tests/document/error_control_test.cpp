@@ -39,7 +39,9 @@ std::vector<std::string> readLines(const std::string& path) {
 class ErrorControlTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) / "errctl";
+        // One folder per test: ctest runs the tests of this program in parallel.
+        dir_ = std::filesystem::path(testing::TempDir()) / "errctl" /
+               testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         logPath_ = (dir_ / "Lumo1cerr.log").string();
