@@ -272,7 +272,10 @@ int CKroFlowControl::CameraStep() {
         m_pDocument->SetLiveGrab(0);
         result = camera != nullptr ? camera->Execute(m_stillBuffer) : 0;
     } else {
-        const int kind = m_pDocument != nullptr ? m_pDocument->GetFullSizeFlag() : 0;
+        // A flag still at 2 from a balance measurement must not dress a shot as a balance.
+        const int kind = m_pDocument != nullptr && m_pDocument->GetFullSizeFlag() == 1
+                             ? kProgressAssembling
+                             : kProgressExposure;
         if (m_pProgressWindow != nullptr) {
             m_pProgressWindow->Prepare(ProgressTitle(kind, 0), ProgressFirstText(kind, 0));
             m_pProgressWindow->Show();

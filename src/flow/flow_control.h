@@ -4,7 +4,21 @@
 // a time over the buffer table. It takes no locks; the callers keep routes from overlapping
 // (live view is stopped before any other route runs). While a camera or save step blocks, a
 // small side thread keeps the progress window (50 ms polls, STOP turns into the document's
-// abort) or the save animation (200 ms frames) going.
+// abort) or the save animation (200 ms frames) going; both are joined before the step returns.
+//
+// How the main frame drives it:
+//   start-up   SetBufferControl, SetProgressWindow, SetSaveWindow, AttachDocument (a
+//              DocumentLink), SetFrame; SetInput/SetProcess/SetAnalysis/SetOutput for every
+//              component, SetThumbnailView, SetFullScreenOutput; then BuildRoutes.
+//   live       PrepareBuffer(GetLiveBufferIndex(), 1) and the camera input's PrimeCamera, then
+//              a worker thread repeats RunLive() until its atomic stop flag is set, leaving the
+//              loop (and reporting once) when the document has a pending error; joined on stop.
+//   capture    stop live (join), PrepareBuffer(GetStillBufferIndex(), 0), RunCapture() on a
+//              worker thread; the UI runs a local event loop that the worker ends with a queued
+//              call when it is done (never a polled flag), then reports a pending error.
+//   save/balance   RunSave() / MeasureBalance(black) the same way on their workers.
+//   open, retouch, print, SwapDisplays, LoadPreview, OnUpdateHint   on the UI thread, live
+//              stopped first.
 
 #include <atomic>
 #include <condition_variable>

@@ -1,7 +1,9 @@
 #include "process/profile_curves.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace lumo {
 
@@ -12,45 +14,53 @@ struct Pen {
     int width;  // pen width in pixels
     std::uint8_t blue, green, red;
 
-    // One pen stamp centred on (x, y): a width x width block, clipped to the frame.
-    void stamp(int x, int y) const {
-        const int from = -(width / 2);
-        const int to = from + width;
-        for (int dy = from; dy < to; ++dy) {
-            const int py = y + dy;
-            if (py < 0 || py >= frame->height()) {
-                continue;
-            }
-            std::uint8_t* row = frame->row(py);
-            for (int dx = from; dx < to; ++dx) {
-                const int px = x + dx;
-                if (px >= 0 && px < frame->width()) {
-                    row[3 * px] = blue;
-                    row[3 * px + 1] = green;
-                    row[3 * px + 2] = red;
-                }
+    // Paints columns x0..x1 of rows y0..y1 (inclusive, any order of y), clipped to the frame.
+    void fill(int x0, int x1, int y0, int y1) const {
+        if (y0 > y1) {
+            std::swap(y0, y1);
+        }
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, frame->width() - 1);
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, frame->height() - 1);
+        if (x0 > x1 || y0 > y1) {
+            return;
+        }
+        // Picture rows run downwards in memory order, so the walk goes up from y1.
+        std::uint8_t* row = frame->row(y1);
+        for (int y = y1; y >= y0; --y, row += frame->stride()) {
+            for (std::uint8_t* px = row + 3 * x0; px <= row + 3 * x1; px += 3) {
+                px[0] = blue;
+                px[1] = green;
+                px[2] = red;
             }
         }
     }
 
-    // A line from (x0, y0) towards (x1, y1), the end point left for the next segment.
-    void line(int x0, int y0, int x1, int y1) const {
-        const int dx = std::abs(x1 - x0);
-        const int dy = -std::abs(y1 - y0);
-        const int sx = x0 < x1 ? 1 : -1;
-        const int sy = y0 < y1 ? 1 : -1;
-        int error = dx + dy;
-        while (x0 != x1 || y0 != y1) {
-            stamp(x0, y0);
-            const int twice = 2 * error;
-            if (twice >= dy) {
-                error += dy;
-                x0 += sx;
-            }
-            if (twice <= dx) {
-                error += dx;
-                y0 += sy;
-            }
+    // Stamps of the pen on (x, y0) .. (x, y1): the pen is width x width, centred.
+    void column(int x, int y0, int y1) const {
+        const int from = -(width / 2);
+        const int to = from + width - 1;
+        if (y0 <= y1) {
+            fill(x + from, x + to, y0 + from, y1 + to);
+        } else {
+            fill(x + from, x + to, y1 + from, y0 + to);
+        }
+    }
+
+    // The segment from (x, y0) to (x + 1, y1) without its end point, which the next segment
+    // starts from: the first half of the rows in column x, the second in column x + 1.
+    void segment(int x, int y0, int y1) const {
+        const int rows = std::abs(y1 - y0);
+        if (rows == 0) {
+            column(x, y0, y0);
+            return;
+        }
+        const int step = y1 > y0 ? 1 : -1;
+        const int inFirst = (rows + 1) / 2;
+        column(x, y0, y0 + step * (inFirst - 1));
+        if (rows > inFirst) {
+            column(x + 1, y0 + step * inFirst, y1 - step);
         }
     }
 };
@@ -86,7 +96,7 @@ bool ProfileCurves::draw(Image& frame, int row, int penWidth) {
         int lastY = curveY(height, rowCopy_[curve.offset]);
         for (int x = 1; x < width; ++x) {
             const int y = curveY(height, rowCopy_[3 * x + curve.offset]);
-            pen.line(x - 1, lastY, x, y);
+            pen.segment(x - 1, lastY, y);
             lastY = y;
         }
     }

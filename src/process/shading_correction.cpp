@@ -4,6 +4,13 @@
 #include <system_error>
 #include <thread>
 
+#include "process/vector_kernels.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define LUMO_SHADING_AVX2 1
+#endif
+
 namespace lumo {
 
 namespace {
@@ -13,6 +20,61 @@ inline std::uint8_t scaled(std::uint32_t byte, std::uint32_t gain) {
     return static_cast<std::uint8_t>(value > 255u ? 255u : value);
 }
 
+// Scales `count` pixels from px on; pixel k takes gain g[k] (ascending) or g[-k] (descending).
+void scaleRun(std::uint8_t* px, const std::int32_t* g, int count, bool descending) {
+    const int step = descending ? -1 : 1;
+    for (int k = 0; k < count; ++k, px += 3, g += step) {
+        const auto gain = static_cast<std::uint32_t>(*g);
+        px[0] = scaled(px[0], gain);
+        px[1] = scaled(px[1], gain);
+        px[2] = scaled(px[2], gain);
+    }
+}
+
+#ifdef LUMO_SHADING_AVX2
+// Eight bytes widened to 32-bit lanes, each scaled by the gain `spread` picks for it.
+__attribute__((target("avx2"))) inline __m256i scaleLanesAvx2(__m256i bytes, __m256i gains,
+                                                              __m256i spread) {
+    const __m256i gain = _mm256_permutevar8x32_epi32(gains, spread);
+    const __m256i product = _mm256_mullo_epi32(bytes, gain);
+    const __m256i value =
+        _mm256_srli_epi32(_mm256_add_epi32(product, _mm256_set1_epi32(16384)), 15);
+    return _mm256_min_epu32(value, _mm256_set1_epi32(255));
+}
+
+// Eight pixels (24 bytes) per step: the gains are spread to the three bytes of their pixel by
+// lane permutes, the bytes widened to 32 bits, scaled, and packed back.
+__attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* px, const std::int32_t* g,
+                                                  int count, bool descending) {
+    const __m256i spread0 = descending ? _mm256_setr_epi32(7, 7, 7, 6, 6, 6, 5, 5)
+                                       : _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2);
+    const __m256i spread1 = descending ? _mm256_setr_epi32(5, 4, 4, 4, 3, 3, 3, 2)
+                                       : _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
+    const __m256i spread2 = descending ? _mm256_setr_epi32(2, 2, 1, 1, 1, 0, 0, 0)
+                                       : _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
+    int k = 0;
+    for (; k + 8 <= count; k += 8, px += 24) {
+        const std::int32_t* from = descending ? g - k - 7 : g + k;
+        const __m256i gains = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i c0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i*>(px)));
+        const __m256i c1 =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i*>(px + 8)));
+        const __m256i c2 =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i*>(px + 16)));
+        const __m256i v0 = scaleLanesAvx2(c0, gains, spread0);
+        const __m256i v1 = scaleLanesAvx2(c1, gains, spread1);
+        const __m256i v2 = scaleLanesAvx2(c2, gains, spread2);
+        // packus works within 128-bit halves; the 64-bit permutes put the parts in order.
+        const __m256i w01 = _mm256_permute4x64_epi64(_mm256_packus_epi32(v0, v1), 0xD8);
+        const __m256i w22 = _mm256_permute4x64_epi64(_mm256_packus_epi32(v2, v2), 0xD8);
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(w01, w22), 0xD8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm256_castsi256_si128(bytes));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(px + 16), _mm256_extracti128_si256(bytes, 1));
+    }
+    scaleRun(px, descending ? g - k : g + k, count - k, descending);
+}
+#endif
+
 struct Walk {
     Image* picture;
     const std::int32_t* table;
@@ -21,9 +83,16 @@ struct Walk {
     FramePlacement placement;
     int x0, x1;   // picture columns walked
     int xMirror;  // first column whose frame column lies in the right half
+    bool avx2;
 };
 
 void correctRows(const Walk& walk, int rowBegin, int rowEnd) {
+    auto run = scaleRun;
+#ifdef LUMO_SHADING_AVX2
+    if (walk.avx2) {
+        run = scaleRunAvx2;
+    }
+#endif
     const int halfWidth = walk.frameWidth / 2;
     const int halfHeight = walk.frameHeight / 2;
     const int bottom = walk.placement.top + walk.placement.height - 1;
@@ -32,23 +101,13 @@ void correctRows(const Walk& walk, int rowBegin, int rowEnd) {
         const int tableRow = p < halfHeight ? p : walk.frameHeight - 1 - p;
         const std::int32_t* gains = walk.table + static_cast<std::ptrdiff_t>(tableRow) * halfWidth;
         std::uint8_t* px = walk.picture->memRow(i) + 3 * walk.x0;
-        // Left half: table columns rise with the frame column.
-        const std::int32_t* g = gains + (walk.placement.left + walk.x0);
-        for (int x = walk.x0; x < walk.xMirror; ++x, px += 3, ++g) {
-            const auto gain = static_cast<std::uint32_t>(*g);
-            px[0] = scaled(px[0], gain);
-            px[1] = scaled(px[1], gain);
-            px[2] = scaled(px[2], gain);
-        }
-        // Right half: they fall again towards the right edge.
+        // Left half: table columns rise with the frame column; right half: they fall again
+        // towards the right edge.
+        run(px, gains + (walk.placement.left + walk.x0), walk.xMirror - walk.x0, false);
         if (walk.xMirror < walk.x1) {
-            g = gains + (walk.frameWidth - 1 - (walk.placement.left + walk.xMirror));
-            for (int x = walk.xMirror; x < walk.x1; ++x, px += 3, --g) {
-                const auto gain = static_cast<std::uint32_t>(*g);
-                px[0] = scaled(px[0], gain);
-                px[1] = scaled(px[1], gain);
-                px[2] = scaled(px[2], gain);
-            }
+            run(px + 3 * (walk.xMirror - walk.x0),
+                gains + (walk.frameWidth - 1 - (walk.placement.left + walk.xMirror)),
+                walk.x1 - walk.xMirror, true);
         }
     }
 }
@@ -100,16 +159,16 @@ bool CorrectShading(Image& picture, const std::int32_t* table, int frameWidth, i
     if (x1 <= x0 || rowEnd <= rowBegin) {
         return true;  // the picture lies outside the frame: nothing to correct
     }
-    Walk walk{&picture,
-              table,
-              frameWidth,
-              frameHeight,
-              placement,
-              static_cast<int>(x0),
-              static_cast<int>(x1),
-              0};
-    const std::int64_t mirror = std::clamp<std::int64_t>(frameWidth / 2 - left, x0, x1);
-    walk.xMirror = static_cast<int>(mirror);
+    Walk walk;
+    walk.picture = &picture;
+    walk.table = table;
+    walk.frameWidth = frameWidth;
+    walk.frameHeight = frameHeight;
+    walk.placement = placement;
+    walk.x0 = static_cast<int>(x0);
+    walk.x1 = static_cast<int>(x1);
+    walk.xMirror = static_cast<int>(std::clamp<std::int64_t>(frameWidth / 2 - left, x0, x1));
+    walk.avx2 = UseAvx2Kernels();
 
     const int begin = static_cast<int>(rowBegin);
     const int end = static_cast<int>(rowEnd);

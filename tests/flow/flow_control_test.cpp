@@ -326,7 +326,8 @@ TEST_F(FlowTest, ProgressWindowShowsTheShotKindAndStopTurnsIntoAnAbort) {
         const char* running;
     };
     for (const Case& c :
-         {Case{0, "in exposure operation...(40%)"}, Case{1, "assembling image...(40%)"}}) {
+         {Case{0, "in exposure operation...(40%)"}, Case{1, "assembling image...(40%)"},
+          Case{2, "in exposure operation...(40%)"}}) {
         doc.fullSize = c.fullSize;
         doc.percent = 40;
         doc.abortFlag = 0;

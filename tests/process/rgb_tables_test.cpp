@@ -1,9 +1,12 @@
 #include "process/rgb_tables.h"
 
+#include "process/vector_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace lumo {
 namespace {
@@ -76,6 +79,36 @@ TEST(RgbTablesTest, EachChannelGoesThroughItsOwnTableAndPaddingStays) {
         }
         EXPECT_EQ(picture.memRow(0)[2], 0);  // a red byte of 5 becomes 0
     }
+}
+
+TEST(RgbTablesTest, EveryLoopGivesTheTablesBytes) {
+    std::mt19937 random(4);
+    for (const bool vector : {true, false}) {
+        SetVectorKernelsAllowed(vector);
+        for (int round = 0; round < 8; ++round) {
+            RgbTables tables;
+            tables.setIndices(static_cast<int>(random() % 21), static_cast<int>(random() % 21),
+                              static_cast<int>(random() % 21));
+            // Widths whose rows end inside and outside a 16-pixel block.
+            const int width = 1 + static_cast<int>(random() % 70);
+            Image picture = Image::create(width, 9, PixelFormat::BGR24);
+            for (std::size_t i = 0; i < picture.byteSize(); ++i) {
+                picture.bits()[i] = static_cast<std::uint8_t>(random());
+            }
+            const Image before = picture.clone();
+            ASSERT_TRUE(tables.apply(picture, 1 + round % 2));
+            const int index[3] = {tables.blueIndex(), tables.greenIndex(), tables.redIndex()};
+            for (int i = 0; i < picture.height(); ++i) {
+                for (int x = 0; x < picture.stride(); ++x) {
+                    const std::uint8_t was = before.memRow(i)[x];
+                    const std::uint8_t want = x < 3 * width ? tables.table(index[x % 3])[was] : was;
+                    ASSERT_EQ(picture.memRow(i)[x], want)
+                        << (vector ? "vector" : "portable") << " width " << width << " byte " << x;
+                }
+            }
+        }
+    }
+    SetVectorKernelsAllowed(true);
 }
 
 TEST(RgbTablesTest, OnlyTrueColourPicturesAreTaken) {

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "process/shading_correction.h"
 #include "process/shading_tables.h"
+#include "process/vector_kernels.h"
 
 namespace lumo {
 namespace {
@@ -197,20 +199,25 @@ TEST(ShadingCorrectionTest, EveryPixelTakesTheGainOfItsPlaceInTheFrame) {
         {"fine across the centre", spanning, false, 0, 800, 600, 2},
         {"fine across the centre rotated", spanning, true, 1, 600, 800, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ShadingTables tables;
-        ASSERT_TRUE(tables.rebuild(60, c.rotated, c.colourMode));
-        const ShadingTableKind kind = ChooseShadingTable(c.request);
-        const FramePlacement at = ShadingPlacement(c.request, c.rotated);
-        EXPECT_EQ(at.width, c.width);
-        EXPECT_EQ(at.height, c.height);
-        const Image before = noisePicture(c.width, c.height, 7);
-        Image after = before.clone();
-        ASSERT_TRUE(CorrectShading(after, tables.data(kind), tables.builtWidth(kind),
-                                   tables.builtHeight(kind), at, c.threads));
-        expectCorrected(before, after, tables, kind, at);
+    // The vector loop and the portable one must give the same bytes.
+    for (const bool vector : {true, false}) {
+        SetVectorKernelsAllowed(vector);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (vector ? " (vector)" : " (portable)"));
+            ShadingTables tables;
+            ASSERT_TRUE(tables.rebuild(60, c.rotated, c.colourMode));
+            const ShadingTableKind kind = ChooseShadingTable(c.request);
+            const FramePlacement at = ShadingPlacement(c.request, c.rotated);
+            EXPECT_EQ(at.width, c.width);
+            EXPECT_EQ(at.height, c.height);
+            const Image before = noisePicture(c.width, c.height, 7);
+            Image after = before.clone();
+            ASSERT_TRUE(CorrectShading(after, tables.data(kind), tables.builtWidth(kind),
+                                       tables.builtHeight(kind), at, c.threads));
+            expectCorrected(before, after, tables, kind, at);
+        }
     }
+    SetVectorKernelsAllowed(true);
 }
 
 TEST(ShadingCorrectionTest, WalkStaysInsidePictureAndFrame) {
@@ -230,17 +237,21 @@ TEST(ShadingCorrectionTest, WalkStaysInsidePictureAndFrame) {
         {"placement larger than the frame", {-10, -10, 2000, 1500}, 1372, 1024},
         {"outside the frame", {5000, 5000, 10, 10}, 10, 10},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Image before = noisePicture(c.width, c.height, 3);
-        Image after = before.clone();
-        ASSERT_TRUE(CorrectShading(after, tables.data(kind), 1372, 1024, c.at));
-        if (c.at.left >= 1372) {
-            EXPECT_EQ(std::memcmp(before.bits(), after.bits(), before.byteSize()), 0);
-        } else {
-            expectCorrected(before, after, tables, kind, c.at);
+    for (const bool vector : {true, false}) {
+        SetVectorKernelsAllowed(vector);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (vector ? " (vector)" : " (portable)"));
+            const Image before = noisePicture(c.width, c.height, 3);
+            Image after = before.clone();
+            ASSERT_TRUE(CorrectShading(after, tables.data(kind), 1372, 1024, c.at));
+            if (c.at.left >= 1372) {
+                EXPECT_EQ(std::memcmp(before.bits(), after.bits(), before.byteSize()), 0);
+            } else {
+                expectCorrected(before, after, tables, kind, c.at);
+            }
         }
     }
+    SetVectorKernelsAllowed(true);
 
     // Pictures and frames the correction cannot take are left alone.
     Image gray = Image::create(686, 512, PixelFormat::Gray8);

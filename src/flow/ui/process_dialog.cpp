@@ -26,6 +26,8 @@ CKroProcessDialog::CKroProcessDialog(QWidget* parent)
     layout->addWidget(m_text);
     layout->addWidget(m_stop, 0, Qt::AlignHCenter);
     setFixedWidth(320);
+    // While it is shown nothing else of the program takes the mouse.
+    setWindowModality(Qt::ApplicationModal);
     connect(m_stop, &QPushButton::clicked, this, [this] { m_stopPressed.store(true); });
 }
 

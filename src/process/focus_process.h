@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "flow/component.h"
+
+namespace lumo {
+
+class CKroCCDInput;
+class ProcessDocument;
+
+// Focus value (component 200): each live pass has the camera library measure the focus of
+// the live picture inside the focus rectangle, which hint 0x40 places around the focus mark.
+class CKroFocusProcess : public CKroItoVProcess {
+public:
+    void AttachProcessDocument(ProcessDocument* document) { m_pProcDoc = document; }
+    void SetCameraInput(CKroCCDInput* input) { m_pCameraInput = input; }
+
+    // Answers 1 always; the buffers are not touched.
+    int Execute(short source, short destination) override;
+    void OnUpdateHint(std::uint32_t hint) override;
+
+private:
+    ProcessDocument* m_pProcDoc = nullptr;
+    CKroCCDInput* m_pCameraInput = nullptr;
+};
+
+}  // namespace lumo

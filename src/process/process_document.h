@@ -1,0 +1,52 @@
+#pragma once
+
+// What the processing components read and write in the document: implemented over CKroDoc
+// by ProcessDocumentLink, by plain fakes in tests.
+
+#include <cstdint>
+
+#include "process/focus_rect.h"
+#include "senslink/camera_record.h"
+
+namespace lumo {
+
+class ProcessDocument {
+public:
+    virtual ~ProcessDocument() = default;
+
+    virtual void SetPendingError(int code, int subCode) = 0;
+    virtual void ClearPendingError() = 0;
+
+    // The camera is prepared for a shot (else for live view).
+    virtual bool IsStillMode() const = 0;
+    virtual bool IsHighResolutionLive() const = 0;
+    virtual bool IsDir90() const = 0;
+    virtual bool IsFineMode() const = 0;
+    virtual int GetShootBufferSize() const = 0;
+    virtual bool IsRGBOption() const = 0;
+    // The shot's rectangle on the sensor (left, top, right, bottom), unrotated.
+    virtual RectL GetTrimRect() const = 0;
+    // The resolution's crop rectangle on the shot (left, top, right, bottom), unrotated.
+    virtual RectL GetCropRect() const = 0;
+    // The current picture's size (sets the size text).
+    virtual void SetImageSize(int width, int height) = 0;
+
+    virtual bool IsShadingOption() const = 0;
+    virtual std::int16_t GetShadingLevel() const = 0;
+    // The camera library's colour mode.
+    virtual int GetCameraColorMode() = 0;
+
+    virtual void GetRGBSettings(std::int16_t& red, std::int16_t& green,
+                                std::int16_t& blue) const = 0;
+
+    // Puts the camera library into analyse mode 1 when it is not, and stores its focus value
+    // as the document's.
+    virtual void MeasureFocusValue() = 0;
+    virtual LivePoint GetFocusPosition() const = 0;
+    virtual int GetRotateReverseMode() const = 0;
+    virtual void SetCameraFocusRect(const LiveRect& rect) = 0;
+    virtual std::int16_t GetProfilePosition() const = 0;
+    virtual int GetLiveWindowLeft() const = 0;
+};
+
+}  // namespace lumo

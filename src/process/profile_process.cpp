@@ -1,0 +1,36 @@
+#include "process/profile_process.h"
+
+#include "flow/hints.h"
+#include "process/process_document.h"
+
+namespace lumo {
+
+namespace {
+constexpr int kNoBitmap = 3;  // the buffer holds no 24-bit picture
+}
+
+void CKroProfileProcess::OnUpdateHint(std::uint32_t hint) {
+    if (hint == hint::kProfile && m_pProcDoc != nullptr) {
+        m_profileRow = m_pProcDoc->GetProfilePosition();
+    }
+}
+
+int CKroProfileProcess::Execute(short source, short destination) {
+    if (m_pProcDoc != nullptr) {
+        m_pProcDoc->ClearPendingError();
+    }
+    Image picture = TakeBuffer(source);
+    // Thin lines on the main display, wider ones on the smaller sub display.
+    const int penWidth = m_pProcDoc != nullptr && m_pProcDoc->GetLiveWindowLeft() == 1 ? 1 : 2;
+    if (!m_curves.draw(picture, m_profileRow, penWidth)) {
+        GiveBackBuffer(destination, picture);
+        if (m_pProcDoc != nullptr) {
+            m_pProcDoc->SetPendingError(kErrorCode, kNoBitmap);
+        }
+        return 0;
+    }
+    GiveBackBuffer(destination, picture);
+    return 1;
+}
+
+}  // namespace lumo
