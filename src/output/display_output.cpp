@@ -73,6 +73,7 @@ int CKroDisplayOutput::ExecuteStill(short buffer) {
         m_view.resetView();
     }
     GiveBackBuffer(buffer, picture);
+    std::lock_guard<std::mutex> lock(m_stillMutex);
     if (CKroDoc* doc = GetDocument()) {
         doc->SetImageSize(picture.width(), picture.height());
         m_stillScale = stillScaleFactor(doc->StillModeSelected(), doc->m_ResizeSave != 0,
@@ -238,7 +239,6 @@ ViewPoint CKroDisplayOutput::PlaceScaleBar(int fineLength, int fineWidth, bool h
     const CKroDoc* doc = GetDocument();
     ScaleBarPlacement::Build b;
     b.live = live;
-    b.afterStillExecute = m_stillAfterExecute;
     int exposureMode = 5;
     if (doc) {
         b.resizeSave = doc->m_ResizeSave == 1;
@@ -248,15 +248,31 @@ ViewPoint CKroDisplayOutput::PlaceScaleBar(int fineLength, int fineWidth, bool h
         b.dir90 = doc->m_Dir90 != 0;
         exposureMode = doc->m_ShootExposureMode;
     }
-    m_stillAfterExecute = false;
+    double stillScale = 1.0;
+    {
+        std::lock_guard<std::mutex> lock(m_stillMutex);
+        b.afterStillExecute = m_stillAfterExecute;
+        m_stillAfterExecute = false;
+        stillScale = m_stillScale;
+    }
     const ScaleBarSize size =
-        scaleBarSize(fineLength, fineWidth, live, b.resizeSave, m_stillScale, exposureMode);
+        scaleBarSize(fineLength, fineWidth, live, b.resizeSave, stillScale, exposureMode);
     const ViewGeometry& g = m_view.geometry();
     // The still picture is laid out whole; the live one by the part shown.
     const ViewRectF source = live ? g.visibleSource()
                                   : ViewRectF{0, 0, static_cast<double>(g.imageWidth()),
                                               static_cast<double>(g.imageHeight())};
     return m_scaleBar.rebuild(b, scaleBarDefaultPosition(size, horizontal, source));
+}
+
+double CKroDisplayOutput::StillScaleFactor() const {
+    std::lock_guard<std::mutex> lock(m_stillMutex);
+    return m_stillScale;
+}
+
+CaptureInfo CKroDisplayOutput::StillCaptureInfo() const {
+    std::lock_guard<std::mutex> lock(m_stillMutex);
+    return m_captureInfo;
 }
 
 void CKroDisplayOutput::storeShootPoint(ViewPoint camera) {

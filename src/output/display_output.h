@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "document/kro_doc.h"
@@ -68,8 +69,8 @@ public:
     // Where the scale bar goes for the current picture (bar sizes in Fine pixels).
     ViewPoint PlaceScaleBar(int fineLength, int fineWidth, bool horizontal);
     ScaleBarPlacement& ScaleBar() { return m_scaleBar; }
-    double StillScaleFactor() const { return m_stillScale; }
-    const CaptureInfo& StillCaptureInfo() const { return m_captureInfo; }
+    double StillScaleFactor() const;
+    CaptureInfo StillCaptureInfo() const;
 
     // The document's settings as the display reads them.
     DisplaySettings ReadSettings() const;
@@ -98,6 +99,8 @@ private:
     std::function<void(const std::string&)> m_status;
     std::atomic<int> m_role{0};
     bool m_largeLayout;
+    // Written by a still Execute on the capture thread, read on the UI thread.
+    mutable std::mutex m_stillMutex;
     bool m_stillAfterExecute = false;
     double m_stillScale = 1.0;
     CaptureInfo m_captureInfo;

@@ -157,6 +157,19 @@ TEST_F(DisplayOutputTest, BalanceAreasReachTheDocumentOrTheCaution) {
     EXPECT_EQ(out.MakeWhitebalanceRect(0, 0), 0);
 }
 
+TEST_F(DisplayOutputTest, ScaleBarStartsAtItsDefaultAfterANewStill) {
+    out.SetRole(kStillOnMain);
+    doc->m_ShootExposureMode = 5;  // full-size shots: bar sizes as calibrated
+    doc->m_ResizeSave = 0;
+    table.StoreBuffer(2, filled(1372, 1024, 1));
+    ASSERT_EQ(out.Execute(2), 1);
+    EXPECT_EQ(out.PlaceScaleBar(600, 30, true), (ViewPoint{437, 907}));
+    out.ScaleBar().dragTo({100, 100}, 1372, 1024);
+    EXPECT_EQ(out.PlaceScaleBar(600, 30, true), (ViewPoint{100, 100}));  // kept
+    ASSERT_EQ(out.Execute(2), 1);
+    EXPECT_EQ(out.PlaceScaleBar(600, 30, true), (ViewPoint{437, 907}));
+}
+
 TEST_F(DisplayOutputTest, RolesOutsideTheFourAreRefused) {
     out.SetRole(kLiveOnSub);
     out.SetRole(4);

@@ -85,6 +85,7 @@ DisplayPane::DisplayPane(DisplayView& view, FrameMailbox& mailbox, QWidget* pare
       liveFont_(fontWithCellHeight(QStringLiteral("Live Font"), 50, true)),
       zoomFont_(fontWithCellHeight(QString(), view.isSubDisplay() ? 24 : 40, false)) {
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);  // the keyboard's menu key reaches a clicked pane
     setAttribute(Qt::WA_OpaquePaintEvent);
     overlays_.reserve(64);
 }
@@ -105,6 +106,9 @@ void DisplayPane::resetView() {
         this,
         [this] {
             view_.resetView();
+            if (!view_.isLiveRole()) {
+                emit stillViewReset();
+            }
             update();
         },
         Qt::AutoConnection);
@@ -138,6 +142,9 @@ void DisplayPane::showStillNow(const Image& picture, bool resetView) {
     view_.setStillImage(picture);
     if (resetView) {
         view_.resetView();
+        if (!view_.isLiveRole()) {
+            emit stillViewReset();
+        }
     }
     update();
 }
@@ -159,7 +166,6 @@ void DisplayPane::resizeEvent(QResizeEvent* event) {
 void DisplayPane::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(rect(), palette().button());
     const bool live = view_.isLiveRole();
     if (live) {
         takeNewestFrame();
@@ -167,14 +173,19 @@ void DisplayPane::paintEvent(QPaintEvent*) {
     const QImage& img = live ? frame_ : still_;
     const ViewGeometry& g = view_.geometry();
     if (img.isNull() || img.width() != g.imageWidth() || img.height() != g.imageHeight()) {
+        p.fillRect(rect(), palette().button());
         return;
     }
-    // Only the part inside the pane is scaled and drawn.
+    // Only the part inside the pane is scaled and drawn; the pane around it (if any) gets the
+    // button face.
     const ViewRectF src = g.visibleSource();
     const ViewPointF a = g.imageToPane({src.left, src.top});
     const ViewPointF b = g.imageToPane({src.right(), src.bottom()});
-    p.drawImage(QRectF(a.x, a.y, b.x - a.x, b.y - a.y), img,
-                QRectF(src.left, src.top, src.width, src.height));
+    const QRectF target(a.x, a.y, b.x - a.x, b.y - a.y);
+    if (!target.contains(QRectF(rect()))) {
+        p.fillRect(rect(), palette().button());
+    }
+    p.drawImage(target, img, QRectF(src.left, src.top, src.width, src.height));
 
     const ViewRectF d = g.destination();
     const double s = g.zoom() / 100.0;

@@ -45,6 +45,8 @@ public:
 signals:
     // The annotation menu was asked for at a global position.
     void contextMenuRequested(const QPoint& globalPos);
+    // A new still picture was fitted (annotations drawn over the old one no longer apply).
+    void stillViewReset();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

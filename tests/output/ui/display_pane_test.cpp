@@ -162,7 +162,9 @@ TEST(StillPaneTest, StillPictureZoomTextAndInvertingBand) {
     view.applySettings(s);
     DisplayPane pane(view, mailbox);
     pane.resize(686, 512);
+    QSignalSpy reset(&pane, &DisplayPane::stillViewReset);
     pane.showStill(testFrame(1372, 1024), true);
+    EXPECT_EQ(reset.count(), 1);
     QImage shot = pane.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shot.pixel(5, 0), kRed);
     EXPECT_EQ(shot.pixel(300, 300), kGrey);
