@@ -38,7 +38,8 @@ void setWriteFaultHook(WriteFaultHook hook) {
     hookInstalled.store(static_cast<bool>(faultHook), std::memory_order_release);
 }
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}
+AtomicFile::AtomicFile(std::string path, Durability durability)
+    : path_(std::move(path)), durability_(durability) {}
 
 AtomicFile::~AtomicFile() {
     discard();
@@ -98,6 +99,51 @@ bool AtomicFile::write(const void* data, std::size_t size) {
     return true;
 }
 
+bool AtomicFile::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
+    if (fd_ < 0 || !result_.ok()) {
+        return false;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        if (const int error = injectedFault(path_, offset)) {
+            fail(error);
+            return false;
+        }
+        const ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno);
+            return false;
+        }
+        bytes += n;
+        offset += static_cast<std::uint64_t>(n);
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFile::readAt(std::uint64_t offset, void* data, std::size_t size) {
+    if (fd_ < 0) {
+        return false;
+    }
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd_, bytes, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes += n;
+        offset += static_cast<std::uint64_t>(n);
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 WriteResult AtomicFile::commit() {
     if (fd_ < 0) {
         if (result_.ok()) {
@@ -105,7 +151,7 @@ WriteResult AtomicFile::commit() {
         }
         return result_;
     }
-    if (result_.ok()) {
+    if (result_.ok() && durability_ == Durability::Flushed) {
         if (::fdatasync(fd_) != 0 && errno != EINVAL) {
             fail(errno);
         }
@@ -137,8 +183,9 @@ void AtomicFile::discard() {
     }
 }
 
-WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    AtomicFile file(path);
+WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                Durability durability) {
+    AtomicFile file(path, durability);
     if (!file.open()) {
         return file.result();
     }

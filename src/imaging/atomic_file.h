@@ -26,19 +26,28 @@ struct WriteResult {
     bool ok() const { return status == WriteStatus::Ok; }
 };
 
+// Whether the data reaches the disk before the rename. Without the flush the rename still never
+// exposes a partial file to readers; only a power cut right after the save may lose the new
+// file (never the previous one on journalling file systems, which flush a replacing rename).
+enum class Durability { Flushed, RenameOnly };
+
 // Writes bytes atomically to path. The file gets mode 0644.
-WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                Durability durability = Durability::Flushed);
 
 // Streaming form for writers that produce their output piece by piece.
 class AtomicFile {
 public:
-    explicit AtomicFile(std::string path);
+    explicit AtomicFile(std::string path, Durability durability = Durability::Flushed);
     ~AtomicFile();  // discards an uncommitted temporary file
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     bool open();
     bool write(const void* data, std::size_t size);
+    // Positioned access for writers that go back to patch what they wrote (TIFF directories).
+    bool writeAt(std::uint64_t offset, const void* data, std::size_t size);
+    bool readAt(std::uint64_t offset, void* data, std::size_t size);
     // Flushes, closes and renames into place; the first error of the whole run is kept.
     WriteResult commit();
     WriteResult result() const { return result_; }
@@ -49,6 +58,7 @@ private:
 
     std::string path_;
     std::string tempPath_;
+    Durability durability_;
     int fd_ = -1;
     WriteResult result_;
 };

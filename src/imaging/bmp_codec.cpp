@@ -1,6 +1,10 @@
 #include "imaging/bmp_codec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "imaging/atomic_file.h"
 
 namespace lumo {
 namespace {
@@ -28,22 +32,15 @@ std::uint32_t get32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-}  // namespace
+std::size_t headerSize(const Image& image) {
+    return kFileHeader + kInfoHeader + (image.format() == PixelFormat::Gray8 ? 256 * 4 : 0);
+}
 
-EncodeResult encodeBmp(const Image& image) {
-    if (image.isNull()) {
-        return encodeFailure(CodecStatus::EncodeFailed, "no picture");
-    }
+// File header, info header and palette: everything before the rows.
+void writeHeader(const Image& image, std::uint8_t* p) {
     const bool grey = image.format() == PixelFormat::Gray8;
-    const std::size_t paletteBytes = grey ? 256 * 4 : 0;
-    const std::size_t offset = kFileHeader + kInfoHeader + paletteBytes;
+    const std::size_t offset = headerSize(image);
     const std::size_t total = offset + image.byteSize();
-    if (total > 0xFFFFFFFFu) {
-        return encodeFailure(CodecStatus::EncodeFailed, "picture too large for a bitmap file");
-    }
-    EncodeResult result;
-    result.bytes.resize(total);
-    std::uint8_t* p = result.bytes.data();
     p[0] = 'B';
     p[1] = 'M';
     put32(p + 2, static_cast<std::uint32_t>(total));
@@ -64,9 +61,46 @@ EncodeResult encodeBmp(const Image& image) {
             palette[i * 4] = palette[i * 4 + 1] = palette[i * 4 + 2] = static_cast<std::uint8_t>(i);
         }
     }
+}
+
+}  // namespace
+
+std::uint64_t bmpFileSize(const Image& image) {
+    return headerSize(image) + image.byteSize();
+}
+
+EncodeResult encodeBmp(const Image& image) {
+    if (image.isNull()) {
+        return encodeFailure(CodecStatus::EncodeFailed, "no picture");
+    }
+    if (bmpFileSize(image) > 0xFFFFFFFFu) {
+        return encodeFailure(CodecStatus::EncodeFailed, "picture too large for a bitmap file");
+    }
+    EncodeResult result;
+    result.bytes.resize(bmpFileSize(image));
+    writeHeader(image, result.bytes.data());
     // The Image rows already have the bitmap's layout; padding bytes are zero in both.
-    std::memcpy(p + offset, image.bits(), image.byteSize());
+    std::memcpy(result.bytes.data() + headerSize(image), image.bits(), image.byteSize());
     return result;
+}
+
+bool writeBmpFile(const Image& image, AtomicFile& file) {
+    if (image.isNull() || bmpFileSize(image) > 0xFFFFFFFFu) {
+        return false;
+    }
+    std::vector<std::uint8_t> header(headerSize(image));
+    writeHeader(image, header.data());
+    if (!file.write(header.data(), header.size())) {
+        return false;
+    }
+    // Written in pieces so that a failure is met (and reported) as early as possible.
+    constexpr std::size_t kPiece = 1 << 20;
+    for (std::size_t at = 0; at < image.byteSize(); at += kPiece) {
+        if (!file.write(image.bits() + at, std::min(kPiece, image.byteSize() - at))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 DecodeResult decodeBmp(std::span<const std::uint8_t> bytes) {

@@ -1,5 +1,7 @@
 #include "imaging/tiff_codec.h"
 
+#include "imaging/atomic_file.h"
+
 #include <tiffio.h>
 
 #include <algorithm>
@@ -14,70 +16,118 @@
 namespace lumo {
 namespace {
 
-// libtiff reads and writes through these callbacks: a growing vector when writing, a fixed
-// span when reading.
-struct MemoryStream {
+// libtiff reads and writes through these callbacks: a growing vector or a file being written,
+// or a fixed span when reading.
+struct TiffIo {
+    virtual ~TiffIo() = default;
+    virtual tmsize_t read(void* buf, tmsize_t size) = 0;
+    virtual tmsize_t write(const void* buf, tmsize_t size) = 0;
+    virtual toff_t seek(toff_t offset, int whence) = 0;
+    virtual toff_t size() = 0;
+    std::string error;
+};
+
+struct MemoryStream final : TiffIo {
     std::vector<std::uint8_t>* out = nullptr;
     std::span<const std::uint8_t> in;
     std::uint64_t pos = 0;
-    std::string error;
 
-    std::uint64_t size() const { return out ? out->size() : in.size(); }
+    toff_t size() override { return out ? out->size() : in.size(); }
+
+    tmsize_t read(void* buf, tmsize_t want) override {
+        if (want <= 0 || pos >= size()) {
+            return 0;
+        }
+        const std::uint64_t n =
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(want), size() - pos);
+        const std::uint8_t* src = out ? out->data() : in.data();
+        std::memcpy(buf, src + pos, n);
+        pos += n;
+        return static_cast<tmsize_t>(n);
+    }
+
+    tmsize_t write(const void* buf, tmsize_t n) override {
+        if (out == nullptr || n < 0) {
+            return -1;
+        }
+        const std::uint64_t end = pos + static_cast<std::uint64_t>(n);
+        try {
+            if (end > out->size()) {
+                if (end > out->capacity()) {
+                    out->reserve(std::max<std::uint64_t>(end, out->capacity() * 2));
+                }
+                out->resize(end);
+            }
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+        std::memcpy(out->data() + pos, buf, static_cast<std::size_t>(n));
+        pos = end;
+        return n;
+    }
+
+    toff_t seek(toff_t offset, int whence) override {
+        const std::uint64_t base = whence == SEEK_CUR ? pos : whence == SEEK_END ? size() : 0;
+        const std::uint64_t target = base + offset;
+        // Reading never moves past the end; writing may (the gap is filled on the next write).
+        if (out == nullptr && target > size()) {
+            return static_cast<toff_t>(-1);
+        }
+        pos = target;
+        return pos;
+    }
 };
 
-MemoryStream& stream(thandle_t h) {
-    return *static_cast<MemoryStream*>(h);
+// Straight into the temporary file of an atomic write: no copy of the whole picture in memory.
+struct FileStream final : TiffIo {
+    explicit FileStream(AtomicFile& f) : file(f) {}
+    AtomicFile& file;
+    std::uint64_t pos = 0;
+    std::uint64_t end = 0;
+
+    toff_t size() override { return end; }
+
+    tmsize_t read(void* buf, tmsize_t want) override {
+        if (want <= 0 || pos >= end) {
+            return 0;
+        }
+        const std::uint64_t n =
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(want), end - pos);
+        if (!file.readAt(pos, buf, static_cast<std::size_t>(n))) {
+            return -1;
+        }
+        pos += n;
+        return static_cast<tmsize_t>(n);
+    }
+
+    tmsize_t write(const void* buf, tmsize_t n) override {
+        if (n < 0 || !file.writeAt(pos, buf, static_cast<std::size_t>(n))) {
+            return -1;
+        }
+        pos += static_cast<std::uint64_t>(n);
+        end = std::max(end, pos);
+        return n;
+    }
+
+    toff_t seek(toff_t offset, int whence) override {
+        const std::uint64_t base = whence == SEEK_CUR ? pos : whence == SEEK_END ? end : 0;
+        pos = base + offset;
+        return pos;
+    }
+};
+
+TiffIo& stream(thandle_t h) {
+    return *static_cast<TiffIo*>(h);
 }
 
 tmsize_t readProc(thandle_t h, void* buf, tmsize_t size) {
-    MemoryStream& s = stream(h);
-    if (size <= 0 || s.pos >= s.size()) {
-        return 0;
-    }
-    const std::uint64_t n =
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(size), s.size() - s.pos);
-    const std::uint8_t* src = s.out ? s.out->data() : s.in.data();
-    std::memcpy(buf, src + s.pos, n);
-    s.pos += n;
-    return static_cast<tmsize_t>(n);
+    return stream(h).read(buf, size);
 }
-
 tmsize_t writeProc(thandle_t h, void* buf, tmsize_t size) {
-    MemoryStream& s = stream(h);
-    if (s.out == nullptr || size < 0) {
-        return -1;
-    }
-    const std::uint64_t end = s.pos + static_cast<std::uint64_t>(size);
-    try {
-        if (end > s.out->size()) {
-            if (end > s.out->capacity()) {
-                s.out->reserve(std::max<std::uint64_t>(end, s.out->capacity() * 2));
-            }
-            s.out->resize(end);
-        }
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
-    std::memcpy(s.out->data() + s.pos, buf, static_cast<std::size_t>(size));
-    s.pos = end;
-    return size;
+    return stream(h).write(buf, size);
 }
-
 toff_t seekProc(thandle_t h, toff_t offset, int whence) {
-    MemoryStream& s = stream(h);
-    std::uint64_t base = 0;
-    if (whence == SEEK_CUR) {
-        base = s.pos;
-    } else if (whence == SEEK_END) {
-        base = s.size();
-    }
-    const std::uint64_t target = base + offset;
-    // Reading never moves past the end; writing may (the gap is filled on the next write).
-    if (s.out == nullptr && target > s.size()) {
-        return static_cast<toff_t>(-1);
-    }
-    s.pos = target;
-    return s.pos;
+    return stream(h).seek(offset, whence);
 }
 
 int closeProc(thandle_t) {
@@ -92,7 +142,7 @@ int mapProc(thandle_t, void**, toff_t*) {
 void unmapProc(thandle_t, void*, toff_t) {}
 
 int onError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
-    auto* s = static_cast<MemoryStream*>(user);
+    auto* s = static_cast<TiffIo*>(user);
     if (s != nullptr && s->error.empty()) {
         char text[256];
         std::vsnprintf(text, sizeof text, fmt, ap);
@@ -122,7 +172,7 @@ struct TiffCloser {
 };
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
-TiffPtr openStream(MemoryStream& s, const char* mode) {
+TiffPtr openStream(TiffIo& s, const char* mode) {
     silenceGlobalHandlers();
     TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
     if (opts == nullptr) {
@@ -170,59 +220,55 @@ bool writeExifDirectory(TIFF* t, const ExifFields& exif, std::uint64_t* offset) 
 
 // libtiff takes the exposure time as a double and writes an approximating fraction; the exact
 // one (1/n, as the camera states it) is written over it.
-void patchExposureTime(std::vector<std::uint8_t>& file, std::uint64_t ifd, ExifRational value) {
-    auto get16 = [&](std::uint64_t at) {
-        return static_cast<std::uint16_t>(file[at] | file[at + 1] << 8);
+void patchExposureTime(TiffIo& io, std::uint64_t ifd, ExifRational value) {
+    auto readAt = [&io](std::uint64_t at, std::uint8_t* out, tmsize_t n) {
+        return io.seek(at, SEEK_SET) == at && io.read(out, n) == n;
     };
-    auto get32 = [&](std::uint64_t at) {
-        return static_cast<std::uint32_t>(get16(at) | static_cast<std::uint32_t>(get16(at + 2))
-                                                          << 16);
-    };
-    auto put32 = [&](std::uint64_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-        }
-    };
-    if (ifd + 2 > file.size()) {
+    std::uint8_t countBytes[2];
+    if (!readAt(ifd, countBytes, 2)) {
         return;
     }
-    const std::uint16_t count = get16(ifd);
-    for (std::uint16_t i = 0; i < count && ifd + 2 + (i + 1) * 12ULL <= file.size(); ++i) {
-        const std::uint64_t at = ifd + 2 + i * 12ULL;
-        if (get16(at) == EXIFTAG_EXPOSURETIME && get16(at + 2) == TIFF_RATIONAL &&
-            get32(at + 4) == 1) {
-            const std::uint64_t valueAt = get32(at + 8);
-            if (valueAt + 8 <= file.size()) {
-                put32(valueAt, value.numerator);
-                put32(valueAt + 4, value.denominator);
+    const int count = countBytes[0] | countBytes[1] << 8;
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t e[12];
+        if (!readAt(ifd + 2 + i * 12ULL, e, 12)) {
+            return;
+        }
+        const int tag = e[0] | e[1] << 8;
+        const int type = e[2] | e[3] << 8;
+        const std::uint32_t n =
+            e[4] | e[5] << 8 | e[6] << 16 | static_cast<std::uint32_t>(e[7]) << 24;
+        const std::uint32_t at =
+            e[8] | e[9] << 8 | e[10] << 16 | static_cast<std::uint32_t>(e[11]) << 24;
+        if (tag == EXIFTAG_EXPOSURETIME && type == TIFF_RATIONAL && n == 1) {
+            std::uint8_t v[8];
+            for (int k = 0; k < 4; ++k) {
+                v[k] = static_cast<std::uint8_t>(value.numerator >> (8 * k));
+                v[4 + k] = static_cast<std::uint8_t>(value.denominator >> (8 * k));
             }
+            if (io.seek(at, SEEK_SET) == at) {
+                io.write(v, 8);
+            }
+            return;
         }
     }
 }
 
-}  // namespace
-
-EncodeResult encodeTiff(const Image& image, const ExifFields* exif, double dotsPerInch) {
-    if (image.isNull()) {
-        return encodeFailure(CodecStatus::EncodeFailed, "no picture");
-    }
-    EncodeResult result;
-    MemoryStream s;
-    s.out = &result.bytes;
-    result.bytes.reserve(image.byteSize() + 4096);
-    TiffPtr t = openStream(s, "wl");
+// Writes the whole file through io; the message is set on failure.
+bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double dotsPerInch) {
+    TiffPtr t = openStream(io, "wl");
     if (!t) {
-        return encodeFailure(CodecStatus::EncodeFailed, s.error);
+        return false;
     }
-    // The Exif IFD goes first so that the image directory, written at close, can point to it.
+    // The Exif IFD goes first so that the image directory, written last, can point to it.
     std::uint64_t exifOffset = 0;
     if (exif != nullptr) {
         if (!writeExifDirectory(t.get(), *exif, &exifOffset)) {
-            return encodeFailure(CodecStatus::EncodeFailed, s.error);
+            return false;
         }
         TIFFFreeDirectory(t.get());
         if (TIFFCreateDirectory(t.get()) != 0) {
-            return encodeFailure(CodecStatus::EncodeFailed, s.error);
+            return false;
         }
     }
     const bool grey = image.format() == PixelFormat::Gray8;
@@ -236,40 +282,80 @@ EncodeResult encodeTiff(const Image& image, const ExifFields* exif, double dotsP
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    // Strips of about 256 KB: few directory entries, few write calls.
+    const std::uint32_t rowBytes = static_cast<std::uint32_t>(image.width()) * channels;
+    const std::uint32_t rowsPerStrip = std::max<std::uint32_t>(1, (256u * 1024u) / rowBytes);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, dotsPerInch);
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, dotsPerInch);
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     if (exif != nullptr) {
         TIFFSetField(tif, TIFFTAG_EXIFIFD, exifOffset);
     }
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(image.width()) * channels);
-    for (int y = 0; y < image.height(); ++y) {
-        const std::uint8_t* src = image.row(y);
-        if (grey) {
-            std::memcpy(line.data(), src, line.size());
-        } else {
-            for (int x = 0; x < image.width(); ++x) {
-                line[x * 3] = src[x * 3 + 2];
-                line[x * 3 + 1] = src[x * 3 + 1];
-                line[x * 3 + 2] = src[x * 3];
+    std::vector<std::uint8_t> strip(static_cast<std::size_t>(rowBytes) * rowsPerStrip);
+    for (std::uint32_t first = 0, index = 0; first < static_cast<std::uint32_t>(image.height());
+         first += rowsPerStrip, ++index) {
+        const std::uint32_t rows = std::min<std::uint32_t>(rowsPerStrip, image.height() - first);
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const std::uint8_t* src = image.row(static_cast<int>(first + r));
+            std::uint8_t* dst = strip.data() + static_cast<std::size_t>(r) * rowBytes;
+            if (grey) {
+                std::memcpy(dst, src, rowBytes);
+            } else {
+                for (int x = 0; x < image.width(); ++x) {
+                    dst[x * 3] = src[x * 3 + 2];
+                    dst[x * 3 + 1] = src[x * 3 + 1];
+                    dst[x * 3 + 2] = src[x * 3];
+                }
             }
         }
-        if (TIFFWriteScanline(tif, line.data(), static_cast<std::uint32_t>(y), 0) < 0) {
-            return encodeFailure(CodecStatus::EncodeFailed, s.error);
+        if (TIFFWriteEncodedStrip(tif, index, strip.data(),
+                                  static_cast<tmsize_t>(rows) * rowBytes) < 0) {
+            return false;
         }
     }
     if (TIFFWriteDirectory(tif) == 0) {
-        return encodeFailure(CodecStatus::EncodeFailed, s.error);
+        return false;
     }
     t.reset();
-    if (!s.error.empty()) {
-        return encodeFailure(CodecStatus::EncodeFailed, s.error);
+    if (!io.error.empty()) {
+        return false;
     }
     if (exif != nullptr && exif->exposureTime) {
-        patchExposureTime(result.bytes, exifOffset, *exif->exposureTime);
+        patchExposureTime(io, exifOffset, *exif->exposureTime);
+    }
+    return true;
+}
+
+}  // namespace
+
+EncodeResult encodeTiff(const Image& image, const ExifFields* exif, double dotsPerInch) {
+    if (image.isNull()) {
+        return encodeFailure(CodecStatus::EncodeFailed, "no picture");
+    }
+    EncodeResult result;
+    MemoryStream s;
+    s.out = &result.bytes;
+    result.bytes.reserve(image.byteSize() + 4096);
+    if (!writeTiff(s, image, exif, dotsPerInch)) {
+        return encodeFailure(CodecStatus::EncodeFailed,
+                             s.error.empty() ? "TIFF encoding failed" : s.error);
     }
     return result;
+}
+
+bool writeTiffFile(const Image& image, const ExifFields* exif, AtomicFile& file,
+                   double dotsPerInch) {
+    if (image.isNull()) {
+        return false;
+    }
+    FileStream s(file);
+    return writeTiff(s, image, exif, dotsPerInch) && file.result().ok();
+}
+
+std::uint64_t tiffFileSizeEstimate(const Image& image) {
+    return static_cast<std::uint64_t>(image.width()) * image.height() * image.bytesPerPixel() +
+           64 * 1024 + 2 * kMaxExifTextBytes;
 }
 
 DecodeResult decodeTiff(std::span<const std::uint8_t> bytes) {

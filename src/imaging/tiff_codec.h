@@ -14,6 +14,15 @@ namespace lumo {
 EncodeResult encodeTiff(const Image& image, const ExifFields* exif = nullptr,
                         double dotsPerInch = 72.0);
 
+class AtomicFile;
+
+// The same written straight into an open atomic file (no copy of the picture in memory); false
+// when encoding or writing failed (the file's result tells which).
+bool writeTiffFile(const Image& image, const ExifFields* exif, AtomicFile& file,
+                   double dotsPerInch = 72.0);
+// An upper bound of the file size written for a picture.
+std::uint64_t tiffFileSizeEstimate(const Image& image);
+
 // Decodes the first picture of a TIFF held in memory: 8-bit RGB and grey strips directly,
 // anything else libtiff can read through its RGBA path. libtiff runs with a memory limit and
 // silenced messages. The Exif IFD's fields are returned when present.

@@ -12,8 +12,11 @@ constexpr std::string_view kLegacyPrefix = "MAKERNOTE=";
 constexpr std::string_view kLegacySeparator = "\t\t\t";
 
 std::vector<std::uint8_t> markedText(const std::string& text) {
-    std::vector<std::uint8_t> bytes(std::begin(kAsciiMarker), std::end(kAsciiMarker));
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    std::vector<std::uint8_t> bytes(sizeof kAsciiMarker + text.size());
+    std::memcpy(bytes.data(), kAsciiMarker, sizeof kAsciiMarker);
+    if (!text.empty()) {
+        std::memcpy(bytes.data() + sizeof kAsciiMarker, text.data(), text.size());
+    }
     return bytes;
 }
 

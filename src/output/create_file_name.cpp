@@ -159,8 +159,9 @@ FileFormatChoice fileFormatChoice(int fileFormat) {
 }
 
 std::string resolutionCode(bool fineMode, int finePhotoMode, int quickPhotoMode) {
-    return fineMode ? "F" + std::to_string(9 - finePhotoMode)
-                    : "Q" + std::to_string(13 - quickPhotoMode);
+    std::string code(1, fineMode ? 'F' : 'Q');
+    code += std::to_string(fineMode ? 9 - finePhotoMode : 13 - quickPhotoMode);
+    return code;
 }
 
 std::string joinTemplate(std::string_view folder, std::string_view prefix, std::string_view body) {
@@ -287,16 +288,12 @@ bool templateLengthAcceptable(std::string_view folder, std::string_view prefix,
 }
 
 std::string defaultImageFolder() {
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') {
-        home = env;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-        home = pw->pw_dir;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : ".";
     }
-    if (home.empty()) {
-        home = ".";
-    }
-    return home + "/Pictures/Lumo";
+    return std::string(home) + std::string("/Pictures/Lumo");
 }
 
 }  // namespace lumo

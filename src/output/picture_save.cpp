@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 
 #include <filesystem>
+#include <string>
 
 #include "imaging/atomic_file.h"
 #include "imaging/bmp_codec.h"
@@ -120,11 +121,21 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
     if (encoded8.isNull()) {
         return failed(save_error::kOutOfMemory);
     }
-    const EncodeResult encoded =
-        encode(encoded8, type, request.qualityFactor, fields, environment.jp2Threads);
-    if (!encoded.ok()) {
-        return failed(encoded.status == CodecStatus::OutOfMemory ? save_error::kOutOfMemory
-                                                                 : save_error::kEncodeFailed);
+    // BMP and TIFF go straight from the picture into the file; JPEG and JPEG 2000 are encoded
+    // in memory first, which gives their exact size for the free-space rule.
+    const bool streamed = type == ImageFileType::Bmp || type == ImageFileType::Tiff;
+    EncodeResult encoded;
+    std::uint64_t fileSize = 0;
+    if (streamed) {
+        fileSize =
+            type == ImageFileType::Bmp ? bmpFileSize(encoded8) : tiffFileSizeEstimate(encoded8);
+    } else {
+        encoded = encode(encoded8, type, request.qualityFactor, fields, environment.jp2Threads);
+        if (!encoded.ok()) {
+            return failed(encoded.status == CodecStatus::OutOfMemory ? save_error::kOutOfMemory
+                                                                     : save_error::kEncodeFailed);
+        }
+        fileSize = encoded.bytes.size();
     }
 
     const auto freeSpace =
@@ -133,10 +144,27 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
         return failed(save_error::kDiskFull);
     }
     if (*freeSpace < kDirectSaveFreeBytes &&
-        encoded.bytes.size() > *freeSpace + existingFileSize(request.path)) {
+        fileSize > *freeSpace + existingFileSize(request.path)) {
         return failed(save_error::kDiskFull);
     }
-    const WriteResult written = writeFileAtomically(request.path, encoded.bytes);
+
+    WriteResult written;
+    if (streamed) {
+        AtomicFile file(request.path, environment.durability);
+        if (file.open()) {
+            const bool encodedOk = type == ImageFileType::Bmp
+                                       ? writeBmpFile(encoded8, file)
+                                       : writeTiffFile(encoded8, &fields, file);
+            if (!encodedOk && file.result().ok()) {
+                return failed(save_error::kEncodeFailed);  // the temporary file is discarded
+            }
+            written = file.commit();
+        } else {
+            written = file.result();
+        }
+    } else {
+        written = writeFileAtomically(request.path, encoded.bytes, environment.durability);
+    }
     switch (written.status) {
         case WriteStatus::Ok:
             break;

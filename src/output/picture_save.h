@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "imaging/atomic_file.h"
 #include "imaging/image.h"
 #include "imaging/image_file_type.h"
 #include "output/capture_text.h"
@@ -58,6 +59,8 @@ struct SaveEnvironment {
     // Free bytes on the file system of a folder; empty when it cannot be read.
     std::function<std::optional<std::uint64_t>(const std::string& folder)> freeSpace;
     int jp2Threads = 0;  // 0: every processor
+    // Pictures are large and their save is waited for: renamed into place without a flush.
+    Durability durability = Durability::RenameOnly;
 };
 
 struct SaveOutcome {

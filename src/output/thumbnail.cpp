@@ -68,7 +68,8 @@ int thumbnailFactorForRefresh(int width, int height) {
 }
 
 bool writeThumbnail(const Image& picture, int width, int height, const ExifFields& fields,
-                    const std::string& thumbnailPath, const std::string& imagePath) {
+                    const std::string& thumbnailPath, const std::string& imagePath,
+                    Durability durability) {
     if (width <= 0 || height <= 0) {
         return false;
     }
@@ -79,7 +80,7 @@ bool writeThumbnail(const Image& picture, int width, int height, const ExifField
     std::error_code ec;
     std::filesystem::create_directories(std::string(folderOf(thumbnailPath)), ec);
     const EncodeResult encoded = encodeJpeg(small, kThumbnailQualityFactor, &fields);
-    if (!encoded.ok() || !writeFileAtomically(thumbnailPath, encoded.bytes).ok()) {
+    if (!encoded.ok() || !writeFileAtomically(thumbnailPath, encoded.bytes, durability).ok()) {
         return false;
     }
     copyFileTimes(imagePath, thumbnailPath);

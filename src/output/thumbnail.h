@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "imaging/atomic_file.h"
 #include "imaging/exif_block.h"
 #include "imaging/image.h"
 
@@ -25,7 +26,8 @@ int thumbnailFactorForRefresh(int width, int height);
 // (creating its folder) and gives it the access and modification times of imagePath. False on
 // any failure; nothing partial is left behind.
 bool writeThumbnail(const Image& picture, int width, int height, const ExifFields& fields,
-                    const std::string& thumbnailPath, const std::string& imagePath);
+                    const std::string& thumbnailPath, const std::string& imagePath,
+                    Durability durability = Durability::Flushed);
 
 // Makes the thumbnails of every picture of the folder (.jpg .jpeg .bmp .tif .tiff .jp2, any
 // case) whose thumbnail is missing or has other times than the picture. progress(i, count) is
