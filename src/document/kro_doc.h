@@ -18,6 +18,7 @@
 #include "document/setting_codecs.h"
 #include "document/setting_paths.h"
 #include "document/setting_registry.h"
+#include "library/pathlist_control.h"
 
 namespace lumo {
 
@@ -234,7 +235,8 @@ public:
     // Image folder and thumbnail folder derived from the file-name template.
     std::string m_imageFolder;
     std::string m_thumbnailFolder;
-    // The image path list of the thumbnail view is attached here by the library code.
+    // The image path list of the thumbnail view: one list every part of the program shares.
+    CKroPathlistControl m_pathList;
 
     // ---- USER: texts -----------------------------------------------------------------------
     std::string m_SaveFolder;  // buffer 260

@@ -47,7 +47,8 @@ std::string CKroPathlistControl::ListedExtension() const {
 }
 
 bool CKroPathlistControl::ExtensionMatches(const std::string& name) const {
-    const std::string extension = "." + ListedExtension();
+    std::string extension(1, '.');
+    extension += ListedExtension();
     return name.size() > extension.size() &&
            equalsNoCase(std::string_view(name).substr(name.size() - extension.size()), extension);
 }

@@ -86,12 +86,17 @@ std::string markedText(const std::optional<std::vector<std::uint8_t>>& bytes) {
 }
 
 std::vector<std::uint8_t> marked(const std::string& text) {
-    std::vector<std::uint8_t> bytes(kTextMarker, kTextMarker + 8);
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    std::vector<std::uint8_t> bytes(sizeof kTextMarker + text.size());
+    std::memcpy(bytes.data(), kTextMarker, sizeof kTextMarker);
+    if (!text.empty()) {
+        std::memcpy(bytes.data() + sizeof kTextMarker, text.data(), text.size());
+    }
     return bytes;
 }
 
-ThumbnailTexts textsOf(const std::optional<ExifFields>& exif) {
+}  // namespace
+
+ThumbnailTexts textsFromExif(const std::optional<ExifFields>& exif) {
     ThumbnailTexts texts;
     if (!exif) {
         return texts;
@@ -116,6 +121,8 @@ ThumbnailTexts textsOf(const std::optional<ExifFields>& exif) {
                      exif->makerNote && exif->userComment && !texts.modeText.empty();
     return texts;
 }
+
+namespace {
 
 std::vector<std::uint8_t> readHead(const std::string& path, std::size_t limit) {
     std::vector<std::uint8_t> bytes(limit);
@@ -147,7 +154,7 @@ ThumbnailPicture readThumbnail(const std::string& path) {
         return picture;
     }
     picture.image = std::move(decoded.image);
-    picture.texts = textsOf(decoded.exif);
+    picture.texts = textsFromExif(decoded.exif);
     return picture;
 }
 
@@ -158,7 +165,19 @@ std::string readModeText(const std::string& path) {
     if (header.app1.empty()) {
         return {};
     }
-    return textsOf(parseJpegExifPayload(header.app1)).modeText;
+    return textsFromExif(parseJpegExifPayload(header.app1)).modeText;
+}
+
+std::optional<ThumbnailTexts> readTexts(const std::string& path) {
+    const std::vector<std::uint8_t> head = readHead(path, kHeaderBytes);
+    JpegHeader header;
+    if (!readJpegHeader(head, header)) {
+        return std::nullopt;
+    }
+    if (header.app1.empty()) {
+        return ThumbnailTexts{};
+    }
+    return textsFromExif(parseJpegExifPayload(header.app1));
 }
 
 ReducedPicture readReduced(const std::string& path, int minWidth, int minHeight) {
@@ -183,7 +202,7 @@ ReducedPicture readReduced(const std::string& path, int minWidth, int minHeight)
         reduced.fullHeight = decoded.image.height();
     }
     reduced.image = std::move(decoded.image);
-    reduced.texts = textsOf(decoded.exif);
+    reduced.texts = textsFromExif(decoded.exif);
     return reduced;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/exif_block.h"
 #include "imaging/image.h"
 
 namespace lumo {
@@ -37,6 +38,12 @@ inline constexpr std::int64_t kMaxLibraryFileBytes = 256LL * 1024 * 1024;
 ThumbnailPicture readThumbnail(const std::string& path);
 // The mode text of a file's comment fields without decoding its pixels; empty when absent.
 std::string readModeText(const std::string& path);
+// All the texts of a JPEG file's comment fields, from its header alone; nullopt when the file
+// cannot be read or is no JPEG file.
+std::optional<ThumbnailTexts> readTexts(const std::string& path);
+// The texts held in decoded comment fields (slot 36 the mode text, slot 37 the pixel
+// resolution text, or both in a slot-37 text beginning "MAKERNOTE=").
+ThumbnailTexts textsFromExif(const std::optional<ExifFields>& exif);
 
 // A picture decoded reduced for a thumbnail: at least minWidth x minHeight where the format
 // lets the decoder skip detail (JPEG decodes at 1/2, 1/4 or 1/8 of the size straight from the

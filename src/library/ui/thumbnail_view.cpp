@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "flow/buffer_control.h"
 #include "imaging/ui/qimage_convert.h"
 #include "library/library_document.h"
 #include "library/pathlist_control.h"
@@ -154,6 +155,12 @@ QToolButton* CKroThumbnailView::PagingButton(Button button) const {
 void CKroThumbnailView::ShowPreviewImage(int position, const Image& picture) {
     if (ThumbnailPreview* preview = Preview(position)) {
         preview->setPicture(toQImage(picture));
+    }
+}
+
+void CKroThumbnailView::ShowPreview(short buffer, int pane) {
+    if (m_pBufferControl != nullptr) {
+        ShowPreviewImage(pane, m_pBufferControl->Fetch(buffer));
     }
 }
 

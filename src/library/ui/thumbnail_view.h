@@ -7,9 +7,10 @@
 //   - construct with the document's LibraryDocument and the page size (5, or 7 on the large
 //     layout); the view lists nothing until the first hint 0x20000;
 //   - hand it the refresh hints 0x20000, 0x40000, 0x80000 and 0x100000 (OnUpdateHint);
-//   - optionally SetPreviewLoader(): the flow controller's LoadPreview, which loads the
-//     document's load path into the preview's buffer and hands the picture back through
-//     ShowPreviewImage(); without it the view reads the thumbnail files itself;
+//   - optionally SetPreviewLoader([&](int p) { return flow.LoadPreview(p); }) together with
+//     SetBufferControl(&buffers) and flow.SetThumbnailView(&view): the flow controller loads
+//     the document's load path through the file input into the preview's buffer and hands it
+//     back through ShowPreview(); without a loader the view reads the thumbnail files itself;
 //   - connect openRequested (stop live view, run the open route for the document's load path,
 //     report a pending error, restart live view), propertyRequested, errorRaised (error control),
 //     statusTextChanged (status bar pane 1) and controlsEnabled (paging disables the frame).
@@ -23,6 +24,7 @@
 
 #include <QWidget>
 
+#include "flow/component.h"
 #include "imaging/image.h"
 #include "library/thumbnail_strip_layout.h"
 
@@ -32,12 +34,13 @@ class QToolButton;
 
 namespace lumo {
 
+class CKroBufferControl;
 class CKroPathlistControl;
 class LibraryDocument;
 class ThumbnailMaker;
 class ThumbnailPreview;
 
-class CKroThumbnailView : public QWidget {
+class CKroThumbnailView : public QWidget, public PreviewControl {
     Q_OBJECT
 
 public:
@@ -51,6 +54,10 @@ public:
     void SetPreviewLoader(PreviewLoader loader) { m_loader = std::move(loader); }
     // The picture of preview `position` (called by the loader, on the UI thread).
     void ShowPreviewImage(int position, const Image& picture);
+    // The flow controller's hand-back after LoadPreview: the picture in buffer `buffer` of the
+    // buffer table (SetBufferControl) belongs to preview `pane`.
+    void ShowPreview(short buffer, int pane) override;
+    void SetBufferControl(CKroBufferControl* table) { m_pBufferControl = table; }
     // Makes missing thumbnails of a newly listed folder in the background (on by default).
     void SetMakeMissingThumbnails(bool on) { m_makeMissing = on; }
 
@@ -131,6 +138,7 @@ private:
     std::string m_lastFolder;
     QString m_status;
     PreviewLoader m_loader;
+    CKroBufferControl* m_pBufferControl = nullptr;
     bool m_makeMissing = true;
 
     std::unique_ptr<ThumbnailMaker> m_maker;

@@ -1,0 +1,156 @@
+#include "flow/file_input.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "imaging/image_file.h"
+#include "imaging/image_file_type.h"
+
+namespace lumo {
+
+namespace {
+
+bool isJp2Path(const std::string& path) {
+    return imageFileTypeFromPath(path) == ImageFileType::Jp2;
+}
+
+// A grey picture as 24-bit colour (the JPEG 2000 path always yields 24 bits).
+Image toBgr24(const Image& grey) {
+    Image colour = Image::create(grey.width(), grey.height(), PixelFormat::BGR24);
+    if (colour.isNull()) {
+        return colour;
+    }
+    for (int y = 0; y < grey.height(); ++y) {
+        const std::uint8_t* in = grey.row(y);
+        std::uint8_t* out = colour.row(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[x];
+        }
+    }
+    return colour;
+}
+
+int subCodeFor(CodecStatus status) {
+    switch (status) {
+        case CodecStatus::Ok:
+            return 0;
+        case CodecStatus::NotFound:
+        case CodecStatus::ReadFailed:
+            return 1;
+        case CodecStatus::UnknownFormat:
+            return 3;
+        case CodecStatus::Unsupported:
+        case CodecStatus::Corrupt:
+            return 4;
+        default:
+            return 5;  // too large, out of memory
+    }
+}
+
+}  // namespace
+
+CKroFileInput::Decoded CKroFileInput::DecodeBytes(std::span<const std::uint8_t> bytes, bool jp2) {
+    Decoded out;
+    const ImageFileType type = sniffImageFileType(bytes);
+    if (jp2) {
+        // Only the JPEG 2000 reader: any failure is 120:5.
+        if (type != ImageFileType::Jp2) {
+            out.subCode = 5;
+            return out;
+        }
+        DecodeResult decoded = decodeImage(bytes);
+        if (!decoded.ok()) {
+            out.subCode = 5;
+            return out;
+        }
+        out.picture = decoded.image.format() == PixelFormat::Gray8 ? toBgr24(decoded.image)
+                                                                   : std::move(decoded.image);
+        out.subCode = out.picture.isNull() ? 5 : 0;
+        return out;
+    }
+    // Header probe: only the formats this program reads.
+    if (type == ImageFileType::Unknown) {
+        out.subCode = 3;
+        return out;
+    }
+    DecodeResult decoded = decodeImage(bytes);
+    if (!decoded.ok()) {
+        out.subCode = subCodeFor(decoded.status);
+        return out;
+    }
+    out.picture = std::move(decoded.image);
+    out.texts = textsFromExif(decoded.exif);
+    return out;
+}
+
+int CKroFileInput::Error(int subCode) {
+    if (m_pFileDoc != nullptr) {
+        m_pFileDoc->SetPendingError(kErrorCode, subCode);
+    }
+    return 0;
+}
+
+int CKroFileInput::Load(Image& picture) {
+    if (m_path.size() >= kMaxPathLength) {
+        return Error(2);
+    }
+    std::ifstream probe(m_path, std::ios::binary);
+    if (!probe) {
+        return 0;  // a file that cannot be opened: no pending error
+    }
+    probe.close();
+    std::vector<std::uint8_t> bytes;
+    const CodecStatus read = readFileBytes(m_path, bytes, kMaxImageFileBytes);
+    if (read != CodecStatus::Ok) {
+        return Error(read == CodecStatus::TooLarge ? 5 : 1);
+    }
+    const bool preview = m_pFileDoc->IsPreviewLoading();
+    // An opened picture takes its capture texts from its thumbnail first.
+    std::optional<ThumbnailTexts> thumbnailTexts;
+    if (!preview) {
+        m_thumbnailPath = thumbnailPathFor(m_path);
+        thumbnailTexts = readTexts(m_thumbnailPath);
+    }
+    Decoded decoded = DecodeBytes(bytes, isJp2Path(m_path));
+    if (decoded.subCode != 0) {
+        return Error(decoded.subCode);
+    }
+    picture = std::move(decoded.picture);
+    if (preview) {
+        m_previewTexts = decoded.texts;
+        return 1;
+    }
+    m_pFileDoc->SetImageSize(picture.width(), picture.height());
+    if (thumbnailTexts && thumbnailTexts->complete) {
+        m_pFileDoc->SetCaptureTexts(*thumbnailTexts);
+    } else if (decoded.texts.complete) {
+        m_pFileDoc->SetCaptureTexts(decoded.texts);
+    } else {
+        m_pFileDoc->ClearCaptureTexts();  // not the previous picture's texts
+    }
+    return 1;
+}
+
+int CKroFileInput::Execute(short buffer) {
+    if (m_pFileDoc == nullptr) {
+        return 0;
+    }
+    m_path = m_pFileDoc->GetLoadPath();
+    Image picture;
+    if (Load(picture) == 0) {
+        return 0;  // the slot keeps its picture
+    }
+    if (!GiveBackBuffer(buffer, picture)) {
+        return Error(5);
+    }
+    return 1;
+}
+
+int CKroFileInput::RecordImageInfo() {
+    const std::optional<ThumbnailTexts> texts = readTexts(m_path);
+    m_previewTexts = texts.value_or(ThumbnailTexts{});
+    return m_previewTexts.complete ? 1 : 0;
+}
+
+}  // namespace lumo

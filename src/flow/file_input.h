@@ -1,0 +1,73 @@
+#pragma once
+
+// The file input (component 1): loads the document's load path into a buffer, either a picture
+// the user opens (open route) or a thumbnail the thumbnail view previews (the document's
+// preview-loading flag is up). Opening a picture also brings its capture texts into the
+// document: from its thumbnail first, else from the file's own comment fields; a picture
+// without any has none, so the texts of the picture shown before are cleared.
+//
+// Files come from outside: the path length, the file size and the picture size are bounded
+// before anything is allocated, and every decoder failure becomes a pending error 120:x.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "flow/component.h"
+#include "library/thumbnail_codec.h"
+
+namespace lumo {
+
+// What the file input reads and writes in the document; implemented over CKroDoc by
+// FileInputLink, by plain fakes in tests.
+class FileInputDocument {
+public:
+    virtual ~FileInputDocument() = default;
+    virtual std::string GetLoadPath() const = 0;
+    virtual bool IsPreviewLoading() const = 0;
+    virtual void SetPendingError(int code, int subCode) = 0;
+    virtual void SetImageSize(int width, int height) = 0;
+    // The capture texts of the opened picture; Clear when it carries none.
+    virtual void SetCaptureTexts(const ThumbnailTexts& texts) = 0;
+    virtual void ClearCaptureTexts() = 0;
+};
+
+class CKroFileInput : public CKroImageInput {
+public:
+    static constexpr int kErrorCode = 120;
+    // Paths of this length or longer are refused (120:2).
+    static constexpr std::size_t kMaxPathLength = 255;
+
+    void AttachFileDocument(FileInputDocument* document) { m_pFileDoc = document; }
+
+    int Execute(short buffer) override;
+    // The capture texts of the file just loaded (a previewed thumbnail): kept here for the
+    // thumbnail view, never written over the current picture's texts in the document.
+    int RecordImageInfo() override;
+    void OnUpdateHint(std::uint32_t hint) override { (void)hint; }
+
+    const ThumbnailTexts& GetPreviewTexts() const { return m_previewTexts; }
+    const std::string& GetPath() const { return m_path; }
+
+    // Decodes file contents: `jp2` for a path ending in ".jp2" (any case), which is decoded
+    // to 24 bits. The sub-code of error 120 on failure, 0 on success.
+    struct Decoded {
+        Image picture;
+        ThumbnailTexts texts;  // the file's own comment fields
+        int subCode = 0;
+    };
+    static Decoded DecodeBytes(std::span<const std::uint8_t> bytes, bool jp2);
+
+private:
+    // 1 with the picture, 0 on failure (pending error set, except for a file that cannot be
+    // opened).
+    int Load(Image& picture);
+    int Error(int subCode);
+
+    FileInputDocument* m_pFileDoc = nullptr;
+    std::string m_path;
+    std::string m_thumbnailPath;
+    ThumbnailTexts m_previewTexts;
+};
+
+}  // namespace lumo

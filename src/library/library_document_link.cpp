@@ -1,0 +1,67 @@
+#include "library/library_document_link.h"
+
+#include "document/kro_doc.h"
+
+namespace lumo {
+
+CKroPathlistControl& LibraryDocumentLink::GetPathList() {
+    return m_doc.m_pathList;
+}
+
+std::string LibraryDocumentLink::GetThumbnailFolder() const {
+    return m_doc.m_thumbnailFolder;
+}
+
+std::string LibraryDocumentLink::GetSavePath() const {
+    return m_doc.GetSavePath();
+}
+
+std::string LibraryDocumentLink::GetLoadPath() const {
+    return m_doc.GetLoadPath();
+}
+
+void LibraryDocumentLink::SetLoadPath(const std::string& path) {
+    m_doc.SetLoadPath(path);
+}
+
+bool LibraryDocumentLink::HasPendingError() const {
+    return m_doc.IsPending();
+}
+
+void LibraryDocumentLink::ClearPendingError() {
+    m_doc.ClearPendingError();
+}
+
+void LibraryDocumentLink::SetPreviewLoading(bool loading) {
+    m_doc.m_previewLoading.store(loading ? 1 : 0);
+}
+
+bool LibraryDocumentLink::IsPreviewLoading() const {
+    return m_doc.m_previewLoading.load() != 0;
+}
+
+void LibraryDocumentLink::SetPendingError(int code, int subCode) {
+    m_doc.SetPendingError(code, subCode);
+}
+
+void LibraryDocumentLink::SetImageSize(int width, int height) {
+    m_doc.SetImageSize(width, height);
+}
+
+void LibraryDocumentLink::SetCaptureTexts(const ThumbnailTexts& texts) {
+    m_doc.m_modeText = texts.modeText;
+    m_doc.m_pixelText = texts.pixelResolutionText;
+    m_doc.m_dateTaken = texts.dateTimeOriginal;
+    m_doc.m_dateDigitized = texts.dateTimeDigitized;
+    m_doc.m_captureTimeKnown = texts.dateTimeOriginal.empty() ? 0 : 1;
+    m_doc.m_exposureRatio = texts.exposureDenominator == 0
+                                ? 0.0
+                                : static_cast<double>(texts.exposureNumerator) /
+                                      static_cast<double>(texts.exposureDenominator);
+}
+
+void LibraryDocumentLink::ClearCaptureTexts() {
+    SetCaptureTexts(ThumbnailTexts{});
+}
+
+}  // namespace lumo
