@@ -7,8 +7,8 @@
 
 #include "app/command_line.h"
 #include "app/single_instance_lock.h"
-#include "app/ui/instance_beacon.h"
 #include "app/ui/frame_diagnostics.h"
+#include "app/ui/instance_beacon.h"
 #include "app/ui/main_frame.h"
 #include "document/kro_doc.h"
 #include "lumo_version.h"

@@ -13,8 +13,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTime>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 
@@ -106,7 +106,8 @@ void CMainFrame::CreatePanes() {
     m_subDisplay->SetSurface(m_subPane);
 
     m_thumbnails = new CKroThumbnailView(
-        &m_library, m_layout.large ? CKroPathlistControl::kLargePage : CKroPathlistControl::kNormalPage,
+        &m_library,
+        m_layout.large ? CKroPathlistControl::kLargePage : CKroPathlistControl::kNormalPage,
         central);
     m_thumbnails->setObjectName(QStringLiteral("thumbnails"));
     auto* thumbnailPane = new QWidget(central);
@@ -136,7 +137,7 @@ void CMainFrame::CreatePanes() {
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(1);
-    rightLayout->addWidget(m_subPane);
+    rightLayout->addWidget(m_subPane, 0, Qt::AlignTop);
     rightLayout->addWidget(m_controlPane, 1);
     grid->addWidget(right, 0, 1, 2, 1, Qt::AlignTop);
     setCentralWidget(central);
@@ -308,8 +309,8 @@ void CMainFrame::CreateMenus() {
     right->setCheckable(true);
 
     m_optionMenu = menuBar()->addMenu(tr("&Option"));
-    QAction* trigger =
-        AddCommand(m_optionMenu, 32843, tr("External Tri&gger"), [this] { ToggleExternalTrigger(); });
+    QAction* trigger = AddCommand(m_optionMenu, 32843, tr("External Tri&gger"),
+                                  [this] { ToggleExternalTrigger(); });
     trigger->setCheckable(true);
     AddCommand(m_optionMenu, 32845, tr("&Scale"), {}, false);
     AddCommand(m_optionMenu, 32846, tr("&Annotation"), {}, false);
@@ -350,8 +351,10 @@ void CMainFrame::CreateToolBar() {
     auto tool = [this](int command, const QString& text, std::function<void()> handler,
                        bool enabled = true) {
         QAction* existing = Action(command);
-        QAction* action =
-            existing != nullptr ? existing : AddCommand(nullptr, command, text, std::move(handler), enabled);
+        QAction* action = existing != nullptr
+                              ? existing
+                              : AddCommand(nullptr, command, text, std::move(handler), enabled);
+        action->setIconText(text);  // the button's short text, the menu keeps its caption
         m_toolBar->addAction(action);
         return action;
     };
@@ -373,8 +376,7 @@ void CMainFrame::CreateToolBar() {
     tool(32822, tr("Full"), {}, false);
     m_toolBar->addSeparator();
     tool(32811, tr("Arrow"), [this] { m_doc.SetZoomToolCommand(32811); });
-    AddCommand(nullptr, 32801, {}, {});  // the menu's Zoom Rect stands for the toolbar's too
-    m_toolBar->addAction(Action(32801));
+    tool(32801, tr("Zoom"), {});  // the menu's Zoom Rect command
     tool(32792, tr("Hand"), [this] { m_doc.SetZoomToolCommand(32792); });
     m_toolBar->addSeparator();
     tool(32825, tr("Right"), [this] { SwapDisplays(); });
@@ -389,7 +391,7 @@ void CMainFrame::CreateToolBar() {
     tool(32828, tr("Fit"), paneZoom(false, &CKroDisplayOutput::FitToScreen));
     tool(32827, tr("Full"), {}, false);
     m_toolBar->addSeparator();
-    m_toolBar->addAction(Action(57664));
+    tool(57664, tr("About"), {});
     m_toolBar->setMovable(true);
 }
 
@@ -698,8 +700,7 @@ int CMainFrame::Balance(bool black) {
     const bool wasLive = IsLiveRunning();
     StopLive();
     m_doc.SetCameraMode(2);
-    m_balanceWorker.start(
-        [this, black](WorkerThread&) { m_flow.MeasureBalance(black ? 1 : 0); });
+    m_balanceWorker.start([this, black](WorkerThread&) { m_flow.MeasureBalance(black ? 1 : 0); });
     m_balanceWorker.waitAndJoin();
     if (wasLive) {
         StartLive();
@@ -897,9 +898,9 @@ bool CMainFrame::RunUserTool(int index) {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Started directly, never through a shell: the picture's path cannot become a command.
-    const bool started = !call.program.empty() &&
-                         QProcess::startDetached(fromStd(call.program), arguments,
-                                                 fromStd(call.directory));
+    const bool started =
+        !call.program.empty() &&
+        QProcess::startDetached(fromStd(call.program), arguments, fromStd(call.directory));
     QApplication::restoreOverrideCursor();
     if (!started) {
         const UserTool& tool = tools[static_cast<std::size_t>(index)];

@@ -54,10 +54,7 @@ struct FrameOptions {
 // display and the control panel under the sub display; menus, toolbar and status bar. It owns
 // every component, the buffer table and the error control, runs the live, capture, save,
 // balance and external-trigger workers, and serves the panel and dialogs as FrameServices.
-class CMainFrame : public QMainWindow,
-                   public FrameServices,
-                   public FlowFrame,
-                   public DocumentHost {
+class CMainFrame : public QMainWindow, public FrameServices, public FlowFrame, public DocumentHost {
     Q_OBJECT
 
 public:
