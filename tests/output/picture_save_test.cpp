@@ -278,6 +278,19 @@ TEST_F(PictureSaveTest, FreeSpaceRule) {
         SaveError{});
 }
 
+TEST_F(PictureSaveTest, AutomaticSaveNeverReplacesAFile) {
+    for (int saveFormat : {98, 6, 3, 163}) {
+        const std::string path = folder / ("taken" + std::to_string(saveFormat) + ".img");
+        std::ofstream(path) << "someone else's file";
+        SaveRequest r = request(colourPicture(30, 20), path, saveFormat);
+        r.replace = Replace::Never;
+        EXPECT_EQ(savePicture(r).error, (SaveError{420, 3})) << saveFormat;
+        EXPECT_EQ(fileBytes(path).size(), 19u);
+        r.path = folder / ("free" + std::to_string(saveFormat) + ".img");
+        EXPECT_TRUE(savePicture(r).error.ok());
+    }
+}
+
 TEST_F(PictureSaveTest, UncreatableFolderIsAnError) {
     folder.touch("file");
     for (int saveFormat : {98, 163}) {
