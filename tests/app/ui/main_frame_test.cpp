@@ -149,11 +149,11 @@ TEST_F(MainFrameTest, StartsOnTheSimulatorShowsTheSpecimenLiveAndWritesTheIniAtC
 TEST_F(MainFrameTest, CommandLinePicksTheIniAndTheSettingFile) {
     writeProgramIni();
     writeFile("other.ini", "[USER]\nSaveFolder=" + path("img") +
-                               "\nExposureTime=160\nLiveWindowLeft=1\n[SYSTEM]\nGainLevel=2\n");
+                               "\nExposureTime=160\nLiveWindowLeft=1\n[SYSTEM]\nScaleOnLive=1\n");
     writeFile("setup.kro", "[USER]\nAutoSave=1\nLiveWindowLeft=1\n");
     CMainFrame& frame = start({"/i", path("other.ini"), "/c", "setup"});
-    EXPECT_EQ(doc_->m_AutoSave, 1u);  // from the setting file
-    EXPECT_EQ(doc_->m_GainLevel, 2);  // SYSTEM from the /i file
+    EXPECT_EQ(doc_->m_AutoSave, 1u);     // from the setting file
+    EXPECT_EQ(doc_->m_ScaleOnLive, 1u);  // SYSTEM from the /i file
     EXPECT_EQ(frame.LivePane(), frame.MainDisplayPane());
     ASSERT_TRUE(waitForLiveFrames(frame, 2));
     doc_->m_AutoPrint = 1;
