@@ -145,7 +145,8 @@ void CMainFrame::CreatePanes() {
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(1);
     rightLayout->addWidget(m_subPane, 0, Qt::AlignTop);
-    rightLayout->addWidget(m_controlPane, 1);
+    rightLayout->addWidget(m_controlPane, 0, Qt::AlignTop);
+    rightLayout->addStretch(1);
     grid->addWidget(right, 0, 1, 2, 1, Qt::AlignTop);
     setCentralWidget(central);
 
