@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/ui/control_panel.h"
 #include "app/ui/user_tools_dialog.h"
 #include "document/kro_doc.h"
 #include "document/message_strings.h"
@@ -28,6 +29,7 @@
 #include "flow/ui/save_now_dialog.h"
 #include "library/ui/thumbnail_view.h"
 #include "lumo_version.h"
+#include "output/create_file_name.h"
 #include "output/display_output.h"
 #include "output/ui/display_pane.h"
 
@@ -53,7 +55,11 @@ void onUiThread(QObject* target, std::function<void()> change) {
 }  // namespace
 
 CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
-    : m_doc(document), m_options(std::move(options)), m_link(document), m_library(document) {
+    : m_doc(document),
+      m_options(std::move(options)),
+      m_link(document),
+      m_library(document),
+      m_processLink(document) {
     setWindowTitle(QString::fromLatin1(kCaptionBase));
     QRect work = m_options.workArea;
     if (work.isEmpty()) {
@@ -74,7 +80,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     CreateToolBar();
     WireRefresh();
 
-    m_library.UpdateFolders();
+    UpdateImageFolders();
     m_tools = UserToolList::load(m_doc.TdtPath());
     RebuildToolMenu();
     CaptionChanged(m_doc.Caption().empty() ? std::string(kCaptionBase) : m_doc.Caption());
@@ -118,8 +124,9 @@ void CMainFrame::CreatePanes() {
 
     const int controlHeight =
         m_layout.mainDisplayHeight + m_thumbnails->height() - m_layout.subDisplayHeight;
-    if (m_options.controlPanelFactory) {
-        m_controlPane = m_options.controlPanelFactory(*this, m_doc, central);
+    if (m_options.controlPanel) {
+        m_panel = new CKroMainControlView(m_doc, *this, central);
+        m_controlPane = m_panel;
     }
     if (m_controlPane == nullptr) {
         auto* placeholder = new QLabel(tr("Control panel"), central);
@@ -138,7 +145,8 @@ void CMainFrame::CreatePanes() {
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(1);
     rightLayout->addWidget(m_subPane, 0, Qt::AlignTop);
-    rightLayout->addWidget(m_controlPane, 1);
+    rightLayout->addWidget(m_controlPane, 0, Qt::AlignTop);
+    rightLayout->addStretch(1);
     grid->addWidget(right, 0, 1, 2, 1, Qt::AlignTop);
     setCentralWidget(central);
 
@@ -148,6 +156,8 @@ void CMainFrame::CreatePanes() {
             [this](int code, int subCode) { ReportError(code, subCode); });
     connect(m_thumbnails, &CKroThumbnailView::controlsEnabled, this,
             [this](bool enabled) { EnableUserInterface(enabled); });
+    connect(m_thumbnails, &CKroThumbnailView::openRequested, this,
+            [this](const QString& path) { OpenPicture(path); });
 }
 
 void CMainFrame::CreateComponents() {
@@ -182,11 +192,17 @@ void CMainFrame::CreateComponents() {
         }
     }
 
-    std::vector<CKroComponent*> components{&m_camera, m_mainDisplay.get(), m_subDisplay.get(),
-                                           &m_focusStandIn};
-    for (auto& standIn : m_standIns) {
-        components.push_back(&standIn);
-    }
+    m_fileInput.AttachFileDocument(&m_library);
+    m_profile.AttachProcessDocument(&m_processLink);
+    m_noiseCut.AttachProcessDocument(&m_processLink);
+    m_rgb.AttachProcessDocument(&m_processLink);
+    m_shading.AttachProcessDocument(&m_processLink);
+    m_focus.AttachProcessDocument(&m_processLink);
+    m_focus.SetCameraInput(&m_camera);
+    const std::vector<CKroComponent*> components{
+        &m_camera,         &m_fileInput, &m_retouchStandIn, &m_resizeStandIn, &m_profile,
+        &m_noiseCut,       &m_rgb,       &m_shading,        &m_focus,         m_mainDisplay.get(),
+        m_subDisplay.get()};
     for (CKroComponent* component : components) {
         component->SetBufferControl(&m_buffers);
         component->SetErrorControl(m_errorControl.get());
@@ -208,12 +224,19 @@ void CMainFrame::CreateComponents() {
     m_flow.SetSaveWindow(m_saveNow);
 
     bool ok = m_flow.SetInput(cid::kCameraInput, &m_camera) == 1;
-    for (ComponentId id = cid::kRetouch; id <= cid::kShading; ++id) {
-        ok = m_flow.SetProcess(id, &m_standIns[id - cid::kRetouch]) == 1 && ok;
-    }
-    ok = m_flow.SetAnalysis(cid::kFocus, &m_focusStandIn) == 1 && ok;
+    ok = m_flow.SetInput(cid::kFileInput, &m_fileInput) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kRetouch, &m_retouchStandIn) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kResize, &m_resizeStandIn) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kProfile, &m_profile) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kNoiseCut, &m_noiseCut) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kColour, &m_rgb) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kShading, &m_shading) == 1 && ok;
+    ok = m_flow.SetAnalysis(cid::kFocus, &m_focus) == 1 && ok;
     ok = m_flow.SetOutput(cid::kMainDisplay, m_mainDisplay.get()) == 1 && ok;
     ok = m_flow.SetOutput(cid::kSubDisplay, m_subDisplay.get()) == 1 && ok;
+    m_flow.SetThumbnailView(m_thumbnails);
+    m_thumbnails->SetBufferControl(&m_buffers);
+    m_thumbnails->SetPreviewLoader([this](int position) { return m_flow.LoadPreview(position); });
     ok = m_flow.BuildRoutes() == 1 && ok;
     m_initialised = ok;
 }
@@ -276,7 +299,7 @@ void CMainFrame::CreateMenus() {
         const bool wasLive = IsLiveRunning();
         StopLive();
         EnableUserInterface(false);
-        m_library.UpdateFolders();
+        UpdateImageFolders();
         m_thumbnails->OnUpdateHint(hint::kThumbnail1);
         EnableUserInterface(true);
         if (wasLive) {
@@ -434,11 +457,24 @@ void CMainFrame::WireRefresh() {
     m_dispatch.AddReceiver(hint::kRoutes,
                            [this](std::uint32_t bit, std::intptr_t) { m_flow.OnUpdateHint(bit); });
     m_dispatch.AddComponent(hint::kCameraInput, &m_camera);
+    m_dispatch.AddComponent(hint::kFileInput, &m_fileInput);
+    m_dispatch.AddComponent(hint::kProfile, &m_profile);
+    m_dispatch.AddComponent(hint::kFocus, &m_focus);
+    m_dispatch.AddComponent(hint::kNoiseCut, &m_noiseCut);
+    m_dispatch.AddComponent(hint::kColour, &m_rgb);
+    m_dispatch.AddComponent(hint::kShading, &m_shading);
+    if (m_panel != nullptr) {
+        m_dispatch.AddReceiver(
+            hint::kControlPanel | hint::kControlPanel2,
+            [this](std::uint32_t bit, std::intptr_t) { m_panel->OnUpdate(bit); });
+        connect(this, &CMainFrame::externalTriggerFired, m_panel,
+                &CKroMainControlView::OnExposureButton);
+    }
     m_dispatch.AddReceiver(
         hint::kThumbnail1 | hint::kThumbnail2 | hint::kThumbnail3 | hint::kThumbnail4,
         [this](std::uint32_t bit, std::intptr_t) {
             if (bit == hint::kThumbnail1) {
-                m_library.UpdateFolders();
+                UpdateImageFolders();
             }
             m_thumbnails->OnUpdateHint(bit);
         });
@@ -448,9 +484,48 @@ void CMainFrame::AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receive
     m_dispatch.AddReceiver(bits, std::move(receiver));
 }
 
+void CMainFrame::UpdateImageFolders() {
+    FileNameSettings settings;
+    settings.saveFolder = m_doc.m_SaveFolder.empty() ? defaultImageFolder() : m_doc.m_SaveFolder;
+    settings.savePrefix = m_doc.m_SavePrefix;
+    settings.saveBody = m_doc.m_SaveBody;
+    settings.fileFormat = static_cast<int>(m_doc.m_FileFormat);
+    settings.fineMode = m_doc.m_FineMode != 0;
+    settings.finePhotoMode = static_cast<int>(m_doc.m_FinePhotoMode);
+    settings.quickPhotoMode = static_cast<int>(m_doc.m_QuickPhotoMode);
+    settings.settingFilePath = m_doc.SettingFilePath();
+    const DerivedFolders folders = deriveFolders(settings, CKroCreateFileName());
+    m_doc.m_imageFolder = folders.imageFolder;
+    m_doc.m_thumbnailFolder = folders.thumbnailFolder;
+}
+
+void CMainFrame::OpenPicture(const QString& path) {
+    if (m_busy) {
+        return;
+    }
+    const bool wasLive = IsLiveRunning();
+    StopLive();
+    m_busy = true;
+    m_doc.ClearPendingError();
+    m_doc.SetLoadPath(path.toStdString());
+    m_flow.RunOpen();
+    int code = 0;
+    int subCode = 0;
+    if (m_doc.GetPendingError(code, subCode)) {
+        ReportError(code, subCode);
+    }
+    m_busy = false;
+    if (wasLive) {
+        StartLive();
+    }
+}
+
 // ---- Start-up ------------------------------------------------------------------------------
 
 void CMainFrame::StartUp() {
+    if (m_panel != nullptr) {
+        m_panel->InitialUpdate();
+    }
     SetImageState(0);
     RefreshAll();
     if (m_doc.m_ExternalTrigger == 1) {
@@ -533,7 +608,7 @@ void CMainFrame::StartLive() {
     }
     m_camera.OnUpdateHint(hint::kCameraInput);
     if (m_doc.m_FocusTargetState == 1) {
-        m_focusStandIn.OnUpdateHint(hint::kFocus);
+        m_focus.OnUpdateHint(hint::kFocus);
     }
     m_liveRunning.store(true);
     m_liveWorker.start([this](WorkerThread& self) { LiveLoop(self); });
