@@ -1,8 +1,10 @@
 // One pass of the live route at 686 x 512, from a frame the camera has ready up to the display
-// hand-off (the newest-frame mailbox), against one memcpy of the frame measured in the same
-// run. The pass counter "allocs" counts heap allocations per pass and must stay 0.
-// BM_LiveRoutePass is the bare route (camera input and display); BM_LiveRouteWithProcesses adds
-// the live shading correction and colour tables, run in place through component wrappers.
+// hand-off (the live display's newest-frame mailbox), against one memcpy of the frame measured
+// in the same run. The counter "allocs" counts heap allocations per pass and must stay 0.
+//   BM_LiveRouteBare       camera input and live display only
+//   BM_LiveRouteShading    + shading correction
+//   BM_LiveRouteColour     + colour balance
+//   BM_LiveRouteAll        focus, shading, colour and profile: every live process there is
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,15 +13,19 @@
 #include <new>
 #include <vector>
 
-#include "camera/kro_ctrl2.h"
+#include "document/kro_doc.h"
 #include "flow/buffer_control.h"
 #include "flow/ccd_input.h"
+#include "flow/document_link.h"
 #include "flow/flow_control.h"
-#include "flow/flow_document.h"
-#include "output/frame_mailbox.h"
-#include "process/rgb_tables.h"
-#include "process/shading_correction.h"
-#include "process/shading_tables.h"
+#include "flow/hints.h"
+#include "output/display_output.h"
+#include "process/focus_process.h"
+#include "process/process_document_link.h"
+#include "process/profile_process.h"
+#include "process/rgb_process.h"
+#include "process/shading_process.h"
+#include "senslink/virtual_clock.h"
 
 namespace {
 
@@ -48,95 +54,10 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace lumo {
 namespace {
 
-constexpr int kWidth = 686;
-constexpr int kHeight = 512;
-
-class BenchDocument : public FlowDocument, public CameraInputDocument {
-public:
-    CKroCtrl2 camera;
-    int liveGrab = 0;
-    // Flow side.
-    RouteSettings settings;
-    RouteSettings GetRouteSettings() const override { return settings; }
-    int GetLiveWindowLeft() const override { return 1; }
-    bool IsDir90() const override { return false; }
-    void GetLiveSize(int& w, int& h) const override { w = kWidth, h = kHeight; }
-    void GetShotSize(int& w, int& h) const override { w = kWidth, h = kHeight; }
-    bool IsTimeLapseRunning() const override { return false; }
-    int GetFullSizeFlag() const override { return 0; }
-    void SetFullSizeFlag(int) override {}
-    int GetImageState() const override { return 0; }
-    void SetImageState(int) override {}
-    void SetLiveGrab(int grab) override { liveGrab = grab; }
-    void SetLastResult(int) override {}
-    void Abort(int) override {}
-    void SetPendingError(int, int) override {}
-    void ClearPendingError() override {}
-    int GetProgressPercent(int, int) const override { return 0; }
-    void ClearWhiteBalanceRect() override {}
-    // Camera input side.
-    CKroCtrl2& Camera() override { return camera; }
-    int GetLiveGrab() const override { return liveGrab; }
-    int GetHighResolutionLive() const override { return 0; }
-    int GetDir90() const override { return 0; }
-    RectL GetLiveRect() const override { return {0, 0, kWidth, kHeight}; }
-    RectL GetCaptureRect() const override { return {0, 0, kWidth, kHeight}; }
-    RectL GetCropRect() const override { return {0, 0, kWidth, kHeight}; }
-    RectL GetWhiteBalanceRect() const override { return {}; }
-    int GetStillMode() const override { return 0; }
-    int GetShootBufferSize() const override { return 14; }
-    int GetShadingOption() const override { return 0; }
-    int GetRGBOption() const override { return 0; }
-    int GetAbort() const override { return 0; }
-    void RecordCaptureInfo() override {}
-    void SetImageSize(int, int) override {}
-};
-
 // The camera has its frame ready in the live frame buffer: the capture call returns at once.
 class ReadyCameraInput : public CKroCCDInput {
 protected:
     std::uint32_t CaptureFrame(void*, int, int, std::size_t) override { return 1; }
-};
-
-// The live display's hand-off: the frame goes into the newest-frame mailbox.
-class MailboxDisplay : public CKroImageOutput {
-public:
-    int Execute(short buffer) override {
-        const Image frame = TakeBuffer(buffer);
-        const bool posted = mailbox.post(frame);
-        GiveBackBuffer(buffer, frame);
-        benchmark::DoNotOptimize(posted);
-        return frame.isNull() ? 0 : 1;
-    }
-    FrameMailbox mailbox;
-};
-
-// The live shading correction as a process component.
-class ShadingStep : public CKroItoIProcess {
-public:
-    ShadingStep() { tables.rebuild(60, false, 0); }
-    int Execute(short source, short destination) override {
-        Image picture = TakeBuffer(source);
-        const FramePlacement whole{0, 0, kWidth, kHeight};
-        const bool done =
-            CorrectShading(picture, tables.data(ShadingTableKind::Live), kWidth, kHeight, whole);
-        GiveBackBuffer(destination, picture);
-        return done ? 1 : 0;
-    }
-    ShadingTables tables;
-};
-
-// The colour process's level tables as a process component.
-class ColourStep : public CKroItoIProcess {
-public:
-    ColourStep() { tables.setIndices(12, 5, 3); }
-    int Execute(short source, short destination) override {
-        Image picture = TakeBuffer(source);
-        const bool done = tables.apply(picture);
-        GiveBackBuffer(destination, picture);
-        return done ? 1 : 0;
-    }
-    RgbTables tables;
 };
 
 void BM_FrameMemcpy(benchmark::State& state) {
@@ -151,28 +72,69 @@ void BM_FrameMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameMemcpy);
 
-void RunLiveBench(benchmark::State& state, bool withShading, bool withColour) {
-    BenchDocument doc;
+struct LiveSetup {
+    bool focus = false;
+    bool shading = false;
+    bool colour = false;
+    bool profile = false;
+};
+
+void RunLiveBench(benchmark::State& state, LiveSetup setup) {
+    VirtualClock clock;
+    ScopedClock scoped{clock};
+    CKroDoc doc;
+    DocumentLink link{doc};
+    ProcessDocumentLink processLink{doc};
     CKroBufferControl table;
     ReadyCameraInput camera;
-    ShadingStep shading;
-    ColourStep colour;
-    MailboxDisplay display;
+    CKroFocusProcess focus;
+    CKroShadingProcess shading;
+    CKroRGBProcess colour;
+    CKroProfileProcess profile;
+    CKroDisplayOutput display(false, true);
     CKroFlowControl flow;
-    camera.SetBufferControl(&table);
-    camera.AttachCameraDocument(&doc);
-    shading.SetBufferControl(&table);
-    colour.SetBufferControl(&table);
-    display.SetBufferControl(&table);
+
+    doc.m_LiveWindowLeft = 1;
+    doc.m_FocusTargetState = setup.focus ? 1 : 0;
+    doc.m_ShadingOption = doc.m_ShadingLive = setup.shading ? 1 : 0;
+    doc.m_ShadingLevel = 60;
+    doc.m_RGBOption = doc.m_RGBLive = setup.colour ? 1 : 0;
+    doc.m_RGBRed = 4;
+    doc.m_RGBBlue = -3;
+    doc.m_ImageProfileState = setup.profile ? 1 : 0;
+    doc.m_liveAtBaseZoom = 1;
+    doc.SetCameraMode(1);
+
+    camera.AttachCameraDocument(&link);
+    focus.AttachProcessDocument(&processLink);
+    focus.SetCameraInput(&camera);
+    shading.AttachProcessDocument(&processLink);
+    colour.AttachProcessDocument(&processLink);
+    profile.AttachProcessDocument(&processLink);
+    display.AttachDocument(&doc);
+    for (CKroComponent* c : std::initializer_list<CKroComponent*>{&camera, &focus, &shading,
+                                                                  &colour, &profile, &display}) {
+        c->SetBufferControl(&table);
+    }
     flow.SetBufferControl(&table);
-    flow.AttachDocument(&doc);
+    flow.AttachDocument(&link);
     flow.SetInput(0, &camera);
+    flow.SetAnalysis(200, &focus);
     flow.SetProcess(105, &shading);
     flow.SetProcess(104, &colour);
+    flow.SetProcess(102, &profile);
     flow.SetOutput(300, &display);
-    doc.settings.shadingOption = doc.settings.shadingLive = withShading ? 1 : 0;
-    doc.settings.rgbOption = doc.settings.rgbLive = withColour ? 1 : 0;
-    flow.BuildRoutes();
+
+    RefreshDispatch dispatch;
+    dispatch.AddComponent(hint::kShading, &shading);
+    dispatch.AddComponent(hint::kColour, &colour);
+    dispatch.AddComponent(hint::kProfile, &profile);
+    dispatch.AddComponent(hint::kFocus, &focus);
+    dispatch.AddReceiver(hint::kRoutes,
+                         [&](std::uint32_t bit, std::intptr_t) { flow.OnUpdateHint(bit); });
+    dispatch.Dispatch(
+        hint::kRoutes | hint::kShading | hint::kColour | hint::kProfile | hint::kFocus, 1);
+
     if (flow.PrepareBuffer(flow.GetLiveBufferIndex(), 1) != 1 || flow.RunLive() != 1) {
         state.SkipWithError("live route does not run");
         return;
@@ -180,12 +142,12 @@ void RunLiveBench(benchmark::State& state, bool withShading, bool withColour) {
     // Warm-up: the mailbox sizes its three rotating buffers on their first use.
     for (int pass = 0; pass < 4; ++pass) {
         flow.RunLive();
-        display.mailbox.take();
+        display.Mailbox().take();
     }
     const long long before = g_allocations.load();
     for (auto _ : state) {
         benchmark::DoNotOptimize(flow.RunLive());
-        display.mailbox.take();  // the UI takes every frame
+        display.Mailbox().take();  // the UI takes every frame
     }
     state.counters["allocs"] = benchmark::Counter(
         static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
@@ -193,25 +155,25 @@ void RunLiveBench(benchmark::State& state, bool withShading, bool withColour) {
                             static_cast<long long>(CKroCCDInput::kLiveFrameLength));
 }
 
-void BM_LiveRoutePass(benchmark::State& state) {
-    RunLiveBench(state, false, false);
+void BM_LiveRouteBare(benchmark::State& state) {
+    RunLiveBench(state, {});
 }
-BENCHMARK(BM_LiveRoutePass);
+BENCHMARK(BM_LiveRouteBare);
 
 void BM_LiveRouteShading(benchmark::State& state) {
-    RunLiveBench(state, true, false);
+    RunLiveBench(state, {.shading = true});
 }
 BENCHMARK(BM_LiveRouteShading);
 
 void BM_LiveRouteColour(benchmark::State& state) {
-    RunLiveBench(state, false, true);
+    RunLiveBench(state, {.colour = true});
 }
 BENCHMARK(BM_LiveRouteColour);
 
-void BM_LiveRouteWithProcesses(benchmark::State& state) {
-    RunLiveBench(state, true, true);
+void BM_LiveRouteAll(benchmark::State& state) {
+    RunLiveBench(state, {.focus = true, .shading = true, .colour = true, .profile = true});
 }
-BENCHMARK(BM_LiveRouteWithProcesses);
+BENCHMARK(BM_LiveRouteAll);
 
 }  // namespace
 }  // namespace lumo

@@ -7,7 +7,6 @@
 
 #include "app/command_line.h"
 #include "app/single_instance_lock.h"
-#include "app/ui/control_panel_setup.h"
 #include "app/ui/frame_diagnostics.h"
 #include "app/ui/instance_beacon.h"
 #include "app/ui/main_frame.h"
@@ -64,10 +63,7 @@ int main(int argc, char* argv[]) {
     lumo::StartupOptions options;
     options.commandLine = commandLine;
     document.Startup(options);
-    lumo::FrameOptions frameOptions;
-    lumo::UseControlPanel(frameOptions);
-    lumo::CMainFrame window(document, frameOptions);
-    lumo::StartControlPanel(window);
+    lumo::CMainFrame window(document);
     lumo::InstanceBeacon beacon;
     beacon.listen(beaconName);
     QObject::connect(&beacon, &lumo::InstanceBeacon::raiseRequested, &window, [&window] {

@@ -194,7 +194,7 @@ public:
     // False when nothing is pending; else the pair.
     bool GetPendingError(int& code, int& subCode) const;
     void ClearPendingError();
-    bool IsPending() const { return m_pending; }
+    bool IsPending() const { return (m_pendingWord.load() & kPendingFlag) != 0; }
     // Reports a pending error through the error control (it stays pending until the next
     // operation clears it); false when nothing was pending.
     bool ReportPendingError(CKroErrorControl& control) const;
@@ -405,9 +405,10 @@ private:
     int m_cameraMode = 0;
     bool m_stillMode = false;
 
-    bool m_pending = false;
-    int m_pendingCode = 0;
-    int m_pendingSub = 0;
+    // Workers set the pending error while the UI thread reads it: flag, code and sub-code live
+    // in one atomic word so a reader never sees a code of one error with the sub-code of another.
+    static constexpr std::uint64_t kPendingFlag = 1ULL << 63;
+    std::atomic<std::uint64_t> m_pendingWord{0};
     std::vector<RetouchOp> m_retouch;
 };
 

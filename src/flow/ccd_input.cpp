@@ -1,7 +1,6 @@
 #include "flow/ccd_input.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -31,9 +30,7 @@ bool HasGeometry(const Image& picture, int width, int height) {
 
 }  // namespace
 
-CKroCCDInput::CKroCCDInput()
-    : m_liveFrame(new (std::nothrow) std::uint8_t[2 * kLiveFrameLength]),
-      m_fullScreenFrame(new (std::nothrow) std::uint8_t[2 * kFullScreenFrameLength]) {}
+CKroCCDInput::CKroCCDInput() : m_liveFrame(new (std::nothrow) std::uint8_t[2 * kLiveFrameLength]) {}
 
 CKroCCDInput::~CKroCCDInput() = default;
 
@@ -91,13 +88,11 @@ int CKroCCDInput::ExecuteLive(short buffer, Image& picture) {
     RectL rect = OrientedRect(m_pCamDoc->GetLiveRect());
     camera.SetCaptureRect(rect);
 
+    // The frame has the bitmap's own layout (24-bit rows padded to 4 bytes, bottom row first)
+    // when the sizes agree, so the camera writes it straight into the bitmap: no copy, and a
+    // bitmap of another geometry (made before a rotation change, or at the other live size)
+    // is refused instead of being overrun.
     const bool fullScreen = m_pCamDoc->GetHighResolutionLive() != 0;
-    std::uint8_t* frame = fullScreen ? m_fullScreenFrame.get() : m_liveFrame.get();
-    const std::size_t capacity = 2 * (fullScreen ? kFullScreenFrameLength : kLiveFrameLength);
-    if (frame == nullptr) {
-        return 0;
-    }
-    // The bitmap must have the frame's geometry, or the copy below would run past one of them.
     int width = fullScreen ? kQuickWidth : kLiveWidth;
     int height = fullScreen ? kQuickHeight : kLiveHeight;
     if (m_pCamDoc->GetDir90() == 1) {
@@ -108,10 +103,9 @@ int CKroCCDInput::ExecuteLive(short buffer, Image& picture) {
         return 0;
     }
     // A failed live frame is dropped silently; the next pass tries again.
-    if (CaptureFrame(frame, 1, fullScreen ? 1 : 0, capacity) == 0) {
+    if (CaptureFrame(picture.bits(), 1, fullScreen ? 1 : 0, picture.byteSize()) == 0) {
         return 0;
     }
-    std::memcpy(picture.bits(), frame, picture.byteSize());
     return m_pCamDoc->GetAbort() == 1 ? 0 : 1;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// The camera input (component 0): fills a buffer from the camera. Live frames are taken into
-// one of two preallocated frame buffers and copied into the live bitmap; a shot is written by
-// the camera library straight into the still bitmap and then cropped to the resolution's crop
-// rectangle. Besides Execute it offers the main frame priming, the frozen live frame, the two
+// The camera input (component 0): fills a buffer from the camera. Live frames and shots are
+// written by the camera library straight into the buffer's bitmap once its geometry is checked
+// (nothing is copied or allocated per live frame); a shot is then cropped to the resolution's
+// crop rectangle. Besides Execute it offers the main frame priming, the frozen live frame, the two
 // balance measurements, the power check and the external-trigger read.
 
 #include <cstddef>
@@ -89,8 +89,8 @@ private:
     CameraInputDocument* m_pCamDoc = nullptr;
     // The picture the input handled last (what priming crops).
     Image m_held;
+    // Throw-away block for the priming frame.
     std::unique_ptr<std::uint8_t[]> m_liveFrame;
-    std::unique_ptr<std::uint8_t[]> m_fullScreenFrame;
 };
 
 }  // namespace lumo

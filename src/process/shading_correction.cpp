@@ -32,18 +32,20 @@ void scaleRun(std::uint8_t* px, const std::int32_t* g, int count, bool descendin
 }
 
 #ifdef LUMO_SHADING_AVX2
-// Eight bytes widened to 32-bit lanes, each scaled by the gain `spread` picks for it.
-__attribute__((target("avx2"))) inline __m256i scaleLanesAvx2(__m256i bytes, __m256i gains,
+// Eight bytes from px widened to 32-bit lanes, each scaled by the gain `spread` picks for it.
+// Values above 255 are left for the packing to saturate: with gains below 2^22 (built gains
+// stay below 2^17) they stay below 2^15.
+__attribute__((target("avx2"))) inline __m256i scaleLanesAvx2(const std::uint8_t* px, __m256i gains,
                                                               __m256i spread) {
+    const __m256i bytes =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(px)));
     const __m256i gain = _mm256_permutevar8x32_epi32(gains, spread);
     const __m256i product = _mm256_mullo_epi32(bytes, gain);
-    const __m256i value =
-        _mm256_srli_epi32(_mm256_add_epi32(product, _mm256_set1_epi32(16384)), 15);
-    return _mm256_min_epu32(value, _mm256_set1_epi32(255));
+    return _mm256_srli_epi32(_mm256_add_epi32(product, _mm256_set1_epi32(16384)), 15);
 }
 
-// Eight pixels (24 bytes) per step: the gains are spread to the three bytes of their pixel by
-// lane permutes, the bytes widened to 32 bits, scaled, and packed back.
+// The gains are spread to the three bytes of their pixel by lane permutes, the bytes widened
+// to 32 bits, scaled, and packed back.
 __attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* px, const std::int32_t* g,
                                                   int count, bool descending) {
     const __m256i spread0 = descending ? _mm256_setr_epi32(7, 7, 7, 6, 6, 6, 5, 5)
@@ -52,18 +54,35 @@ __attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* px, const std::i
                                        : _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
     const __m256i spread2 = descending ? _mm256_setr_epi32(2, 2, 1, 1, 1, 0, 0, 0)
                                        : _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
+    // Sixteen pixels (48 bytes) per step: 32 bytes from four lane vectors and 16 from two, so
+    // the order fixes after packing are two permutes.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     int k = 0;
+    for (; k + 16 <= count; k += 16, px += 48) {
+        const std::int32_t* fromA = descending ? g - k - 7 : g + k;
+        const std::int32_t* fromB = descending ? g - k - 15 : g + k + 8;
+        const __m256i gainsA = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fromA));
+        const __m256i gainsB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fromB));
+        const __m256i v0 = scaleLanesAvx2(px, gainsA, spread0);
+        const __m256i v1 = scaleLanesAvx2(px + 8, gainsA, spread1);
+        const __m256i v2 = scaleLanesAvx2(px + 16, gainsA, spread2);
+        const __m256i v3 = scaleLanesAvx2(px + 24, gainsB, spread0);
+        const __m256i v4 = scaleLanesAvx2(px + 32, gainsB, spread1);
+        const __m256i v5 = scaleLanesAvx2(px + 40, gainsB, spread2);
+        const __m256i low =
+            _mm256_packus_epi16(_mm256_packus_epi32(v0, v1), _mm256_packus_epi32(v2, v3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px),
+                            _mm256_permutevar8x32_epi32(low, order));
+        const __m256i w45 = _mm256_packus_epi32(v4, v5);
+        const __m256i high = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(w45, w45), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + 32), _mm256_castsi256_si128(high));
+    }
     for (; k + 8 <= count; k += 8, px += 24) {
         const std::int32_t* from = descending ? g - k - 7 : g + k;
         const __m256i gains = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-        const __m256i c0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i*>(px)));
-        const __m256i c1 =
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i*>(px + 8)));
-        const __m256i c2 =
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i*>(px + 16)));
-        const __m256i v0 = scaleLanesAvx2(c0, gains, spread0);
-        const __m256i v1 = scaleLanesAvx2(c1, gains, spread1);
-        const __m256i v2 = scaleLanesAvx2(c2, gains, spread2);
+        const __m256i v0 = scaleLanesAvx2(px, gains, spread0);
+        const __m256i v1 = scaleLanesAvx2(px + 8, gains, spread1);
+        const __m256i v2 = scaleLanesAvx2(px + 16, gains, spread2);
         // packus works within 128-bit halves; the 64-bit permutes put the parts in order.
         const __m256i w01 = _mm256_permute4x64_epi64(_mm256_packus_epi32(v0, v1), 0xD8);
         const __m256i w22 = _mm256_permute4x64_epi64(_mm256_packus_epi32(v2, v2), 0xD8);

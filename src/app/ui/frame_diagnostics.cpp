@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/ui/main_frame.h"
+#include "document/kro_doc.h"
 #include "output/display_output.h"
 #include "output/ui/display_pane.h"
 
@@ -104,8 +105,9 @@ PaneMeasurement measurePosted(CMainFrame& frame, double seconds, int width, int 
 }  // namespace
 
 QString formatMeasurement(const PaneMeasurement& m) {
-    return QStringLiteral("live pane %1x%2: %3 frames painted in %4 s = %5 fps (%6 produced), "
-                          "CPU %7 ms per painted frame")
+    return QStringLiteral(
+               "frames %1x%2: %3 frames painted in %4 s = %5 fps (%6 produced), "
+               "CPU %7 ms per painted frame")
         .arg(m.width)
         .arg(m.height)
         .arg(m.framesPainted)
@@ -122,7 +124,19 @@ bool scheduleDiagnostics(CMainFrame& frame) {
         const double seconds = std::max(0.5, measure.toDouble());
         QTimer::singleShot(0, &frame, [&frame, seconds] {
             const PaneMeasurement live = measureLive(frame, seconds);
-            std::printf("%s\n", formatMeasurement(live).toUtf8().constData());
+            std::printf("%s (exposure %.1f ms)\n", formatMeasurement(live).toUtf8().constData(),
+                        frame.Document().GetExposureSeconds() * 1000.0);
+            // Again with a short exposure, so the camera is not what limits the rate; the
+            // user's exposure is put back before anything is written.
+            const double exposure = frame.Document().GetExposureSeconds();
+            frame.StopLive();
+            frame.Document().SetExposureSeconds(0.005);
+            frame.StartLive();
+            const PaneMeasurement fast = measureLive(frame, seconds);
+            std::printf("%s (exposure %.1f ms)\n", formatMeasurement(fast).toUtf8().constData(),
+                        frame.Document().GetExposureSeconds() * 1000.0);
+            frame.StopLive();
+            frame.Document().SetExposureSeconds(exposure);
             const PaneMeasurement large = measurePosted(frame, seconds, 1372, 1024);
             std::printf("%s\n", formatMeasurement(large).toUtf8().constData());
             std::fflush(stdout);

@@ -13,14 +13,15 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTime>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
 #include <thread>
 
+#include "app/ui/control_panel.h"
 #include "app/ui/user_tools_dialog.h"
 #include "document/kro_doc.h"
 #include "document/message_strings.h"
@@ -28,6 +29,7 @@
 #include "flow/ui/save_now_dialog.h"
 #include "library/ui/thumbnail_view.h"
 #include "lumo_version.h"
+#include "output/create_file_name.h"
 #include "output/display_output.h"
 #include "output/ui/display_pane.h"
 
@@ -53,7 +55,11 @@ void onUiThread(QObject* target, std::function<void()> change) {
 }  // namespace
 
 CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
-    : m_doc(document), m_options(std::move(options)), m_link(document), m_library(document) {
+    : m_doc(document),
+      m_options(std::move(options)),
+      m_link(document),
+      m_library(document),
+      m_processLink(document) {
     setWindowTitle(QString::fromLatin1(kCaptionBase));
     QRect work = m_options.workArea;
     if (work.isEmpty()) {
@@ -74,7 +80,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     CreateToolBar();
     WireRefresh();
 
-    m_library.UpdateFolders();
+    UpdateImageFolders();
     m_tools = UserToolList::load(m_doc.TdtPath());
     RebuildToolMenu();
     CaptionChanged(m_doc.Caption().empty() ? std::string(kCaptionBase) : m_doc.Caption());
@@ -106,7 +112,8 @@ void CMainFrame::CreatePanes() {
     m_subDisplay->SetSurface(m_subPane);
 
     m_thumbnails = new CKroThumbnailView(
-        &m_library, m_layout.large ? CKroPathlistControl::kLargePage : CKroPathlistControl::kNormalPage,
+        &m_library,
+        m_layout.large ? CKroPathlistControl::kLargePage : CKroPathlistControl::kNormalPage,
         central);
     m_thumbnails->setObjectName(QStringLiteral("thumbnails"));
     auto* thumbnailPane = new QWidget(central);
@@ -117,8 +124,9 @@ void CMainFrame::CreatePanes() {
 
     const int controlHeight =
         m_layout.mainDisplayHeight + m_thumbnails->height() - m_layout.subDisplayHeight;
-    if (m_options.controlPanelFactory) {
-        m_controlPane = m_options.controlPanelFactory(*this, m_doc, central);
+    if (m_options.controlPanel) {
+        m_panel = new CKroMainControlView(m_doc, *this, central);
+        m_controlPane = m_panel;
     }
     if (m_controlPane == nullptr) {
         auto* placeholder = new QLabel(tr("Control panel"), central);
@@ -136,8 +144,9 @@ void CMainFrame::CreatePanes() {
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(1);
-    rightLayout->addWidget(m_subPane);
-    rightLayout->addWidget(m_controlPane, 1);
+    rightLayout->addWidget(m_subPane, 0, Qt::AlignTop);
+    rightLayout->addWidget(m_controlPane, 0, Qt::AlignTop);
+    rightLayout->addStretch(1);
     grid->addWidget(right, 0, 1, 2, 1, Qt::AlignTop);
     setCentralWidget(central);
 
@@ -147,6 +156,8 @@ void CMainFrame::CreatePanes() {
             [this](int code, int subCode) { ReportError(code, subCode); });
     connect(m_thumbnails, &CKroThumbnailView::controlsEnabled, this,
             [this](bool enabled) { EnableUserInterface(enabled); });
+    connect(m_thumbnails, &CKroThumbnailView::openRequested, this,
+            [this](const QString& path) { OpenPicture(path); });
 }
 
 void CMainFrame::CreateComponents() {
@@ -181,11 +192,17 @@ void CMainFrame::CreateComponents() {
         }
     }
 
-    std::vector<CKroComponent*> components{&m_camera, m_mainDisplay.get(), m_subDisplay.get(),
-                                           &m_focusStandIn};
-    for (auto& standIn : m_standIns) {
-        components.push_back(&standIn);
-    }
+    m_fileInput.AttachFileDocument(&m_library);
+    m_profile.AttachProcessDocument(&m_processLink);
+    m_noiseCut.AttachProcessDocument(&m_processLink);
+    m_rgb.AttachProcessDocument(&m_processLink);
+    m_shading.AttachProcessDocument(&m_processLink);
+    m_focus.AttachProcessDocument(&m_processLink);
+    m_focus.SetCameraInput(&m_camera);
+    const std::vector<CKroComponent*> components{
+        &m_camera,         &m_fileInput, &m_retouchStandIn, &m_resizeStandIn, &m_profile,
+        &m_noiseCut,       &m_rgb,       &m_shading,        &m_focus,         m_mainDisplay.get(),
+        m_subDisplay.get()};
     for (CKroComponent* component : components) {
         component->SetBufferControl(&m_buffers);
         component->SetErrorControl(m_errorControl.get());
@@ -207,12 +224,19 @@ void CMainFrame::CreateComponents() {
     m_flow.SetSaveWindow(m_saveNow);
 
     bool ok = m_flow.SetInput(cid::kCameraInput, &m_camera) == 1;
-    for (ComponentId id = cid::kRetouch; id <= cid::kShading; ++id) {
-        ok = m_flow.SetProcess(id, &m_standIns[id - cid::kRetouch]) == 1 && ok;
-    }
-    ok = m_flow.SetAnalysis(cid::kFocus, &m_focusStandIn) == 1 && ok;
+    ok = m_flow.SetInput(cid::kFileInput, &m_fileInput) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kRetouch, &m_retouchStandIn) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kResize, &m_resizeStandIn) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kProfile, &m_profile) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kNoiseCut, &m_noiseCut) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kColour, &m_rgb) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kShading, &m_shading) == 1 && ok;
+    ok = m_flow.SetAnalysis(cid::kFocus, &m_focus) == 1 && ok;
     ok = m_flow.SetOutput(cid::kMainDisplay, m_mainDisplay.get()) == 1 && ok;
     ok = m_flow.SetOutput(cid::kSubDisplay, m_subDisplay.get()) == 1 && ok;
+    m_flow.SetThumbnailView(m_thumbnails);
+    m_thumbnails->SetBufferControl(&m_buffers);
+    m_thumbnails->SetPreviewLoader([this](int position) { return m_flow.LoadPreview(position); });
     ok = m_flow.BuildRoutes() == 1 && ok;
     m_initialised = ok;
 }
@@ -275,7 +299,7 @@ void CMainFrame::CreateMenus() {
         const bool wasLive = IsLiveRunning();
         StopLive();
         EnableUserInterface(false);
-        m_library.UpdateFolders();
+        UpdateImageFolders();
         m_thumbnails->OnUpdateHint(hint::kThumbnail1);
         EnableUserInterface(true);
         if (wasLive) {
@@ -308,8 +332,8 @@ void CMainFrame::CreateMenus() {
     right->setCheckable(true);
 
     m_optionMenu = menuBar()->addMenu(tr("&Option"));
-    QAction* trigger =
-        AddCommand(m_optionMenu, 32843, tr("External Tri&gger"), [this] { ToggleExternalTrigger(); });
+    QAction* trigger = AddCommand(m_optionMenu, 32843, tr("External Tri&gger"),
+                                  [this] { ToggleExternalTrigger(); });
     trigger->setCheckable(true);
     AddCommand(m_optionMenu, 32845, tr("&Scale"), {}, false);
     AddCommand(m_optionMenu, 32846, tr("&Annotation"), {}, false);
@@ -350,8 +374,10 @@ void CMainFrame::CreateToolBar() {
     auto tool = [this](int command, const QString& text, std::function<void()> handler,
                        bool enabled = true) {
         QAction* existing = Action(command);
-        QAction* action =
-            existing != nullptr ? existing : AddCommand(nullptr, command, text, std::move(handler), enabled);
+        QAction* action = existing != nullptr
+                              ? existing
+                              : AddCommand(nullptr, command, text, std::move(handler), enabled);
+        action->setIconText(text);  // the button's short text, the menu keeps its caption
         m_toolBar->addAction(action);
         return action;
     };
@@ -373,8 +399,7 @@ void CMainFrame::CreateToolBar() {
     tool(32822, tr("Full"), {}, false);
     m_toolBar->addSeparator();
     tool(32811, tr("Arrow"), [this] { m_doc.SetZoomToolCommand(32811); });
-    AddCommand(nullptr, 32801, {}, {});  // the menu's Zoom Rect stands for the toolbar's too
-    m_toolBar->addAction(Action(32801));
+    tool(32801, tr("Zoom"), {});  // the menu's Zoom Rect command
     tool(32792, tr("Hand"), [this] { m_doc.SetZoomToolCommand(32792); });
     m_toolBar->addSeparator();
     tool(32825, tr("Right"), [this] { SwapDisplays(); });
@@ -389,7 +414,7 @@ void CMainFrame::CreateToolBar() {
     tool(32828, tr("Fit"), paneZoom(false, &CKroDisplayOutput::FitToScreen));
     tool(32827, tr("Full"), {}, false);
     m_toolBar->addSeparator();
-    m_toolBar->addAction(Action(57664));
+    tool(57664, tr("About"), {});
     m_toolBar->setMovable(true);
 }
 
@@ -432,11 +457,24 @@ void CMainFrame::WireRefresh() {
     m_dispatch.AddReceiver(hint::kRoutes,
                            [this](std::uint32_t bit, std::intptr_t) { m_flow.OnUpdateHint(bit); });
     m_dispatch.AddComponent(hint::kCameraInput, &m_camera);
+    m_dispatch.AddComponent(hint::kFileInput, &m_fileInput);
+    m_dispatch.AddComponent(hint::kProfile, &m_profile);
+    m_dispatch.AddComponent(hint::kFocus, &m_focus);
+    m_dispatch.AddComponent(hint::kNoiseCut, &m_noiseCut);
+    m_dispatch.AddComponent(hint::kColour, &m_rgb);
+    m_dispatch.AddComponent(hint::kShading, &m_shading);
+    if (m_panel != nullptr) {
+        m_dispatch.AddReceiver(
+            hint::kControlPanel | hint::kControlPanel2,
+            [this](std::uint32_t bit, std::intptr_t) { m_panel->OnUpdate(bit); });
+        connect(this, &CMainFrame::externalTriggerFired, m_panel,
+                &CKroMainControlView::OnExposureButton);
+    }
     m_dispatch.AddReceiver(
         hint::kThumbnail1 | hint::kThumbnail2 | hint::kThumbnail3 | hint::kThumbnail4,
         [this](std::uint32_t bit, std::intptr_t) {
             if (bit == hint::kThumbnail1) {
-                m_library.UpdateFolders();
+                UpdateImageFolders();
             }
             m_thumbnails->OnUpdateHint(bit);
         });
@@ -446,9 +484,48 @@ void CMainFrame::AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receive
     m_dispatch.AddReceiver(bits, std::move(receiver));
 }
 
+void CMainFrame::UpdateImageFolders() {
+    FileNameSettings settings;
+    settings.saveFolder = m_doc.m_SaveFolder.empty() ? defaultImageFolder() : m_doc.m_SaveFolder;
+    settings.savePrefix = m_doc.m_SavePrefix;
+    settings.saveBody = m_doc.m_SaveBody;
+    settings.fileFormat = static_cast<int>(m_doc.m_FileFormat);
+    settings.fineMode = m_doc.m_FineMode != 0;
+    settings.finePhotoMode = static_cast<int>(m_doc.m_FinePhotoMode);
+    settings.quickPhotoMode = static_cast<int>(m_doc.m_QuickPhotoMode);
+    settings.settingFilePath = m_doc.SettingFilePath();
+    const DerivedFolders folders = deriveFolders(settings, CKroCreateFileName());
+    m_doc.m_imageFolder = folders.imageFolder;
+    m_doc.m_thumbnailFolder = folders.thumbnailFolder;
+}
+
+void CMainFrame::OpenPicture(const QString& path) {
+    if (m_busy) {
+        return;
+    }
+    const bool wasLive = IsLiveRunning();
+    StopLive();
+    m_busy = true;
+    m_doc.ClearPendingError();
+    m_doc.SetLoadPath(path.toStdString());
+    m_flow.RunOpen();
+    int code = 0;
+    int subCode = 0;
+    if (m_doc.GetPendingError(code, subCode)) {
+        ReportError(code, subCode);
+    }
+    m_busy = false;
+    if (wasLive) {
+        StartLive();
+    }
+}
+
 // ---- Start-up ------------------------------------------------------------------------------
 
 void CMainFrame::StartUp() {
+    if (m_panel != nullptr) {
+        m_panel->InitialUpdate();
+    }
     SetImageState(0);
     RefreshAll();
     if (m_doc.m_ExternalTrigger == 1) {
@@ -531,7 +608,7 @@ void CMainFrame::StartLive() {
     }
     m_camera.OnUpdateHint(hint::kCameraInput);
     if (m_doc.m_FocusTargetState == 1) {
-        m_focusStandIn.OnUpdateHint(hint::kFocus);
+        m_focus.OnUpdateHint(hint::kFocus);
     }
     m_liveRunning.store(true);
     m_liveWorker.start([this](WorkerThread& self) { LiveLoop(self); });
@@ -698,8 +775,7 @@ int CMainFrame::Balance(bool black) {
     const bool wasLive = IsLiveRunning();
     StopLive();
     m_doc.SetCameraMode(2);
-    m_balanceWorker.start(
-        [this, black](WorkerThread&) { m_flow.MeasureBalance(black ? 1 : 0); });
+    m_balanceWorker.start([this, black](WorkerThread&) { m_flow.MeasureBalance(black ? 1 : 0); });
     m_balanceWorker.waitAndJoin();
     if (wasLive) {
         StartLive();
@@ -897,9 +973,9 @@ bool CMainFrame::RunUserTool(int index) {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Started directly, never through a shell: the picture's path cannot become a command.
-    const bool started = !call.program.empty() &&
-                         QProcess::startDetached(fromStd(call.program), arguments,
-                                                 fromStd(call.directory));
+    const bool started =
+        !call.program.empty() &&
+        QProcess::startDetached(fromStd(call.program), arguments, fromStd(call.directory));
     QApplication::restoreOverrideCursor();
     if (!started) {
         const UserTool& tool = tools[static_cast<std::size_t>(index)];

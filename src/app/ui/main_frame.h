@@ -11,7 +11,6 @@
 
 #include "app/frame_layout.h"
 #include "app/frame_services.h"
-#include "app/library_link.h"
 #include "app/stand_in_process.h"
 #include "app/ui/worker_thread.h"
 #include "app/user_tools.h"
@@ -21,8 +20,16 @@
 #include "flow/buffer_control.h"
 #include "flow/ccd_input.h"
 #include "flow/document_link.h"
+#include "flow/file_input.h"
 #include "flow/flow_control.h"
 #include "flow/hints.h"
+#include "library/library_document_link.h"
+#include "process/focus_process.h"
+#include "process/noise_cut_process.h"
+#include "process/process_document_link.h"
+#include "process/profile_process.h"
+#include "process/rgb_process.h"
+#include "process/shading_process.h"
 
 class QAction;
 class QLabel;
@@ -33,6 +40,7 @@ class QToolBar;
 namespace lumo {
 
 class CKroDisplayOutput;
+class CKroMainControlView;
 class CKroDoc;
 class CKroProcessDialog;
 class CKroSaveNowDialog;
@@ -41,9 +49,9 @@ class DisplayPane;
 
 // How the frame is put together; the defaults are those of the program.
 struct FrameOptions {
-    // Builds the control panel for the right-bottom pane; without one a placeholder stands.
-    std::function<QWidget*(FrameServices& frame, CKroDoc& document, QWidget* parent)>
-        controlPanelFactory;
+    // Without the control panel a placeholder stands in the right-bottom pane (tests of the
+    // frame alone).
+    bool controlPanel = true;
     // Shows error dialogs and message boxes of the error control; null: Qt dialogs.
     ErrorPresenter* errorPresenter = nullptr;
     // The work area the window is centred in; empty: the primary screen's.
@@ -54,10 +62,7 @@ struct FrameOptions {
 // display and the control panel under the sub display; menus, toolbar and status bar. It owns
 // every component, the buffer table and the error control, runs the live, capture, save,
 // balance and external-trigger workers, and serves the panel and dialogs as FrameServices.
-class CMainFrame : public QMainWindow,
-                   public FrameServices,
-                   public FlowFrame,
-                   public DocumentHost {
+class CMainFrame : public QMainWindow, public FrameServices, public FlowFrame, public DocumentHost {
     Q_OBJECT
 
 public:
@@ -109,6 +114,7 @@ public:
     DisplayPane* LivePane() const;
     CKroThumbnailView* ThumbnailView() const { return m_thumbnails; }
     QWidget* ControlPane() const { return m_controlPane; }
+    CKroMainControlView* ControlPanel() const { return m_panel; }
     QLabel* ClockLabel() const { return m_clock; }
     UserToolList& UserTools() { return m_tools; }
     QAction* Action(int command) const;
@@ -166,6 +172,8 @@ private:
     void FinishLiveStop();
     void UpdateLiveChecks();
     void Shutdown();
+    void UpdateImageFolders();
+    void OpenPicture(const QString& path);
     QAction* AddCommand(QMenu* menu, int command, const QString& text,
                         std::function<void()> handler, bool enabled = true);
 
@@ -173,15 +181,22 @@ private:
     FrameOptions m_options;
     FrameLayout m_layout;
     DocumentLink m_link;
-    LibraryLink m_library;
+    LibraryDocumentLink m_library;
+    ProcessDocumentLink m_processLink;
     QtErrorPresenter m_qtPresenter;
     ErrorPresenter* m_presenter = nullptr;
     std::unique_ptr<CKroErrorControl> m_errorControl;
     CKroBufferControl m_buffers;
     CKroFlowControl m_flow;
     CKroCCDInput m_camera;
-    StandInProcess m_standIns[6];
-    StandInAnalysis m_focusStandIn;
+    CKroFileInput m_fileInput;
+    StandInProcess m_retouchStandIn;
+    StandInProcess m_resizeStandIn;
+    CKroProfileProcess m_profile;
+    CKroNoiseCutProcess m_noiseCut;
+    CKroRGBProcess m_rgb;
+    CKroShadingProcess m_shading;
+    CKroFocusProcess m_focus;
     std::unique_ptr<CKroDisplayOutput> m_mainDisplay;
     std::unique_ptr<CKroDisplayOutput> m_subDisplay;
     RefreshDispatch m_dispatch;
@@ -191,6 +206,7 @@ private:
     DisplayPane* m_subPane = nullptr;
     CKroThumbnailView* m_thumbnails = nullptr;
     QWidget* m_controlPane = nullptr;
+    CKroMainControlView* m_panel = nullptr;
     CKroProcessDialog* m_progress = nullptr;
     CKroSaveNowDialog* m_saveNow = nullptr;
     QToolBar* m_toolBar = nullptr;

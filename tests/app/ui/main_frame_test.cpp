@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/ui/control_panel.h"
 #include "app/ui/user_tools_dialog.h"
 #include "document/kro_doc.h"
 #include "imaging/ui/qimage_convert.h"
@@ -149,11 +150,11 @@ TEST_F(MainFrameTest, StartsOnTheSimulatorShowsTheSpecimenLiveAndWritesTheIniAtC
 TEST_F(MainFrameTest, CommandLinePicksTheIniAndTheSettingFile) {
     writeProgramIni();
     writeFile("other.ini", "[USER]\nSaveFolder=" + path("img") +
-                               "\nExposureTime=160\nLiveWindowLeft=1\n[SYSTEM]\nGainLevel=2\n");
+                               "\nExposureTime=160\nLiveWindowLeft=1\n[SYSTEM]\nScaleOnLive=1\n");
     writeFile("setup.kro", "[USER]\nAutoSave=1\nLiveWindowLeft=1\n");
     CMainFrame& frame = start({"/i", path("other.ini"), "/c", "setup"});
-    EXPECT_EQ(doc_->m_AutoSave, 1u);          // from the setting file
-    EXPECT_EQ(doc_->m_GainLevel, 2);          // SYSTEM from the /i file
+    EXPECT_EQ(doc_->m_AutoSave, 1u);     // from the setting file
+    EXPECT_EQ(doc_->m_ScaleOnLive, 1u);  // SYSTEM from the /i file
     EXPECT_EQ(frame.LivePane(), frame.MainDisplayPane());
     ASSERT_TRUE(waitForLiveFrames(frame, 2));
     doc_->m_AutoPrint = 1;
@@ -193,6 +194,32 @@ TEST_F(MainFrameTest, CaptureShowsTheShotAndAFailedTimeLapseShotLeavesNoFlagSet)
     EXPECT_EQ(frame.Capture(true), 0);
     EXPECT_EQ(frame.Capture(false), 1);
     EXPECT_EQ(doc_->m_lastResult.load(), 1u);
+}
+
+TEST_F(MainFrameTest, ExposureButtonPutsTheShotIntoTheStillPaneAndLiveResumes) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    ASSERT_NE(frame.ControlPanel(), nullptr);
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
+    QTest::mouseClick(frame.ControlPanel()->exposureButton(), Qt::LeftButton);
+    EXPECT_TRUE(presenter_.errors.empty());
+    const Image still = frame.Buffers().GetCurrentStill();
+    ASSERT_FALSE(still.isNull());
+    EXPECT_EQ(still.width(), 640);
+    EXPECT_EQ(doc_->GetImageState(), ImageState::Captured);
+    // The still pane (the main one, live is on the right) shows the specimen.
+    const QImage shot = frame.MainDisplayPane()->grab().toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 9) {
+        for (int x = 0; x < shot.width(); x += 9) {
+            colours.insert(shot.pixel(x, y));
+        }
+    }
+    EXPECT_GT(colours.size(), 100u);
+    EXPECT_TRUE(frame.IsLiveRunning());
+    EXPECT_TRUE(frame.isEnabled());
+    EXPECT_TRUE(waitForLiveFrames(frame, 2));
 }
 
 TEST_F(MainFrameTest, LiveErrorsReachTheErrorControlAndLiveStops) {

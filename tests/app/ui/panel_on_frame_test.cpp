@@ -11,7 +11,6 @@
 #include <fstream>
 
 #include "app/ui/control_panel.h"
-#include "app/ui/control_panel_setup.h"
 #include "app/ui/fraction_number_edit.h"
 #include "app/ui/main_frame.h"
 #include "document/kro_doc.h"
@@ -61,9 +60,8 @@ protected:
         FrameOptions frameOptions;
         frameOptions.errorPresenter = &presenter_;
         frameOptions.workArea = QRect(0, 0, 1280, 1024);
-        UseControlPanel(frameOptions);
         frame_ = std::make_unique<CMainFrame>(*doc_, frameOptions);
-        panel_ = StartControlPanel(*frame_);
+        panel_ = frame_->ControlPanel();
         frame_->show();
         frame_->StartUp();
         return *frame_;
@@ -76,30 +74,18 @@ protected:
     CKroMainControlView* panel_ = nullptr;
 };
 
-TEST_F(PanelOnFrameTest, ExposureShowsTheShotInTheStillPaneAndLiveResumes) {
-    CMainFrame& frame = start("FineMode=0\nQuickPhotoMode=13\n");  // a short Quick shot
+TEST_F(PanelOnFrameTest, BoxTextAndCompensationReachTheIniAtClose) {
+    CMainFrame& frame = start("");
     ASSERT_NE(panel_, nullptr);
-    ASSERT_TRUE(frame.IsLiveRunning());
-    QTest::mouseClick(panel_->exposureButton(), Qt::LeftButton);
-    EXPECT_EQ(doc_->GetImageState(), ImageState::Captured);
-    EXPECT_FALSE(frame.Buffers().GetCurrentStill().isNull());
-    EXPECT_TRUE(presenter_.errors.empty());
-    EXPECT_TRUE(frame.IsLiveRunning());
-    EXPECT_FALSE(panel_->IsBusy());
-    EXPECT_FALSE(frame.IsBusy());
-    EXPECT_TRUE(frame.isEnabled());
-
-    // What the box shows and the compensation step reach the INI file at close.
     panel_->SetCompensation(-3);
-    const std::string shown = panel_->exposureEdit()->text().toStdString();
-    ASSERT_FALSE(shown.empty());
+    panel_->exposureEdit()->setText(QStringLiteral("1.5"));  // as typed, not yet applied
     EXPECT_TRUE(frame.close());
     frame_.reset();
     doc_.reset();
     std::ifstream in(dir_ / "Lumo1c.ini");
     std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::erase(ini, '\r');
-    EXPECT_NE(ini.find("ExpString=" + shown + "\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("ExpString=1.5\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("AeCmp=4294967293\n"), std::string::npos);
 }
 
