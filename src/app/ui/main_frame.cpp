@@ -639,6 +639,9 @@ void CMainFrame::LiveLoop(WorkerThread& self) {
 }
 
 void CMainFrame::OnLiveStopped(int code, int subCode) {
+    if (m_shutDown) {
+        return;  // closing: the worker is joined by the close sequence, nothing is shown
+    }
     {
         std::lock_guard lock(m_liveLock);
         if (m_liveRunning.load() && !m_liveWorker.isActive()) {
@@ -821,7 +824,7 @@ void CMainFrame::TriggerLoop(WorkerThread& self) {
             // The shot itself is taken on the UI thread through the panel's EXPOSURE command;
             // a trigger that arrives while busy is dropped.
             onUiThread(this, [this] {
-                if (m_busy || !isEnabled() || m_doc.m_EnableTimeLapse != 0) {
+                if (m_shutDown || m_busy || !isEnabled() || m_doc.m_EnableTimeLapse != 0) {
                     return;
                 }
                 emit externalTriggerFired();
