@@ -1007,6 +1007,17 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A close that arrives while an operation waits for its worker (a shot, a save, live view
+    // stopping) would pull the panes from under that operation: the shot is aborted and the
+    // close is taken up again once the operation has returned.
+    if (WorkerThread::waitDepth() > 0) {
+        if (m_captureWorker.isActive() || m_saveWorker.isActive() || m_balanceWorker.isActive()) {
+            m_doc.Abort(1);
+        }
+        event->ignore();
+        QTimer::singleShot(100, this, &QWidget::close);
+        return;
+    }
     m_closing = true;
     setWindowTitle(QString::fromLatin1(kCaptionBase));
     QCoreApplication::processEvents();
