@@ -400,7 +400,8 @@ int main(int argc, char** argv) {
     const auto& s = reporter.seconds;
     const auto& cpu = reporter.cpuSeconds;
     // Wall time is the target; processor time is shown too because the saves also wait for the
-    // disk, which other work on the machine can slow down.
+    // disk, which other work on the machine can slow down. It counts the calling thread only, so
+    // it says little about the multithreaded JPEG 2000 encoder.
     auto ratio = [&s, &cpu](const char* label, const std::string& a, const std::string& b,
                             double target) {
         if (s.count(a) && s.count(b) && s.at(b) > 0 && cpu.at(b) > 0) {

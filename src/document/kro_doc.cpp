@@ -435,31 +435,33 @@ void CKroDoc::ToggleFixedWindowSize() {
 // ---- Pending error and retouch list --------------------------------------------------------
 
 void CKroDoc::SetPendingError(int code, int subCode) {
-    m_pendingCode = code;
-    m_pendingSub = subCode;
-    m_pending = true;
+    m_pendingWord.store(
+        kPendingFlag |
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(code) & 0x7fffffffU) << 32) |
+        static_cast<std::uint32_t>(subCode));
 }
 
 bool CKroDoc::GetPendingError(int& code, int& subCode) const {
-    if (!m_pending) {
+    const std::uint64_t word = m_pendingWord.load();
+    if ((word & kPendingFlag) == 0) {
         return false;
     }
-    code = m_pendingCode;
-    subCode = m_pendingSub;
+    code = static_cast<int>((word >> 32) & 0x7fffffffU);
+    subCode = static_cast<int>(static_cast<std::uint32_t>(word));
     return true;
 }
 
 void CKroDoc::ClearPendingError() {
-    m_pending = false;
-    m_pendingCode = 0;
-    m_pendingSub = 0;
+    m_pendingWord.store(0);
 }
 
 bool CKroDoc::ReportPendingError(CKroErrorControl& control) const {
-    if (!m_pending) {
+    int code = 0;
+    int subCode = 0;
+    if (!GetPendingError(code, subCode)) {
         return false;
     }
-    control.Report(m_pendingCode, m_pendingSub);
+    control.Report(code, subCode);
     return true;
 }
 

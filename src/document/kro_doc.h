@@ -131,7 +131,7 @@ public:
     void Abort(int flag);
     std::uint32_t GetFocusValue();
     void SetFocusValueFrom3(std::uint32_t a, std::uint32_t b, std::uint32_t c);
-    std::uint32_t FocusValue() const { return m_focusValue; }
+    std::uint32_t FocusValue() const { return m_focusValue.load(std::memory_order_relaxed); }
     int SetGamma(double gamma);
     double GetGamma();
     std::uint32_t ExposureScale() const { return m_exposureScale; }
@@ -194,7 +194,7 @@ public:
     // False when nothing is pending; else the pair.
     bool GetPendingError(int& code, int& subCode) const;
     void ClearPendingError();
-    bool IsPending() const { return m_pending; }
+    bool IsPending() const { return (m_pendingWord.load() & kPendingFlag) != 0; }
     // Reports a pending error through the error control (it stays pending until the next
     // operation clears it); false when nothing was pending.
     bool ReportPendingError(CKroErrorControl& control) const;
@@ -389,7 +389,7 @@ private:
     std::uint32_t m_exposureScale = kDefaultExposureScale;
     int m_zoomTool = 0;
     int m_measuringTool = 0;
-    std::uint32_t m_focusValue = 0;
+    std::atomic<std::uint32_t> m_focusValue{0};  // written by the live worker, read by the panel
 
     RectL m_trimRect{0, 0, 4116, 3072};
     RectL m_captureRect{0, 0, 686, 512};
@@ -405,9 +405,10 @@ private:
     int m_cameraMode = 0;
     bool m_stillMode = false;
 
-    bool m_pending = false;
-    int m_pendingCode = 0;
-    int m_pendingSub = 0;
+    // Workers set the pending error while the UI thread reads it: flag, code and sub-code live
+    // in one atomic word so a reader never sees a code of one error with the sub-code of another.
+    static constexpr std::uint64_t kPendingFlag = 1ULL << 63;
+    std::atomic<std::uint64_t> m_pendingWord{0};
     std::vector<RetouchOp> m_retouch;
 };
 

@@ -64,7 +64,9 @@ bool AtomicFile::open() {
         return false;
     }
     tempPath_.assign(name.data());
-    ::fchmod(fd_, 0644);
+    // A replaced file keeps its permission bits; a new one is readable by all.
+    struct stat existing {};
+    ::fchmod(fd_, ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
     return true;
 }
 
@@ -144,7 +146,7 @@ bool AtomicFile::readAt(std::uint64_t offset, void* data, std::size_t size) {
     return true;
 }
 
-WriteResult AtomicFile::commit() {
+WriteResult AtomicFile::commit(Replace replace) {
     if (fd_ < 0) {
         if (result_.ok()) {
             result_ = {WriteStatus::CannotCreate, EBADF};
@@ -161,8 +163,18 @@ WriteResult AtomicFile::commit() {
     if (::close(fd) != 0 && result_.ok()) {
         fail(errno);
     }
-    if (result_.ok() && ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-        fail(errno);
+    if (result_.ok()) {
+        const int renamed = replace == Replace::Allowed
+                                ? ::rename(tempPath_.c_str(), path_.c_str())
+                                : ::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, path_.c_str(),
+                                              RENAME_NOREPLACE);
+        if (renamed != 0) {
+            if (errno == EEXIST) {
+                result_ = {WriteStatus::Exists, EEXIST};
+            } else {
+                fail(errno);
+            }
+        }
     }
     if (result_.ok()) {
         tempPath_.clear();
@@ -184,7 +196,7 @@ void AtomicFile::discard() {
 }
 
 WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                                Durability durability) {
+                                Durability durability, Replace replace) {
     AtomicFile file(path, durability);
     if (!file.open()) {
         return file.result();
@@ -197,7 +209,7 @@ WriteResult writeFileAtomically(const std::string& path, std::span<const std::ui
             break;
         }
     }
-    return file.commit();
+    return file.commit(replace);
 }
 
 }  // namespace lumo

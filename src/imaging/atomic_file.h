@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace lumo {
 
@@ -18,7 +19,10 @@ enum class WriteStatus {
     CannotCreate,  // the temporary file could not be made (missing folder, no permission)
     DiskFull,      // ENOSPC / EDQUOT while writing or closing
     WriteFailed,   // any other write, flush, close or rename error
+    Exists,        // the target exists and replacing it was not allowed
 };
+
+enum class Replace { Allowed, Never };
 
 struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
@@ -33,7 +37,14 @@ enum class Durability { Flushed, RenameOnly };
 
 // Writes bytes atomically to path. The file gets mode 0644.
 WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                                Durability durability = Durability::Flushed);
+                                Durability durability = Durability::Flushed,
+                                Replace replace = Replace::Allowed);
+// Text form for settings, logs and lists.
+inline bool writeTextFileAtomically(const std::string& path, std::string_view text) {
+    return writeFileAtomically(path,
+                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})
+        .ok();
+}
 
 // Streaming form for writers that produce their output piece by piece.
 class AtomicFile {
@@ -48,8 +59,9 @@ public:
     // Positioned access for writers that go back to patch what they wrote (TIFF directories).
     bool writeAt(std::uint64_t offset, const void* data, std::size_t size);
     bool readAt(std::uint64_t offset, void* data, std::size_t size);
-    // Flushes, closes and renames into place; the first error of the whole run is kept.
-    WriteResult commit();
+    // Flushes, closes and renames into place; the first error of the whole run is kept. With
+    // Replace::Never an existing target is left alone (checked atomically by the rename).
+    WriteResult commit(Replace replace = Replace::Allowed);
     WriteResult result() const { return result_; }
 
 private:

@@ -122,6 +122,65 @@ DecodeResult loadImageFile(const std::string& path, int jpegScaleDenominator) {
     return decodeImage(bytes, jpegScaleDenominator);
 }
 
+std::optional<ExifFields> readExifFields(std::span<const std::uint8_t> bytes) {
+    switch (sniffImageFileType(bytes)) {
+        case ImageFileType::Tiff:
+            return parseExifTiff(bytes);
+        case ImageFileType::Jpeg:
+            break;
+        default:
+            return std::nullopt;
+    }
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF) {
+            return std::nullopt;
+        }
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;  // markers without a length
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) {
+            return std::nullopt;  // image data or end: no Exif before it
+        }
+        const std::size_t length = static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length < 2 || at + 2 + length > bytes.size()) {
+            return std::nullopt;
+        }
+        if (marker == 0xE1) {
+            if (auto fields = parseJpegExifPayload(bytes.subspan(at + 4, length - 2))) {
+                return fields;
+            }
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+int loadFailureSubCode(CodecStatus status) {
+    switch (status) {
+        case CodecStatus::Ok:
+        case CodecStatus::NotFound:
+            return 0;
+        case CodecStatus::UnknownFormat:
+        case CodecStatus::Unsupported:
+            return 3;
+        case CodecStatus::ReadFailed:
+            return 4;
+        case CodecStatus::Corrupt:
+        case CodecStatus::TooLarge:
+        case CodecStatus::OutOfMemory:
+        case CodecStatus::EncodeFailed:
+            return 5;
+    }
+    return 5;
+}
+
 EncodeResult encodeImage(const Image& image, ImageFileType type, int qualityFactor,
                          const ExifFields* exif) {
     switch (type) {

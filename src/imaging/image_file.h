@@ -3,6 +3,7 @@
 // One entry point for reading and writing pictures of every supported format.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ ImageFileType sniffImageFileType(std::span<const std::uint8_t> bytes);
 // Decodes by content; jpegScaleDenominator reduces JPEGs while decoding (thumbnails).
 DecodeResult decodeImage(std::span<const std::uint8_t> bytes, int jpegScaleDenominator = 1);
 DecodeResult loadImageFile(const std::string& path, int jpegScaleDenominator = 1);
+
+// The Exif fields of a JPEG (APP1 segment, found by walking the markers up to the image data)
+// or TIFF file without decoding its pixels; empty for other formats or when there are none.
+std::optional<ExifFields> readExifFields(std::span<const std::uint8_t> bytes);
+
+// Sub-code of the file input's error 120 for a failed load: 0 when the file could not be opened
+// (no error is reported then), 3 unrecognised or unsupported format, 4 read failure or
+// truncation, 5 any other failure (damage, size, memory).
+int loadFailureSubCode(CodecStatus status);
 
 // Encodes in the given format; the Exif fields go into JPEG and TIFF files (other formats carry
 // none). qualityFactor applies to JPEG only.

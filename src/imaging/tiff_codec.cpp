@@ -254,6 +254,17 @@ void patchExposureTime(TiffIo& io, std::uint64_t ifd, ExifRational value) {
     }
 }
 
+void swapRedBlue(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int pixels) {
+    for (int x = 0; x < pixels; ++x, src += 3, dst += 3) {
+        const std::uint8_t b = src[0];
+        const std::uint8_t g = src[1];
+        const std::uint8_t r = src[2];
+        dst[0] = r;
+        dst[1] = g;
+        dst[2] = b;
+    }
+}
+
 // Writes the whole file through io; the message is set on failure.
 bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double dotsPerInch) {
     TiffPtr t = openStream(io, "wl");
@@ -302,11 +313,7 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double do
             if (grey) {
                 std::memcpy(dst, src, rowBytes);
             } else {
-                for (int x = 0; x < image.width(); ++x) {
-                    dst[x * 3] = src[x * 3 + 2];
-                    dst[x * 3 + 1] = src[x * 3 + 1];
-                    dst[x * 3 + 2] = src[x * 3];
-                }
+                swapRedBlue(src, dst, image.width());
             }
         }
         if (TIFFWriteEncodedStrip(tif, index, strip.data(),

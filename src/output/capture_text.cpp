@@ -1,5 +1,7 @@
 #include "output/capture_text.h"
 
+#include "imaging/image_file.h"
+
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -174,6 +176,15 @@ std::optional<CaptureTextsRead> readCaptureTexts(const ExifFields& fields) {
     read.dateTime = *fields.dateTimeOriginal;
     read.exposure = *fields.exposureTime;
     return read;
+}
+
+std::optional<CaptureTextsRead> readCaptureTextsFromFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (readFileBytes(path, bytes) != CodecStatus::Ok) {
+        return std::nullopt;
+    }
+    const auto fields = readExifFields(bytes);
+    return fields ? readCaptureTexts(*fields) : std::nullopt;
 }
 
 std::string fallbackModeText(ImageFileType type, int width, int height) {

@@ -73,6 +73,9 @@ struct CaptureTextsRead {
 // holds both texts.
 std::optional<CaptureTextsRead> readCaptureTexts(const ExifFields& fields);
 
+// Reads the texts of a JPEG or TIFF file (or thumbnail) without decoding its pixels.
+std::optional<CaptureTextsRead> readCaptureTextsFromFile(const std::string& path);
+
 // The mode text given to files whose capture information cannot be read while thumbnails are
 // refreshed: "[][WxH]", for BMP and JPEG 2000 files with the height right-aligned in three.
 std::string fallbackModeText(ImageFileType type, int width, int height);

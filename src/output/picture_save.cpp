@@ -158,17 +158,19 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
             if (!encodedOk && file.result().ok()) {
                 return failed(save_error::kEncodeFailed);  // the temporary file is discarded
             }
-            written = file.commit();
+            written = file.commit(request.replace);
         } else {
             written = file.result();
         }
     } else {
-        written = writeFileAtomically(request.path, encoded.bytes, environment.durability);
+        written = writeFileAtomically(request.path, encoded.bytes, environment.durability,
+                                      request.replace);
     }
     switch (written.status) {
         case WriteStatus::Ok:
             break;
         case WriteStatus::CannotCreate:
+        case WriteStatus::Exists:
             return failed(save_error::kCannotCreate);
         case WriteStatus::DiskFull:
             return failed(save_error::kDiskFull);

@@ -51,6 +51,9 @@ struct SaveRequest {
     int qualityFactor = 2;
     int overlayChoice = 0;
     OverlayBurner burnOverlays;
+    // Automatic saves never replace a file: when the name was taken after it was generated, the
+    // save fails with 420:3 and nothing is touched.
+    Replace replace = Replace::Allowed;
     // Everything of the texts but the file name and size, which come from path and picture.
     CaptureTextInput captureText;
 };

@@ -5,13 +5,15 @@
 
 namespace lumo::sim {
 
-void blurRegion(const RadianceView& src, float radius, int left, int top, int right, int bottom,
-                RadianceBuffer& dst, std::vector<float>& scratch) {
+bool blurRegion(const RadianceView& src, float radius, int left, int top, int right, int bottom,
+                RadianceBuffer& dst, std::vector<float>& scratch,
+                const std::function<bool()>& cancelled) {
+    const auto stopHere = [&](int row) { return cancelled && row % 32 == 0 && cancelled(); };
     const int w = right - left;
     const int h = bottom - top;
     dst.reset(left, top, std::max(w, 0), std::max(h, 0));
     if (w <= 0 || h <= 0) {
-        return;
+        return true;
     }
     const int r = static_cast<int>(std::floor(radius));
     const float frac = radius - static_cast<float>(r);
@@ -30,6 +32,9 @@ void blurRegion(const RadianceView& src, float radius, int left, int top, int ri
     thread_local std::vector<float> padded;
     padded.resize(static_cast<std::size_t>(w + 2 * pad) * 3);
     for (int y = rowFrom; y < rowTo; ++y) {
+        if (stopHere(y)) {
+            return false;
+        }
         const std::uint16_t* in = src.at(sx0, y);
         for (int i = 0; i < w + 2 * pad; ++i) {
             const int x = std::clamp(left - pad + i, sx0, sx1) - sx0;
@@ -71,6 +76,9 @@ void blurRegion(const RadianceView& src, float radius, int left, int top, int ri
         }
     }
     for (int y = top; y < bottom; ++y) {
+        if (stopHere(y)) {
+            return false;
+        }
         const float* above = row(y - r - 1);
         const float* below = row(y + r + 1);
         const float* leaving = row(y - r);
@@ -81,6 +89,7 @@ void blurRegion(const RadianceView& src, float radius, int left, int top, int ri
             inner[j] += below[j] - leaving[j];
         }
     }
+    return true;
 }
 
 }  // namespace lumo::sim

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -545,7 +546,11 @@ bool CameraSim::renderFrame(const FrameLayout& f, std::uint8_t* pixels, int byte
         light = cachedLight(mode).view();
     }
     if (blur) {
-        blurRegion(light, radius, b.left, b.top, b.right, b.bottom, blurred_, blurScratch_);
+        if (!blurRegion(light, radius, b.left, b.top, b.right, b.bottom, blurred_, blurScratch_,
+                        cancelled)) {
+            stillLight_.release();
+            return false;
+        }
         light = blurred_.view();
     }
     if (cancelled()) {
@@ -554,15 +559,33 @@ bool CameraSim::renderFrame(const FrameLayout& f, std::uint8_t* pixels, int byte
     }
     const std::uint32_t exposure = LUMO_RECORD_WORD(record, Exposure).load();
     model_.prepare(modelParams(record, s, exposure, enhance), f.mode);
+    // Bands of rows, shared by two threads on the large frames; an abort stops both between
+    // bands, so a still never keeps the caller waiting for long.
+    const int bandRows = std::max(1, 32768 / std::max(f.width, 1));
+    const int bands = (f.height + bandRows - 1) / bandRows;
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    const auto work = [&] {
+        for (int band = next.fetch_add(1); band < bands; band = next.fetch_add(1)) {
+            if (stop.load() || cancelled()) {
+                stop = true;
+                return;
+            }
+            const int y0 = band * bandRows;
+            model_.renderRows(f, light, pixels, bytesPerLine, y0,
+                              std::min(f.height, y0 + bandRows));
+        }
+    };
     if (f.height >= 1024) {
-        // Two halves on two cores for the large frames.
-        const int mid = f.height / 2;
-        std::thread other(
-            [&] { model_.renderRows(f, light, pixels, bytesPerLine, mid, f.height); });
-        model_.renderRows(f, light, pixels, bytesPerLine, 0, mid);
+        std::thread other(work);
+        work();
         other.join();
     } else {
-        model_.renderRows(f, light, pixels, bytesPerLine, 0, f.height);
+        work();
+    }
+    if (stop.load()) {
+        stillLight_.release();
+        return false;
     }
     if (mode == kOperationFine) {
         stillLight_.release();  // a fine frame's light is large; give it back

@@ -7,7 +7,10 @@
 #include "flow/buffer_control.h"
 #include "flow/ccd_input.h"
 #include "flow/flow_control.h"
+#include "flow/hints.h"
 #include "flow_fakes.h"
+#include "process/process_document_link.h"
+#include "process/shading_process.h"
 #include "senslink/sim_control.h"
 #include "senslink/virtual_clock.h"
 
@@ -20,6 +23,9 @@ class DocumentFlow : public ::testing::Test {
 protected:
     DocumentFlow() {
         sim::reset();
+        sim::Settings settings;
+        settings.scene = sim::Scene::Coordinates;  // the cheapest scene to render
+        sim::configure(settings);
         camera.SetBufferControl(&table);
         camera.AttachDocument(&doc);
         camera.AttachCameraDocument(&link);
@@ -91,6 +97,28 @@ TEST_F(DocumentFlow, FailuresReachThePendingError) {
     doc.m_highResLive = 1;
     EXPECT_EQ(flow.PrepareBuffer(0, 1), 1);
     EXPECT_EQ(table.Fetch(0).width(), 1372);
+    EXPECT_FALSE(doc.IsPending());
+}
+
+TEST_F(DocumentFlow, ResolutionFourShotIsTrimmedByTheShadingProcess) {
+    ProcessDocumentLink processLink{doc};
+    CKroShadingProcess shading;
+    shading.SetBufferControl(&table);
+    shading.AttachDocument(&doc);
+    shading.AttachProcessDocument(&processLink);
+    flow.SetProcess(105, &shading);
+    doc.m_LiveWindowLeft = 1;
+    doc.m_ShadingOption = 1;
+    doc.m_ShadingLevel = 40;
+    shading.OnUpdateHint(hint::kShading);
+    flow.BuildRoutes();
+    ASSERT_EQ(doc.SetResolution(4, 0, 0), 1);
+    ASSERT_EQ(doc.SetCameraMode(0), 1);
+    ASSERT_EQ(flow.PrepareBuffer(flow.GetStillBufferIndex(), 0), 1);
+    EXPECT_EQ(flow.RunCapture(), 1);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"sub(2)", "sub.reset"}));
+    EXPECT_EQ(table.Fetch(2).width(), 2250);
+    EXPECT_EQ(table.Fetch(2).height(), 1800);
     EXPECT_FALSE(doc.IsPending());
 }
 

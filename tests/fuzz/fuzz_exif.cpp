@@ -6,11 +6,13 @@
 #include <span>
 
 #include "imaging/exif_block.h"
+#include "imaging/image_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::uint8_t kEmpty = 0;
     const std::span<const std::uint8_t> bytes(data ? data : &kEmpty, data ? size : 0);
     (void)lumo::parseJpegExifPayload(bytes);
+    (void)lumo::readExifFields(bytes);
     if (const auto fields = lumo::parseExifTiff(bytes)) {
         lumo::ExifFields clean = *fields;
         clean.exifVersion.resize(4, '0');

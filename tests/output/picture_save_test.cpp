@@ -135,6 +135,12 @@ TEST_F(PictureSaveTest, EveryFormatSavesPictureTextsAndThumbnail) {
             EXPECT_EQ(read->exposure, (ExifRational{1, 250}));
         }
 
+        // Read without decoding pixels, as the thumbnail view and file input do.
+        const auto fromThumbnail = readCaptureTextsFromFile(outcome.thumbnailPath);
+        ASSERT_TRUE(fromThumbnail);
+        EXPECT_EQ(fromThumbnail->modeText, outcome.texts.modeText);
+        EXPECT_EQ(readCaptureTextsFromFile(path).has_value(), c.textsInFile);
+
         const DecodeResult thumb = loadImageFile(outcome.thumbnailPath);
         ASSERT_TRUE(thumb.ok());
         EXPECT_EQ(thumb.image.width(), 100);
@@ -270,6 +276,19 @@ TEST_F(PictureSaveTest, FreeSpaceRule) {
         savePicture(request(colourPicture(100, 100), folder / "h.bmp", 6), withFree(39'999'999))
             .error,
         SaveError{});
+}
+
+TEST_F(PictureSaveTest, AutomaticSaveNeverReplacesAFile) {
+    for (int saveFormat : {98, 6, 3, 163}) {
+        const std::string path = folder / ("taken" + std::to_string(saveFormat) + ".img");
+        std::ofstream(path) << "someone else's file";
+        SaveRequest r = request(colourPicture(30, 20), path, saveFormat);
+        r.replace = Replace::Never;
+        EXPECT_EQ(savePicture(r).error, (SaveError{420, 3})) << saveFormat;
+        EXPECT_EQ(fileBytes(path).size(), 19u);
+        r.path = folder / ("free" + std::to_string(saveFormat) + ".img");
+        EXPECT_TRUE(savePicture(r).error.ok());
+    }
 }
 
 TEST_F(PictureSaveTest, UncreatableFolderIsAnError) {

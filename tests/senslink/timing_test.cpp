@@ -121,6 +121,25 @@ TEST_F(TimingTest, AbortDuringALongExposureReturnsWithoutAFrame) {
     EXPECT_EQ(f.pixels[0], 0xAB);
 }
 
+TEST_F(TimingTest, AbortDuringAssemblyStopsTheRendering) {
+    configure(sim::Settings{});  // the slide: real work to assemble
+    rec_.OperationMode = 5;
+    rec_.Exposure = 16;
+    SimFrame f = prepare({}, 10);
+    std::atomic<bool> finished{false};
+    std::thread watcher([&] {
+        while (!finished && LUMO_RECORD_BYTE(&rec_, Progress2).load() == 0) {
+            std::this_thread::yield();
+        }
+        LUMO_RECORD_WORD(&rec_, AbortRequest).store(1);
+    });
+    EXPECT_EQ(shoot(f), 0);
+    finished = true;
+    watcher.join();
+    // Rows were left unwritten: the work stopped rather than ran to the end.
+    EXPECT_NE(std::count(f.pixels.begin(), f.pixels.end(), 0xAB), 0);
+}
+
 TEST_F(TimingTest, AbortFromAnotherThreadEndsAStall) {
     with([](sim::Settings& s) { s.shutterFault = sim::ShutterFault::Stall; });
     SimFrame f = prepare();

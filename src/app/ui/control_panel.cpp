@@ -222,7 +222,7 @@ void CKroMainControlView::InitialUpdate() {
 
     initialising_ = false;
     copy_.sensitivity = -1;  // sent to the camera again by the reload
-    reloadSettings();
+    reloadSettings(true);
 }
 
 void CKroMainControlView::StoreOnClose() {

@@ -211,7 +211,8 @@ private:
 
     void buildControls();
     void copySettingsFromDocument();
-    void reloadSettings();
+    // keepExposureText: the box keeps what start-up put there (ExpString).
+    void reloadSettings(bool keepExposureText = false);
     void startTimeLapse();
     void applyModeResolution();
     void applyDirectionCode();

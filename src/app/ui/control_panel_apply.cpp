@@ -65,11 +65,13 @@ void CKroMainControlView::copySettingsFromDocument() {
 
 // ---- Reload ---------------------------------------------------------------------------------
 
-void CKroMainControlView::reloadSettings() {
+void CKroMainControlView::reloadSettings(bool keepExposureText) {
     ApplySensitivity(static_cast<int>(doc_.m_Sensitivity));
     ApplyExposureUnits(doc_.m_ExposureTime);
     UpdateExposureRange(doc_.m_ExposureTable.GetEntryCount(), doc_.m_ExposureTable.GetUnitLabel());
-    UpdateExposureText(2);
+    if (!keepExposureText) {
+        UpdateExposureText(2);
+    }
     ApplyFineResolution(static_cast<int>(doc_.m_FinePhotoMode));
     ApplyQuickResolution(static_cast<int>(doc_.m_QuickPhotoMode) - kQuickFirst);
     ApplyFineMode(static_cast<int>(doc_.m_FineMode));

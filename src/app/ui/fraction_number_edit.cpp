@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QMetaObject>
-#include <algorithm>
 
 #include "document/exposure_table.h"
 
@@ -28,19 +27,19 @@ void CFractionNumberEdit::filterText(const QString& text) {
     if (filtered == text) {
         return;
     }
-    // The caret and selection stay where they were, as far as the shorter text allows.
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    // The caret and selection keep their places among the characters that stay.
+    const auto keptBefore = [&text](int position) {
+        return static_cast<int>(FilterFractionText(text.left(position).toStdString()).size());
+    };
+    const int start = keptBefore(hasSelectedText() ? selectionStart() : cursorPosition());
+    const int end = keptBefore(hasSelectedText() ? selectionEnd() : cursorPosition());
     updating_ = true;
     setText(filtered);
     updating_ = false;
-    const int length = static_cast<int>(filtered.size());
-    const int newStart = std::min(start, length);
-    const int newEnd = std::min(end, length);
-    if (newEnd > newStart) {
-        setSelection(newStart, newEnd - newStart);
+    if (end > start) {
+        setSelection(start, end - start);
     } else {
-        setCursorPosition(newStart);
+        setCursorPosition(start);
     }
 }
 

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QApplication>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame_services.h"
+#include "app/ui/control_panel.h"
+#include "document/doc_fixture.h"
+
+namespace lumo::testing_support {
+
+// The main frame's services as the panel sees them, recording every call in order.
+struct FakeFrame : FrameServices {
+    std::vector<std::string> events;
+    std::vector<std::uint32_t> hints;
+    std::vector<std::string> reports;
+    bool live = false;
+    bool busy = false;
+    int captures = 0;
+    int balances = 0;
+    int shadingRuns = 0;
+    int triggerToggles = 0;
+    int prints = 0;
+    std::function<void()> onCapture;
+    std::function<void(bool)> onBalance;
+
+    void EnableUserInterface(bool enable) override { events.push_back(enable ? "ui:1" : "ui:0"); }
+    void Refresh(std::uint32_t mask, int, bool stopLive) override {
+        hints.push_back(mask);
+        events.push_back("refresh:" + std::to_string(mask) + (stopLive ? ":stop" : ""));
+    }
+    void StartLive() override {
+        live = true;
+        events.push_back("live:1");
+    }
+    void StopLive() override {
+        live = false;
+        events.push_back("live:0");
+    }
+    bool IsLiveRunning() const override { return live; }
+    void SetBusy(bool on) override {
+        busy = on;
+        events.push_back(on ? "busy:1" : "busy:0");
+    }
+    bool IsBusy() const override { return busy; }
+    int Capture(bool timeLapse) override {
+        ++captures;
+        events.push_back(timeLapse ? "capture:timelapse" : "capture");
+        if (onCapture) {
+            onCapture();
+        }
+        return 1;
+    }
+    int Balance(bool black) override {
+        ++balances;
+        events.push_back(black ? "balance:black" : "balance:white");
+        if (onBalance) {
+            onBalance(black);
+        }
+        return 1;
+    }
+    void SwapDisplays() override {}
+    void ToggleExternalTrigger() override { ++triggerToggles; }
+    void RecalculateShading() override { ++shadingRuns; }
+    void ReportError(int code, int subCode) override {
+        reports.push_back(std::to_string(code) + ":" + std::to_string(subCode));
+        events.push_back("report");
+    }
+    void PrintCurrentPicture() override { ++prints; }
+
+    // The events from the first one named `from` on.
+    std::vector<std::string> eventsFrom(const std::string& from) const {
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            if (events[i] == from) {
+                return {events.begin() + static_cast<std::ptrdiff_t>(i), events.end()};
+            }
+        }
+        return {};
+    }
+};
+
+// A started document (simulated camera, settings in the test's own folder) and a panel on it.
+class PanelTest : public DocTest {
+protected:
+    void SetUp() override {
+        DocTest::SetUp();
+        doc_ = start();
+    }
+    void TearDown() override {
+        panel_.reset();
+        doc_.reset();
+    }
+    CKroMainControlView& makePanel() {
+        panel_ = std::make_unique<CKroMainControlView>(*doc_, frame_);
+        panel_->setMessageSink(
+            [this](const QString& text) { messages_.push_back(text.toStdString()); });
+        panel_->resize(343, 800);
+        panel_->show();
+        panel_->InitialUpdate();
+        clearRecords();
+        return *panel_;
+    }
+    void clearRecords() {
+        frame_.events.clear();
+        frame_.hints.clear();
+        host_.hints.clear();
+        messages_.clear();
+    }
+    // Exposure settings sent to the camera since the last clearRecords.
+    int exposuresSent() const {
+        int n = 0;
+        for (std::uint32_t h : host_.hints) {
+            n += h == kHintExposure ? 1 : 0;
+        }
+        return n;
+    }
+    std::uint32_t cameraExposure() { return doc_->Camera().GetExposureTime(0); }
+    std::uint32_t units(double seconds) const {
+        return SecondsToUnits(seconds, doc_->ExposureScale());
+    }
+
+    std::unique_ptr<CKroDoc> doc_;
+    FakeFrame frame_;
+    std::unique_ptr<CKroMainControlView> panel_;
+    std::vector<std::string> messages_;
+};
+
+}  // namespace lumo::testing_support
