@@ -32,6 +32,7 @@
 #include "output/create_file_name.h"
 #include "output/display_output.h"
 #include "output/ui/display_pane.h"
+#include "process/ui/shading_now_dialog.h"
 
 namespace lumo {
 
@@ -164,6 +165,7 @@ void CMainFrame::CreateComponents() {
     // Progress and save windows: top-most and hidden until a route shows them.
     m_progress = new CKroProcessDialog(this);
     m_saveNow = new CKroSaveNowDialog(this);
+    m_shadingNow = new CKroShadingNowDialog(this);
     for (QDialog* dialog : {static_cast<QDialog*>(m_progress), static_cast<QDialog*>(m_saveNow)}) {
         dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
         dialog->hide();
@@ -1065,6 +1067,12 @@ void CMainFrame::Shutdown() {
     m_thumbnails = nullptr;
     m_controlPane = nullptr;
     m_doc.SetHost(nullptr);
+}
+
+// The tables are rebuilt on a worker while the calculation window animates; the caller has
+// stopped live view and rebuilds the routes afterwards.
+void CMainFrame::RecalculateShading() {
+    m_shadingNow->RunWhileAnimating([this] { m_shading.OnUpdateHint(hint::kShading); });
 }
 
 }  // namespace lumo

@@ -44,6 +44,7 @@ class CKroMainControlView;
 class CKroDoc;
 class CKroProcessDialog;
 class CKroSaveNowDialog;
+class CKroShadingNowDialog;
 class CKroThumbnailView;
 class DisplayPane;
 
@@ -85,7 +86,7 @@ public:
     int Balance(bool black) override;
     void SwapDisplays() override;
     void ToggleExternalTrigger() override;
-    void RecalculateShading() override {}
+    void RecalculateShading() override;
     void ReportError(int code, int subCode) override;
     void PrintCurrentPicture() override {}
 
@@ -115,6 +116,7 @@ public:
     CKroThumbnailView* ThumbnailView() const { return m_thumbnails; }
     QWidget* ControlPane() const { return m_controlPane; }
     CKroMainControlView* ControlPanel() const { return m_panel; }
+    const CKroShadingProcess& ShadingProcess() const { return m_shading; }
     QLabel* ClockLabel() const { return m_clock; }
     UserToolList& UserTools() { return m_tools; }
     QAction* Action(int command) const;
@@ -209,6 +211,7 @@ private:
     CKroMainControlView* m_panel = nullptr;
     CKroProcessDialog* m_progress = nullptr;
     CKroSaveNowDialog* m_saveNow = nullptr;
+    CKroShadingNowDialog* m_shadingNow = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_optionMenu = nullptr;
     QLabel* m_message = nullptr;

@@ -223,6 +223,22 @@ TEST_F(MainFrameTest, ExposureButtonPutsTheShotIntoTheStillPaneAndLiveResumes) {
     EXPECT_TRUE(waitForLiveFrames(frame, 2));
 }
 
+TEST_F(MainFrameTest, SwitchingShadingOnBuildsItsTablesAndLiveResumes) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    ASSERT_NE(frame.ControlPanel(), nullptr);
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    EXPECT_FALSE(frame.ShadingProcess().TablesExist());
+    frame.ControlPanel()->ApplyShadingLevel(60);
+    frame.ControlPanel()->ApplyShading(1);
+    EXPECT_TRUE(frame.ShadingProcess().TablesExist());
+    EXPECT_TRUE(presenter_.errors.empty());
+    EXPECT_TRUE(frame.IsLiveRunning());
+    EXPECT_TRUE(waitForLiveFrames(frame, 2));
+    frame.ControlPanel()->ApplyShading(0);
+    EXPECT_FALSE(frame.ShadingProcess().TablesExist());
+}
+
 TEST_F(MainFrameTest, CloseDuringAShotWaitsForTheShotToReturn) {
     writeProgramIni();
     CMainFrame& frame = start();
