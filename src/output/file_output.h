@@ -35,10 +35,10 @@ public:
     int Execute(short buffer) override;
 
     // Set by the Save commands before the save route: the overlay choice (0-3) and whether
-    // the next save may replace an existing file. Both fall back after one save.
-    void PrepareInteractiveSave(int overlayChoice) {
+    // the save may replace an existing file (the user agreed). Both fall back after one save.
+    void PrepareInteractiveSave(int overlayChoice, bool replaceAllowed) {
         m_overlayChoice = overlayChoice;
-        m_replaceAllowed = true;
+        m_replaceAllowed = replaceAllowed;
     }
     // Draws the chosen overlays onto the copy that is saved (the display of the still).
     void SetOverlayBurner(OverlayBurner burner) { m_burner = std::move(burner); }

@@ -139,7 +139,7 @@ TEST_F(FileOutputTest, FailedWriteKeepsOldFileAndLeavesPictureUnsaved) {
     const std::string target = captureShot();
     fs::create_directories(fs::path(target).parent_path());
     writeFile(fs::relative(target, dir_).string(), "old contents");
-    output_.PrepareInteractiveSave(0);  // the user agreed to replace it
+    output_.PrepareInteractiveSave(0, true);  // the user agreed to replace it
     setWriteFaultHook([](const std::string&, std::uint64_t) { return ENOSPC; });
 
     EXPECT_EQ(output_.Execute(kSlot), 0);
@@ -174,7 +174,7 @@ TEST_F(FileOutputTest, AutomaticSavesNeverReplace) {
     EXPECT_EQ(doc_->GetImageState(), ImageState::Captured);
 
     // The Save command may replace it, once.
-    output_.PrepareInteractiveSave(0);
+    output_.PrepareInteractiveSave(0, true);
     EXPECT_EQ(output_.Execute(kSlot), 1);
     EXPECT_EQ(output_.LastHint(), 0x80000u);
     EXPECT_NE(readFile("img/Img_003.jpg"), "someone else's");
