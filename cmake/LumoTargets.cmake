@@ -2,8 +2,11 @@
 # file to any folder needs no change here (CONFIGURE_DEPENDS re-globs on every build).
 
 function(lumo_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-                                             -Wnon-virtual-dtor -Wno-missing-field-initializers)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                             -Wno-missing-field-initializers)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wshadow=local)
+    endif()
 endfunction()
 
 # Globs the C++ sources under DIR; UI selects files inside a ui/ folder, CORE the others.

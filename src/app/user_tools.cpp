@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/atomic_text_file.h"
+#include "imaging/atomic_file.h"
 
 namespace lumo {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "document/atomic_write.h"
+#include "imaging/atomic_file.h"
 
 namespace lumo {
 namespace {
@@ -92,7 +92,7 @@ ErrorLog::Result ErrorLog::append(int code, int subCode, std::string_view messag
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
     }
-    return writeFileAtomically(path_, out) ? Result::Ok : Result::WriteError;
+    return writeTextFileAtomically(path_, out) ? Result::Ok : Result::WriteError;
 }
 
 }  // namespace lumo

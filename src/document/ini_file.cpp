@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "document/atomic_write.h"
+#include "imaging/atomic_file.h"
 #include "document/number_text.h"
 
 namespace lumo {
@@ -249,7 +249,7 @@ std::string IniFile::serialize() const {
 }
 
 bool IniFile::save(const std::string& path) const {
-    return writeFileAtomically(path, serialize());
+    return writeTextFileAtomically(path, serialize());
 }
 
 }  // namespace lumo

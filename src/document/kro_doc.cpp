@@ -435,10 +435,10 @@ void CKroDoc::ToggleFixedWindowSize() {
 // ---- Pending error and retouch list --------------------------------------------------------
 
 void CKroDoc::SetPendingError(int code, int subCode) {
-    m_pendingWord.store(kPendingFlag |
-                        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(code) & 0x7fffffffU)
-                         << 32) |
-                        static_cast<std::uint32_t>(subCode));
+    m_pendingWord.store(
+        kPendingFlag |
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(code) & 0x7fffffffU) << 32) |
+        static_cast<std::uint32_t>(subCode));
 }
 
 bool CKroDoc::GetPendingError(int& code, int& subCode) const {
@@ -451,7 +451,9 @@ bool CKroDoc::GetPendingError(int& code, int& subCode) const {
     return true;
 }
 
-void CKroDoc::ClearPendingError() { m_pendingWord.store(0); }
+void CKroDoc::ClearPendingError() {
+    m_pendingWord.store(0);
+}
 
 bool CKroDoc::ReportPendingError(CKroErrorControl& control) const {
     int code = 0;

@@ -131,7 +131,7 @@ public:
     void Abort(int flag);
     std::uint32_t GetFocusValue();
     void SetFocusValueFrom3(std::uint32_t a, std::uint32_t b, std::uint32_t c);
-    std::uint32_t FocusValue() const { return m_focusValue; }
+    std::uint32_t FocusValue() const { return m_focusValue.load(std::memory_order_relaxed); }
     int SetGamma(double gamma);
     double GetGamma();
     std::uint32_t ExposureScale() const { return m_exposureScale; }
@@ -389,7 +389,7 @@ private:
     std::uint32_t m_exposureScale = kDefaultExposureScale;
     int m_zoomTool = 0;
     int m_measuringTool = 0;
-    std::uint32_t m_focusValue = 0;
+    std::atomic<std::uint32_t> m_focusValue{0};  // written by the live worker, read by the panel
 
     RectL m_trimRect{0, 0, 4116, 3072};
     RectL m_captureRect{0, 0, 686, 512};

@@ -310,7 +310,7 @@ std::uint32_t CKroDoc::GetFocusValue() {
         m_Ctrl.SetAnalyzeMode(1);
     }
     m_focusValue = m_Ctrl.GetFocusData();
-    return m_focusValue;
+    return m_focusValue.load();
 }
 
 void CKroDoc::SetFocusValueFrom3(std::uint32_t a, std::uint32_t b, std::uint32_t c) {

@@ -64,7 +64,9 @@ bool AtomicFile::open() {
         return false;
     }
     tempPath_.assign(name.data());
-    ::fchmod(fd_, 0644);
+    // A replaced file keeps its permission bits; a new one is readable by all.
+    struct stat existing {};
+    ::fchmod(fd_, ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace lumo {
 
@@ -38,6 +39,12 @@ enum class Durability { Flushed, RenameOnly };
 WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 Durability durability = Durability::Flushed,
                                 Replace replace = Replace::Allowed);
+// Text form for settings, logs and lists.
+inline bool writeTextFileAtomically(const std::string& path, std::string_view text) {
+    return writeFileAtomically(path,
+                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})
+        .ok();
+}
 
 // Streaming form for writers that produce their output piece by piece.
 class AtomicFile {

@@ -639,6 +639,9 @@ void CMainFrame::LiveLoop(WorkerThread& self) {
 }
 
 void CMainFrame::OnLiveStopped(int code, int subCode) {
+    if (m_shutDown) {
+        return;  // closing: the worker is joined by the close sequence, nothing is shown
+    }
     {
         std::lock_guard lock(m_liveLock);
         if (m_liveRunning.load() && !m_liveWorker.isActive()) {
@@ -821,7 +824,7 @@ void CMainFrame::TriggerLoop(WorkerThread& self) {
             // The shot itself is taken on the UI thread through the panel's EXPOSURE command;
             // a trigger that arrives while busy is dropped.
             onUiThread(this, [this] {
-                if (m_busy || !isEnabled() || m_doc.m_EnableTimeLapse != 0) {
+                if (m_shutDown || m_busy || !isEnabled() || m_doc.m_EnableTimeLapse != 0) {
                     return;
                 }
                 emit externalTriggerFired();
@@ -1002,6 +1005,17 @@ void CMainFrame::showLauncherProperty() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_closing) {
         event->ignore();
+        return;
+    }
+    // A close that arrives while an operation waits for its worker (a shot, a save, live view
+    // stopping) would pull the panes from under that operation: the shot is aborted and the
+    // close is taken up again once the operation has returned.
+    if (WorkerThread::waitDepth() > 0) {
+        if (m_captureWorker.isActive() || m_saveWorker.isActive() || m_balanceWorker.isActive()) {
+            m_doc.Abort(1);
+        }
+        event->ignore();
+        QTimer::singleShot(100, this, &QWidget::close);
         return;
     }
     m_closing = true;

@@ -220,7 +220,7 @@ private:
     bool m_initialised = false;
     bool m_cameraReady = false;
     bool m_busy = false;
-    bool m_closing = false;
+    std::atomic<bool> m_closing{false};  // read by the workers
     bool m_shutDown = false;
     std::atomic<bool> m_liveRunning{false};
     std::atomic<bool> m_firstPassDone{false};

@@ -54,7 +54,9 @@ void WorkerThread::waitFor(const std::function<bool()>& done) {
         QEventLoop loop;
         loops_.push_back(&loop);
         lock.unlock();
+        ++s_waitDepth;
         loop.exec();
+        --s_waitDepth;
         lock.lock();
         std::erase(loops_, &loop);
     }

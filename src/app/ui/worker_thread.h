@@ -42,6 +42,9 @@ public:
     // Joins without pumping events (shutdown paths where no event may run any more).
     void join();
 
+    // How many waits of any worker are in progress on the UI thread (nested event loops).
+    static int waitDepth() { return s_waitDepth; }
+
 private:
     void waitFor(const std::function<bool()>& done);
     void wake();
@@ -52,7 +55,8 @@ private:
     std::atomic<bool> active_{false};
     std::atomic<bool> started_{false};
     std::mutex mutex_;
-    std::vector<QEventLoop*> loops_;  // the local loops waiting on this thread, innermost last
+    std::vector<QEventLoop*> loops_;    // the local loops waiting on this thread, innermost last
+    static inline int s_waitDepth = 0;  // UI thread only
 };
 
 }  // namespace lumo

@@ -317,6 +317,21 @@ TEST_F(PanelTest, FocusMeterRangesAndNotInUse) {
     panel.TickFocusMeter();
     EXPECT_EQ(panel.focusText(), QStringLiteral("N/A"));
     EXPECT_EQ(panel.focusBar()->currentValue(), 0);
+
+    // Peak hold in the low range: the best value stays marked until 30 quiet ticks passed.
+    doc_->m_FocusTargetState = 1;
+    doc_->SetFocusValueFrom3(400, 400, 400);  // 600
+    panel.TickFocusMeter();                   // back to the low range
+    panel.TickFocusMeter();
+    doc_->SetFocusValueFrom3(100, 100, 100);  // 300
+    for (int i = 0; i < 27; ++i) {
+        panel.TickFocusMeter();
+    }
+    EXPECT_EQ(panel.focusBar()->rangeLow(), 0);
+    EXPECT_EQ(panel.focusBar()->currentValue(), 300);
+    EXPECT_EQ(panel.focusBar()->peakValue(), 600);
+    panel.TickFocusMeter();  // the thirtieth tick since the best value
+    EXPECT_EQ(panel.focusBar()->peakValue(), 300);
 }
 
 // ---- Start-up and close -----------------------------------------------------------------------

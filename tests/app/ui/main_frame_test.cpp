@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +221,21 @@ TEST_F(MainFrameTest, ExposureButtonPutsTheShotIntoTheStillPaneAndLiveResumes) {
     EXPECT_TRUE(frame.IsLiveRunning());
     EXPECT_TRUE(frame.isEnabled());
     EXPECT_TRUE(waitForLiveFrames(frame, 2));
+}
+
+TEST_F(MainFrameTest, CloseDuringAShotWaitsForTheShotToReturn) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    frame.StopLive();
+    // A long exposure: the close arrives while the capture worker runs.
+    ASSERT_EQ(doc_->SetExposureSeconds(10.0), 1);
+    QTimer::singleShot(50, &frame, &QWidget::close);
+    EXPECT_EQ(frame.Capture(false), 1);
+    EXPECT_TRUE(frame.ControlPane() != nullptr);  // nothing was torn down under the shot
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }, 10000));
+    EXPECT_EQ(frame.ControlPane(), nullptr);
+    EXPECT_NE(readFile("Lumo1c.ini").find("[CAMERA]"), std::string::npos);
 }
 
 TEST_F(MainFrameTest, LiveErrorsReachTheErrorControlAndLiveStops) {
