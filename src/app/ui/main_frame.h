@@ -109,6 +109,8 @@ public:
     CKroBufferControl& Buffers() { return m_buffers; }
     CKroErrorControl* ErrorControl() { return m_errorControl.get(); }
     CKroDisplayOutput& MainDisplay() { return *m_mainDisplay; }
+    // The File menu's Save and Save As (their questions replaceable in tests).
+    FileCommands* Files() { return m_fileCommands.get(); }
     CKroDisplayOutput& SubDisplay() { return *m_subDisplay; }
     DisplayPane* MainDisplayPane() const { return m_mainPane; }
     DisplayPane* SubDisplayPane() const { return m_subPane; }
