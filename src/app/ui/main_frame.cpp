@@ -512,18 +512,7 @@ void CMainFrame::RunFileCommand(int (FileCommands::*command)()) {
 }
 
 void CMainFrame::UpdateImageFolders() {
-    FileNameSettings settings;
-    settings.saveFolder = m_doc.m_SaveFolder.empty() ? defaultImageFolder() : m_doc.m_SaveFolder;
-    settings.savePrefix = m_doc.m_SavePrefix;
-    settings.saveBody = m_doc.m_SaveBody;
-    settings.fileFormat = static_cast<int>(m_doc.m_FileFormat);
-    settings.fineMode = m_doc.m_FineMode != 0;
-    settings.finePhotoMode = static_cast<int>(m_doc.m_FinePhotoMode);
-    settings.quickPhotoMode = static_cast<int>(m_doc.m_QuickPhotoMode);
-    settings.settingFilePath = m_doc.SettingFilePath();
-    const DerivedFolders folders = deriveFolders(settings, CKroCreateFileName());
-    m_doc.m_imageFolder = folders.imageFolder;
-    m_doc.m_thumbnailFolder = folders.thumbnailFolder;
+    lumo::UpdateImageFolders(m_doc);
 }
 
 void CMainFrame::OpenPicture(const QString& path) {
