@@ -31,6 +31,7 @@
 #include "lumo_version.h"
 #include "output/create_file_name.h"
 #include "output/display_output.h"
+#include "output/document_file_names.h"
 #include "output/ui/display_pane.h"
 #include "process/ui/shading_now_dialog.h"
 
@@ -202,9 +203,9 @@ void CMainFrame::CreateComponents() {
     m_focus.AttachProcessDocument(&m_processLink);
     m_focus.SetCameraInput(&m_camera);
     const std::vector<CKroComponent*> components{
-        &m_camera,         &m_fileInput, &m_retouchStandIn, &m_resizeStandIn, &m_profile,
-        &m_noiseCut,       &m_rgb,       &m_shading,        &m_focus,         m_mainDisplay.get(),
-        m_subDisplay.get()};
+        &m_camera,        &m_fileInput, &m_fileOutput,       &m_retouchStandIn,
+        &m_resizeStandIn, &m_profile,   &m_noiseCut,         &m_rgb,
+        &m_shading,       &m_focus,     m_mainDisplay.get(), m_subDisplay.get()};
     for (CKroComponent* component : components) {
         component->SetBufferControl(&m_buffers);
         component->SetErrorControl(m_errorControl.get());
@@ -236,6 +237,9 @@ void CMainFrame::CreateComponents() {
     ok = m_flow.SetAnalysis(cid::kFocus, &m_focus) == 1 && ok;
     ok = m_flow.SetOutput(cid::kMainDisplay, m_mainDisplay.get()) == 1 && ok;
     ok = m_flow.SetOutput(cid::kSubDisplay, m_subDisplay.get()) == 1 && ok;
+    ok = m_flow.SetOutput(cid::kFileOutput, &m_fileOutput) == 1 && ok;
+    m_fileCommands = std::make_unique<FileCommands>(m_doc, m_fileOutput, [this] { return Save(); });
+    m_fileCommands->SetParent(this);
     m_flow.SetThumbnailView(m_thumbnails);
     m_thumbnails->SetBufferControl(&m_buffers);
     m_thumbnails->SetPreviewLoader([this](int position) { return m_flow.LoadPreview(position); });
@@ -266,8 +270,11 @@ void CMainFrame::CreateMenus() {
     // Commands whose dialogs belong to later work stay visible but disabled.
     QMenu* file = menuBar()->addMenu(tr("&File"));
     AddCommand(file, 57601, tr("&Open\tCtrl+O"), {}, false);
-    AddCommand(file, 57603, tr("&Save\tCtrl+S"), {}, false);
-    AddCommand(file, 57604, tr("Save &As..."), {}, false);
+    AddCommand(
+        file, 57603, tr("&Save\tCtrl+S"), [this] { RunFileCommand(&FileCommands::Save); }, false)
+        ->setShortcut(QKeySequence::Save);
+    AddCommand(
+        file, 57604, tr("Save &As..."), [this] { RunFileCommand(&FileCommands::SaveAs); }, false);
     file->addSeparator();
     QMenu* setting = file->addMenu(tr("Setting"));
     AddCommand(setting, 32796, tr("Load"), [this] { loadSettingFile(); });
@@ -486,19 +493,28 @@ void CMainFrame::AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receive
     m_dispatch.AddReceiver(bits, std::move(receiver));
 }
 
+void CMainFrame::UpdateSaveCommands() {
+    const bool picture = m_fileCommands != nullptr && m_fileCommands->CanSave();
+    for (int command : {57603, 57604}) {
+        if (QAction* action = Action(command)) {
+            action->setEnabled(picture);
+        }
+    }
+}
+
+void CMainFrame::RunFileCommand(int (FileCommands::*command)()) {
+    if (m_fileCommands == nullptr) {
+        return;
+    }
+    // The window stays disabled while the command's dialogs and the save run.
+    setEnabled(false);
+    ((*m_fileCommands).*command)();
+    setEnabled(true);
+    UpdateSaveCommands();
+}
+
 void CMainFrame::UpdateImageFolders() {
-    FileNameSettings settings;
-    settings.saveFolder = m_doc.m_SaveFolder.empty() ? defaultImageFolder() : m_doc.m_SaveFolder;
-    settings.savePrefix = m_doc.m_SavePrefix;
-    settings.saveBody = m_doc.m_SaveBody;
-    settings.fileFormat = static_cast<int>(m_doc.m_FileFormat);
-    settings.fineMode = m_doc.m_FineMode != 0;
-    settings.finePhotoMode = static_cast<int>(m_doc.m_FinePhotoMode);
-    settings.quickPhotoMode = static_cast<int>(m_doc.m_QuickPhotoMode);
-    settings.settingFilePath = m_doc.SettingFilePath();
-    const DerivedFolders folders = deriveFolders(settings, CKroCreateFileName());
-    m_doc.m_imageFolder = folders.imageFolder;
-    m_doc.m_thumbnailFolder = folders.thumbnailFolder;
+    lumo::UpdateImageFolders(m_doc);
 }
 
 void CMainFrame::OpenPicture(const QString& path) {
@@ -730,6 +746,12 @@ int CMainFrame::Capture(bool timeLapse) {
         return 0;
     }
     Refresh(hint::kCameraInput, -1, true);
+    // The name is made before the shot: an automatic save never replaces a file.
+    if (timeLapse) {
+        CreateTimeStampedFileName(m_doc);
+    } else if (m_doc.m_AutoSave == 1) {
+        CreateNextFileName(m_doc, ExistingFiles::Avoided);
+    }
     m_captureWorker.start([this](WorkerThread&) { m_flow.RunCapture(); });
     m_captureWorker.waitAndJoin();
 
@@ -853,7 +875,16 @@ void CMainFrame::ReportError(int code, int subCode) {
 // ---- Document host -------------------------------------------------------------------------
 
 void CMainFrame::CaptionChanged(const std::string& caption) {
-    setWindowTitle(fromStd(caption));
+    auto change = [this, caption] {
+        setWindowTitle(fromStd(caption));
+        UpdateSaveCommands();
+    };
+    // The picture state changes on the capture and save workers too.
+    if (QThread::currentThread() == thread()) {
+        change();
+    } else {
+        onUiThread(this, change);
+    }
 }
 
 void CMainFrame::SetWaitCursor(bool on) {

@@ -12,6 +12,7 @@
 #include "app/frame_layout.h"
 #include "app/frame_services.h"
 #include "app/stand_in_process.h"
+#include "app/ui/file_commands.h"
 #include "app/ui/worker_thread.h"
 #include "app/user_tools.h"
 #include "document/document_host.h"
@@ -24,6 +25,7 @@
 #include "flow/flow_control.h"
 #include "flow/hints.h"
 #include "library/library_document_link.h"
+#include "output/file_output.h"
 #include "process/focus_process.h"
 #include "process/noise_cut_process.h"
 #include "process/process_document_link.h"
@@ -108,6 +110,8 @@ public:
     CKroBufferControl& Buffers() { return m_buffers; }
     CKroErrorControl* ErrorControl() { return m_errorControl.get(); }
     CKroDisplayOutput& MainDisplay() { return *m_mainDisplay; }
+    // The File menu's Save and Save As (their questions replaceable in tests).
+    FileCommands* Files() { return m_fileCommands.get(); }
     CKroDisplayOutput& SubDisplay() { return *m_subDisplay; }
     DisplayPane* MainDisplayPane() const { return m_mainPane; }
     DisplayPane* SubDisplayPane() const { return m_subPane; }
@@ -175,6 +179,9 @@ private:
     void UpdateLiveChecks();
     void Shutdown();
     void UpdateImageFolders();
+    // Save and Save As are offered while there is a picture.
+    void UpdateSaveCommands();
+    void RunFileCommand(int (FileCommands::*command)());
     void OpenPicture(const QString& path);
     QAction* AddCommand(QMenu* menu, int command, const QString& text,
                         std::function<void()> handler, bool enabled = true);
@@ -192,6 +199,7 @@ private:
     CKroFlowControl m_flow;
     CKroCCDInput m_camera;
     CKroFileInput m_fileInput;
+    CKroFileOutput m_fileOutput;
     StandInProcess m_retouchStandIn;
     StandInProcess m_resizeStandIn;
     CKroProfileProcess m_profile;
@@ -238,6 +246,7 @@ private:
     WorkerThread m_liveWorker;
     WorkerThread m_captureWorker;
     WorkerThread m_saveWorker;
+    std::unique_ptr<FileCommands> m_fileCommands;
     WorkerThread m_balanceWorker;
     WorkerThread m_triggerWorker;
 };

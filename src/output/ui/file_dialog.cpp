@@ -93,6 +93,11 @@ bool CKroFileDialog::acceptName(const QString& typedPath) {
         return true;
     }
     if (mode_ == Mode::Open) {
+        // Opening needs a file that is there (a typed name is not checked by the base dialog
+        // once accept() is ours).
+        if (!QFileInfo(path).isFile()) {
+            return false;
+        }
         const auto type = dialogImageType(path.toStdString());
         if (!type) {
             return false;  // silently stays open

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "app/ui/control_panel.h"
+#include "app/ui/file_commands.h"
 #include "app/ui/user_tools_dialog.h"
 #include "document/kro_doc.h"
 #include "imaging/ui/qimage_convert.h"
@@ -195,6 +196,51 @@ TEST_F(MainFrameTest, CaptureShowsTheShotAndAFailedTimeLapseShotLeavesNoFlagSet)
     EXPECT_EQ(frame.Capture(true), 0);
     EXPECT_EQ(frame.Capture(false), 1);
     EXPECT_EQ(doc_->m_lastResult.load(), 1u);
+}
+
+TEST_F(MainFrameTest, AutoSavedShotsGetTheirOwnFilesAndSaveAsWritesTheChosenOne) {
+    writeProgramIni("AutoSave=1\nSavePrefix=Img_\nSaveBody=$###\nFileFormat=0\n");
+    CMainFrame& frame = start();
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    frame.StopLive();
+    ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
+    QAction* save = frame.findChild<QAction*>(QStringLiteral("command57603"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isEnabled());  // no picture yet
+
+    ASSERT_EQ(frame.Capture(false), 1);
+    ASSERT_EQ(frame.Capture(false), 1);
+    EXPECT_TRUE(presenter_.errors.empty());
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "img" / "Img_001.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "img" / "Img_002.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "img" / "s" / "Img_002j.jpg"));
+    EXPECT_EQ(doc_->GetImageState(), ImageState::CapturedSaved);
+    QTest::qWait(0);  // queued caption updates
+    EXPECT_TRUE(save->isEnabled());
+
+    // Save As writes the file chosen in the dialog, in the format chosen there.
+    FileCommands& files = *frame.Files();
+    const std::string chosen = path("img/chosen.bmp");
+    files.chooseSaveAs = [&](int, int, const QString&) {
+        return std::optional<FileCommands::SaveAsChoice>(
+            FileCommands::SaveAsChoice{QString::fromStdString(chosen), 1, 0});
+    };
+    EXPECT_EQ(files.SaveAs(), 1);
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+    EXPECT_EQ(doc_->GetSavePath(), chosen);
+    EXPECT_EQ(doc_->m_SaveFormat, 6);
+
+    // Save of that file asks first; Cancel leaves it alone.
+    const auto written = std::filesystem::last_write_time(chosen);
+    int asked = 0;
+    files.askOverwrite = [&](const QString&) {
+        ++asked;
+        return FileCommands::Overwrite::Cancel;
+    };
+    EXPECT_EQ(files.Save(), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(std::filesystem::last_write_time(chosen), written);
+    EXPECT_TRUE(presenter_.errors.empty());
 }
 
 TEST_F(MainFrameTest, ExposureButtonPutsTheShotIntoTheStillPaneAndLiveResumes) {

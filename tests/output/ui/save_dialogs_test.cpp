@@ -108,8 +108,16 @@ TEST_F(FileDialogFixture, OpenAndSettingFileModes) {
     open.warn = [this](const QString& text, const QString&) { warnings << text; };
     EXPECT_FALSE(open.acceptName(QStringLiteral("/x/notes.txt")));
     EXPECT_TRUE(warnings.isEmpty());
-    EXPECT_TRUE(open.acceptName(QStringLiteral("/x/pic.JP2")));
+    // Opening needs an existing file; saving takes a new name.
+    const QString picture = dir.filePath(QStringLiteral("pic.JP2"));
+    EXPECT_FALSE(open.acceptName(picture));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(open.acceptName(dir.path()));  // a folder is not a picture
+    EXPECT_TRUE(open.acceptName(picture));
     EXPECT_EQ(open.imageType(), 3);
+    EXPECT_TRUE(saveDialog()->acceptName(dir.filePath(QStringLiteral("new.bmp"))));
 
     CKroFileDialog settings(CKroFileDialog::Mode::Save, QStringLiteral("kro"),
                             QStringLiteral("Setting Files(*.kro)|*.kro||"), true, 0);

@@ -1,0 +1,56 @@
+#include "output/document_file_names.h"
+
+#include "document/kro_doc.h"
+
+namespace lumo {
+
+FileNameSettings fileNameSettingsOf(const CKroDoc& document) {
+    FileNameSettings settings;
+    settings.saveFolder =
+        document.m_SaveFolder.empty() ? defaultImageFolder() : document.m_SaveFolder;
+    settings.savePrefix = document.m_SavePrefix;
+    settings.saveBody = document.m_SaveBody;
+    settings.fileFormat = static_cast<int>(document.m_FileFormat);
+    settings.fineMode = document.m_FineMode != 0;
+    settings.finePhotoMode = static_cast<int>(document.m_FinePhotoMode);
+    settings.quickPhotoMode = static_cast<int>(document.m_QuickPhotoMode);
+    settings.settingFilePath = document.SettingFilePath();
+    return settings;
+}
+
+namespace {
+
+std::string take(CKroDoc& document, const GeneratedName& name) {
+    if (name.path.empty()) {
+        return {};
+    }
+    document.SetSavePath(name.path, name.saveFormat, 24,
+                         name.saveQuality.value_or(document.m_SaveQuality));
+    document.m_SaveName = name.baseName;
+    return name.path;
+}
+
+}  // namespace
+
+std::string CreateNextFileName(CKroDoc& document, ExistingFiles existing,
+                               const CKroCreateFileName& names) {
+    return take(document, createNextName(fileNameSettingsOf(document), names, existing));
+}
+
+std::string CreateTimeStampedFileName(CKroDoc& document, const CKroCreateFileName& names) {
+    const FileNameSettings settings = fileNameSettingsOf(document);
+    std::string base = document.m_SaveName;
+    if (base.empty()) {
+        // No name made yet: the template's own name stands in as the base.
+        base = createNextName(settings, names, ExistingFiles::Allowed).baseName;
+    }
+    return take(document, createTimeStampedName(base, settings, names, ExistingFiles::Avoided));
+}
+
+void UpdateImageFolders(CKroDoc& document, const CKroCreateFileName& names) {
+    const DerivedFolders folders = deriveFolders(fileNameSettingsOf(document), names);
+    document.m_imageFolder = folders.imageFolder;
+    document.m_thumbnailFolder = folders.thumbnailFolder;
+}
+
+}  // namespace lumo

@@ -1,0 +1,67 @@
+#pragma once
+
+// The file output (component 302): saves the buffer's picture to the document's save path with
+// the document's format and quality, writes its thumbnail and the capture texts. Only a written
+// file makes the picture saved; a failure leaves the pending error 420:x, the state unsaved and
+// any file of that name as it was.
+//
+// Saves are automatic (the capture route with AutoSave, time-lapse shots) unless the Save or
+// Save As command allowed replacing for the next save: an automatic save never replaces a file.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "flow/component.h"
+#include "output/picture_save.h"
+
+namespace lumo {
+
+// Pixel size and unit texts of the scale calibration selected for Fine or Quick pictures.
+struct PixelResolution {
+    std::string size;
+    std::string unit;
+};
+using PixelResolutionSource = std::function<PixelResolution(bool fine)>;
+
+// The document's record of the current picture as the capture texts need it.
+CaptureTextInput captureTextInputOf(const CKroDoc& document, const std::string& fileName, int width,
+                                    int height, const std::tm& now,
+                                    const PixelResolution& resolution);
+
+class CKroFileOutput : public CKroImageOutput {
+public:
+    int Execute(short buffer) override;
+
+    // Set by the Save commands before the save route: the overlay choice (0-3) and whether
+    // the save may replace an existing file (the user agreed). Both fall back after one save.
+    void PrepareInteractiveSave(int overlayChoice, bool replaceAllowed) {
+        m_overlayChoice = overlayChoice;
+        m_replaceAllowed = replaceAllowed;
+    }
+    // Draws the chosen overlays onto the copy that is saved (the display of the still).
+    void SetOverlayBurner(OverlayBurner burner) { m_burner = std::move(burner); }
+    void SetPixelResolutionSource(PixelResolutionSource source) {
+        m_resolution = std::move(source);
+    }
+    void SetEnvironment(SaveEnvironment environment) { m_environment = std::move(environment); }
+    void SetClock(std::function<std::tm()> clock) { m_clock = std::move(clock); }
+
+    // What the thumbnail view is told after the last successful save: 0x40000 for a new file,
+    // 0x80000 for a replaced one; 0 after a failure.
+    std::uint32_t LastHint() const { return m_lastHint; }
+    const SaveOutcome& LastOutcome() const { return m_lastOutcome; }
+
+private:
+    int m_overlayChoice = 0;
+    bool m_replaceAllowed = false;
+    OverlayBurner m_burner;
+    PixelResolutionSource m_resolution;
+    SaveEnvironment m_environment;
+    std::function<std::tm()> m_clock;
+    std::uint32_t m_lastHint = 0;
+    SaveOutcome m_lastOutcome;
+};
+
+}  // namespace lumo

@@ -1,0 +1,201 @@
+#include "output/file_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "document/doc_fixture.h"
+#include "flow/buffer_control.h"
+#include "imaging/atomic_file.h"
+#include "output/capture_text.h"
+#include "output/document_file_names.h"
+#include "output/thumbnail.h"
+
+namespace lumo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr short kSlot = 2;
+
+Image colourPicture(int w, int h, std::uint8_t blue) {
+    Image image = Image::create(w, h, PixelFormat::BGR24);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = image.row(y) + x * 3;
+            p[0] = blue;
+            p[1] = static_cast<std::uint8_t>(y * 2);
+            p[2] = static_cast<std::uint8_t>(x * 2);
+        }
+    }
+    return image;
+}
+
+std::tm fixedTime() {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 14;
+    t.tm_min = 7;
+    t.tm_sec = 9;
+    return t;
+}
+
+class FileOutputTest : public testing_support::DocTest {
+protected:
+    void SetUp() override {
+        DocTest::SetUp();
+        doc_ = start();
+        doc_->m_SaveFolder = path("img");
+        doc_->m_SavePrefix = "Img_";
+        doc_->m_SaveBody = "$###";
+        doc_->m_FileFormat = 0;  // JPEG Fine
+        doc_->m_Sensitivity = 1;
+        doc_->m_FineMode = 1;
+        doc_->SnapshotCaptureInfo();
+        output_.SetBufferControl(&buffers_);
+        output_.AttachDocument(doc_.get());
+        output_.SetClock(fixedTime);
+        output_.SetPixelResolutionSource([](bool fine) {
+            return PixelResolution{fine ? "0.645" : "1.29", "um"};
+        });
+        ASSERT_EQ(buffers_.StoreBuffer(kSlot, colourPicture(160, 120, 40)), 1);
+    }
+    void TearDown() override { setWriteFaultHook(nullptr); }
+
+    // A captured shot waiting under the next generated name.
+    std::string captureShot() {
+        doc_->SetImageState(static_cast<int>(ImageState::Captured));
+        return CreateNextFileName(*doc_, ExistingFiles::Avoided);
+    }
+
+    std::unique_ptr<CKroDoc> doc_;
+    CKroBufferControl buffers_;
+    CKroFileOutput output_;
+};
+
+TEST_F(FileOutputTest, SavedShotHasThumbnailTextsAndSavedState) {
+    const std::string saved = captureShot();
+    ASSERT_EQ(saved, path("img") + "/Img_001.jpg");
+    ASSERT_EQ(output_.Execute(kSlot), 1);
+
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_TRUE(fs::exists(thumbnailPathFor(saved)));
+    EXPECT_EQ(doc_->GetImageState(), ImageState::CapturedSaved);
+    EXPECT_FALSE(doc_->IsPending());
+    EXPECT_EQ(output_.LastHint(), 0x40000u);
+    for (const std::string& file : {saved, thumbnailPathFor(saved)}) {
+        const auto texts = readCaptureTextsFromFile(file);
+        ASSERT_TRUE(texts.has_value()) << file;
+        EXPECT_EQ(texts->modeText, "[Img_001.jpg][Fine  160x120][ 90,1,0]");
+        EXPECT_EQ(texts->pixelResolutionText, "PixelResolution=0.645 um");
+        EXPECT_EQ(texts->dateTime, "2026:03:05 14:07:09");
+    }
+    EXPECT_EQ(doc_->m_modeText, "[Img_001.jpg][Fine  160x120][ 90,1,0]");
+}
+
+TEST_F(FileOutputTest, CaptureRecordMapsOntoTexts) {
+    struct Case {
+        ImageState state;
+        std::int32_t fine, resize, retouched;
+        const char* opened;
+        const char* modeText;
+        const char* pixelText;
+    };
+    const Case cases[] = {
+        {ImageState::Captured, 0, 2, 1, "", "[a.jpg][QR:50% 10x20][ 90,1,2]",
+         "PixelResolution=1.29 um"},
+        {ImageState::CapturedSaved, 1, 1, 0, "", "[a.jpg][F:75% 10x20][ 90,1,1]",
+         "PixelResolution=0.645 um"},
+        {ImageState::Loaded, 1, 0, 1, "[x.jpg][Quick 5x5][ 90,0,0]", "[a.jpg][QR 10x20]",
+         "PixelResolution=0.645 um"},
+        {ImageState::LoadedSaved, 1, 0, 0, "[x.jpg][zz]", "[a.jpg][10x20]",
+         "PixelResolution=0.645 um"},
+    };
+    for (const Case& c : cases) {
+        doc_->SetImageState(static_cast<int>(c.state));
+        doc_->m_FineMode = static_cast<std::uint32_t>(c.fine);
+        doc_->m_ResizeSave = c.resize != 0 ? 1 : 0;
+        doc_->m_ResizeSaveSize = c.resize != 0 ? static_cast<std::uint32_t>(c.resize - 1) : 0;
+        doc_->m_ExposureTime = 64;
+        doc_->SnapshotCaptureInfo();
+        doc_->MarkRetouched(c.retouched != 0);
+        doc_->m_modeText = c.opened;
+        const PixelResolution resolution =
+            c.fine != 0 ? PixelResolution{"0.645", "um"} : PixelResolution{"1.29", "um"};
+        const CaptureTextInput in =
+            captureTextInputOf(*doc_, "a.jpg", 10, 20, fixedTime(), resolution);
+        const CaptureTexts texts = buildCaptureTexts(in);
+        EXPECT_EQ(texts.modeText, c.modeText);
+        EXPECT_EQ(texts.pixelResolutionText, c.pixelText);
+        EXPECT_EQ(in.exposureUnits, 64u);
+        EXPECT_EQ(in.exposureScale, doc_->ExposureScale());
+    }
+}
+
+TEST_F(FileOutputTest, FailedWriteKeepsOldFileAndLeavesPictureUnsaved) {
+    const std::string target = captureShot();
+    fs::create_directories(fs::path(target).parent_path());
+    writeFile(fs::relative(target, dir_).string(), "old contents");
+    output_.PrepareInteractiveSave(0, true);  // the user agreed to replace it
+    setWriteFaultHook([](const std::string&, std::uint64_t) { return ENOSPC; });
+
+    EXPECT_EQ(output_.Execute(kSlot), 0);
+
+    int code = 0;
+    int subCode = 0;
+    ASSERT_TRUE(doc_->GetPendingError(code, subCode));
+    EXPECT_EQ(code, 420);
+    EXPECT_GE(subCode, 1);
+    EXPECT_LE(subCode, 6);
+    EXPECT_EQ(readFile(fs::relative(target, dir_).string()), "old contents");
+    EXPECT_EQ(doc_->GetImageState(), ImageState::Captured);
+    EXPECT_EQ(output_.LastHint(), 0u);
+}
+
+TEST_F(FileOutputTest, AutomaticSavesNeverReplace) {
+    const std::string first = captureShot();
+    ASSERT_EQ(output_.Execute(kSlot), 1);
+    ASSERT_EQ(buffers_.StoreBuffer(kSlot, colourPicture(160, 120, 200)), 1);
+    const std::string second = captureShot();
+    ASSERT_EQ(output_.Execute(kSlot), 1);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
+
+    // A name taken after it was generated: the automatic save fails and the file stays.
+    writeFile("img/Img_003.jpg", "someone else's");
+    doc_->SetSavePath(path("img") + "/Img_003.jpg", 98, 24, 2);
+    doc_->SetImageState(static_cast<int>(ImageState::Captured));
+    EXPECT_EQ(output_.Execute(kSlot), 0);
+    EXPECT_EQ(readFile("img/Img_003.jpg"), "someone else's");
+    EXPECT_EQ(doc_->GetImageState(), ImageState::Captured);
+
+    // The Save command may replace it, once.
+    output_.PrepareInteractiveSave(0, true);
+    EXPECT_EQ(output_.Execute(kSlot), 1);
+    EXPECT_EQ(output_.LastHint(), 0x80000u);
+    EXPECT_NE(readFile("img/Img_003.jpg"), "someone else's");
+}
+
+TEST_F(FileOutputTest, PercentInTextsAndPathsIsPlainText) {
+    doc_->m_SavePrefix = "%s%n%d_";
+    const std::string saved = captureShot();
+    ASSERT_NE(saved.find("%s%n%d_"), std::string::npos);
+    ASSERT_EQ(output_.Execute(kSlot), 1);
+    const auto texts = readCaptureTextsFromFile(saved);
+    ASSERT_TRUE(texts.has_value());
+    EXPECT_EQ(texts->modeText.rfind("[%s%n%d_001.jpg]", 0), 0u) << texts->modeText;
+}
+
+TEST_F(FileOutputTest, TimeStampedNamesFollowTheLastBaseName) {
+    captureShot();
+    const std::string stamped = CreateTimeStampedFileName(*doc_);
+    EXPECT_EQ(fs::path(stamped).filename().string().rfind("Img_001!", 0), 0u) << stamped;
+    EXPECT_EQ(doc_->GetSavePath(), stamped);
+}
+
+}  // namespace
+}  // namespace lumo
