@@ -33,6 +33,7 @@
 #include "output/display_output.h"
 #include "output/document_file_names.h"
 #include "output/ui/display_pane.h"
+#include "output/ui/file_dialog.h"
 #include "process/ui/shading_now_dialog.h"
 
 namespace lumo {
@@ -269,7 +270,9 @@ QAction* CMainFrame::Action(int command) const {
 void CMainFrame::CreateMenus() {
     // Commands whose dialogs belong to later work stay visible but disabled.
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    AddCommand(file, 57601, tr("&Open\tCtrl+O"), {}, false);
+    AddCommand(
+        file, 57601, tr("&Open\tCtrl+O"), [this] { OpenWithDialog(); }, true)
+        ->setShortcut(QKeySequence::Open);
     AddCommand(
         file, 57603, tr("&Save\tCtrl+S"), [this] { RunFileCommand(&FileCommands::Save); }, false)
         ->setShortcut(QKeySequence::Save);
@@ -390,7 +393,7 @@ void CMainFrame::CreateToolBar() {
         m_toolBar->addAction(action);
         return action;
     };
-    tool(57601, tr("Open"), {}, false);
+    tool(57601, tr("Open"), {}, true);
     tool(57603, tr("Save"), {}, false);
     m_toolBar->addSeparator();
     tool(32804, tr("Delete"), {}, false);
@@ -515,6 +518,33 @@ void CMainFrame::RunFileCommand(int (FileCommands::*command)()) {
 
 void CMainFrame::UpdateImageFolders() {
     lumo::UpdateImageFolders(m_doc);
+}
+
+void CMainFrame::OpenWithDialog() {
+    if (m_busy) {
+        return;
+    }
+    m_doc.ClearPendingError();
+    UpdateImageFolders();
+    const QString folder = QString::fromStdString(m_doc.m_imageFolder);
+    QString path;
+    if (chooseOpenPath) {
+        path = chooseOpenPath(folder);
+    } else {
+        CKroFileDialog dialog(CKroFileDialog::Mode::Open, QStringLiteral("jpg"),
+                              QString::fromLatin1(CKroFileDialog::kImageFilter), false,
+                              static_cast<int>(m_doc.m_FileFormat), this);
+        const std::string_view title = messageString(62493);
+        dialog.setWindowTitle(
+            QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+        dialog.setDirectory(folder);
+        if (dialog.exec() == QDialog::Accepted) {
+            path = dialog.path();
+        }
+    }
+    if (!path.isEmpty()) {
+        OpenPicture(path);
+    }
 }
 
 void CMainFrame::OpenPicture(const QString& path) {

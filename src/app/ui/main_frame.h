@@ -121,6 +121,9 @@ public:
     QWidget* ControlPane() const { return m_controlPane; }
     CKroMainControlView* ControlPanel() const { return m_panel; }
     const CKroShadingProcess& ShadingProcess() const { return m_shading; }
+    // Replaceable for tests: answers the chosen path, or an empty text on Cancel.
+    std::function<QString(const QString& folder)> chooseOpenPath;
+
     QLabel* ClockLabel() const { return m_clock; }
     UserToolList& UserTools() { return m_tools; }
     QAction* Action(int command) const;
@@ -183,6 +186,8 @@ private:
     void UpdateSaveCommands();
     void RunFileCommand(int (FileCommands::*command)());
     void OpenPicture(const QString& path);
+    // File > Open: the image file dialog in open mode on the image folder, then the open route.
+    void OpenWithDialog();
     QAction* AddCommand(QMenu* menu, int command, const QString& text,
                         std::function<void()> handler, bool enabled = true);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
@@ -267,6 +269,48 @@ TEST_F(MainFrameTest, ExposureButtonPutsTheShotIntoTheStillPaneAndLiveResumes) {
     EXPECT_TRUE(frame.IsLiveRunning());
     EXPECT_TRUE(frame.isEnabled());
     EXPECT_TRUE(waitForLiveFrames(frame, 2));
+}
+
+TEST_F(MainFrameTest, OpenCommandLoadsTheChosenPictureWithItsCaptureTexts) {
+    writeProgramIni("AutoSave=1\nSavePrefix=Img_\nSaveBody=$###\nFileFormat=4\n");
+    CMainFrame& frame = start();
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    frame.StopLive();
+    ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
+    ASSERT_EQ(frame.Capture(false), 1);
+    const std::string saved = path("img/Img_001.tif");
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    const Image shot = frame.Buffers().GetCurrentStill().clone();
+    const std::string modeText = doc_->m_modeText;
+
+    QString offered;
+    frame.chooseOpenPath = [&](const QString& folder) {
+        offered = folder;
+        return QString();  // Cancel changes nothing
+    };
+    frame.Action(57601)->trigger();
+    EXPECT_EQ(offered.toStdString(), path("img/"));
+    EXPECT_EQ(doc_->GetImageState(), ImageState::CapturedSaved);
+
+    frame.chooseOpenPath = [&](const QString&) { return QString::fromStdString(saved); };
+    frame.Action(57601)->trigger();
+    EXPECT_TRUE(presenter_.errors.empty());
+    EXPECT_EQ(doc_->GetImageState(), ImageState::Loaded);
+    const Image opened = frame.Buffers().GetCurrentStill();
+    ASSERT_EQ(opened.width(), shot.width());
+    ASSERT_EQ(opened.height(), shot.height());
+    EXPECT_EQ(0,
+              std::memcmp(opened.row(0), shot.row(0), static_cast<std::size_t>(shot.width()) * 3));
+    EXPECT_EQ(doc_->m_modeText, modeText);
+
+    // A file that is not a picture is reported, and the picture on screen stays.
+    writeFile("img/broken.jpg", "not a picture");
+    frame.chooseOpenPath = [&](const QString&) {
+        return QString::fromStdString(path("img/broken.jpg"));
+    };
+    frame.Action(57601)->trigger();
+    ASSERT_EQ(presenter_.errors.size(), 1u);
+    EXPECT_EQ(presenter_.errors[0].first, 120);
 }
 
 TEST_F(MainFrameTest, SwitchingShadingOnBuildsItsTablesAndLiveResumes) {
