@@ -21,29 +21,6 @@ void centredSpan(int centre, int extent, int& first, int& last) {
 
 }  // namespace
 
-LivePoint CameraToDisplay(LivePoint c, int mode) {
-    constexpr int W = kLiveFrameWidth;
-    constexpr int H = kLiveFrameHeight;
-    switch (mode) {
-        case 1:
-            return {H - c.y, c.x};
-        case 2:
-            return {W - c.x, H - c.y};
-        case 3:
-            return {c.y, W - c.x};
-        case 4:
-            return {W - c.x, c.y};
-        case 5:
-            return {H - c.y, W - c.x};
-        case 6:
-            return {c.x, H - c.y};
-        case 7:
-            return {c.y, c.x};
-        default:
-            return c;
-    }
-}
-
 LiveRect FocusRectangle(LivePoint focusPosition, int rotateReverseMode, bool dir90) {
     const LivePoint centre = CameraToDisplay(focusPosition, rotateReverseMode);
     const int width = dir90 ? kLiveFrameHeight : kLiveFrameWidth;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/coordinate_mode.h"
+
 namespace lumo {
 
 struct LivePoint {
@@ -16,15 +18,15 @@ struct LiveRect {
     bool operator==(const LiveRect&) const = default;
 };
 
-// Live frame size in camera orientation.
-inline constexpr int kLiveFrameWidth = 686;
-inline constexpr int kLiveFrameHeight = 512;
 // Side of the square the focus value is measured in.
 inline constexpr int kFocusRectSide = 80;
 
 // A point of the 686 x 512 live frame in camera orientation as shown under the combined
 // rotation and mirror code (0..7; other codes show it unchanged).
-LivePoint CameraToDisplay(LivePoint camera, int rotateReverseMode);
+inline LivePoint CameraToDisplay(LivePoint camera, int rotateReverseMode) {
+    const ViewPoint shown = cameraToDisplay(rotateReverseMode, ViewPoint{camera.x, camera.y});
+    return {shown.x, shown.y};
+}
 
 // The 80 x 80 focus square centred on the focus position (camera orientation), in display
 // orientation, shifted back inside the live frame (512 x 686 when dir90).
