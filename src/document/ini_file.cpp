@@ -132,7 +132,7 @@ void IniFile::parse(std::string_view bytes) {
                 --end;
             }
             line.content.assign(bytes.substr(pos, end - pos));
-            line.eol.assign(bytes.substr(end, nl + 1 - end));
+            line.eol = end < nl ? "\r\n" : "\n";
             pos = nl + 1;
         }
         lines_.push_back(std::move(line));

@@ -668,10 +668,16 @@ std::int32_t CameraSim::onShutter(SenslinkFrame* image, RectL rect, CameraRecord
             return 0;
         }
         const Duration period = scaled(std::max(kLiveFramePeriod, exposure + kReadout), s.settings);
-        const Duration spent = clock.now() - start;
-        if (!waitFor(period > spent ? period - spent : Duration::zero(), record, nullptr)) {
+        const bool inStep =
+            haveLiveFrame_ && lastLiveFrame_ <= start && lastLiveFrame_ + period >= start;
+        const Duration deadline = (inStep ? lastLiveFrame_ : start) + period;
+        const Duration now = clock.now();
+        if (!waitFor(deadline > now ? deadline - now : Duration::zero(), record, nullptr)) {
+            haveLiveFrame_ = false;
             return 0;
         }
+        lastLiveFrame_ = deadline;
+        haveLiveFrame_ = true;
     } else {
         setByte(record, kP0, 0);
         setByte(record, kP1, 0);

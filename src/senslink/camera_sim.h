@@ -83,6 +83,10 @@ private:
     long long powerChecks_ = 0;
     bool triggerPending_ = false;
     Duration lastTrigger_{};
+    // When the last live frame was delivered: frames come at the camera's own pace, so time the
+    // caller spends between two frames is not added to the frame period.
+    Duration lastLiveFrame_{};
+    bool haveLiveFrame_ = false;
     double focusBase_ = 0.0;
     Duration wanderStart_{};
     std::uint64_t generation_ = 0;  // bumped when the scene may have changed
