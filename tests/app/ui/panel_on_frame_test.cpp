@@ -12,6 +12,7 @@
 
 #include "app/ui/control_panel.h"
 #include "app/ui/fraction_number_edit.h"
+#include "app/ui/frame_fixture.h"
 #include "app/ui/main_frame.h"
 #include "document/kro_doc.h"
 #include "flow/ui/process_dialog.h"
@@ -20,57 +21,15 @@
 namespace lumo {
 namespace {
 
-struct RecordingPresenter : ErrorPresenter {
-    std::vector<std::pair<int, int>> errors;
-    bool showErrorDialog(int code, int subCode, std::string_view) override {
-        errors.emplace_back(code, subCode);
-        return true;
-    }
-    void showMessageBox(std::string_view, std::string_view) override {}
-};
-
-class PanelOnFrameTest : public ::testing::Test {
+class PanelOnFrameTest : public FrameFixture {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::path(::testing::TempDir()) / "panel_frame" / info->name();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "img");
-        sim::reset();
-        sim::Settings settings;
-        settings.slowdown = 0.05;
-        settings.warmupMs = 0;
-        sim::configure(settings);
-    }
-    void TearDown() override {
-        frame_.reset();
-        doc_.reset();
-        sim::reset();
-    }
-    // Settings in the test's own folder: the image folder inside it, a short exposure.
     CMainFrame& start(const std::string& extraUser) {
-        std::ofstream(dir_ / "Lumo1c.ini") << "[USER]\nSaveFolder=" << (dir_ / "img").string()
-                                           << "\nExposureTime=160\nLiveWindowLeft=0\n"
-                                           << extraUser;
-        doc_ = std::make_unique<CKroDoc>();
-        StartupOptions options;
-        options.programPath = (dir_ / "Lumo1c").string();
-        options.settingsFolder = dir_.string();
-        doc_->Startup(options);
-        FrameOptions frameOptions;
-        frameOptions.errorPresenter = &presenter_;
-        frameOptions.workArea = QRect(0, 0, 1280, 1024);
-        frame_ = std::make_unique<CMainFrame>(*doc_, frameOptions);
-        panel_ = frame_->ControlPanel();
-        frame_->show();
-        frame_->StartUp();
-        return *frame_;
+        writeProgramIni(extraUser);
+        CMainFrame& frame = FrameFixture::start();
+        panel_ = frame.ControlPanel();
+        return frame;
     }
 
-    std::filesystem::path dir_;
-    RecordingPresenter presenter_;
-    std::unique_ptr<CKroDoc> doc_;
-    std::unique_ptr<CMainFrame> frame_;
     CKroMainControlView* panel_ = nullptr;
 };
 
