@@ -129,41 +129,52 @@ std::string formatFontRecord(const FontRecord& font) {
     return out;
 }
 
-bool parseLineAttributes(std::string_view text, LineAttributes& attr) {
-    std::array<std::uint32_t, 4> v{};
-    std::array<Field, 4> f{};
-    for (std::size_t i = 0; i < v.size(); ++i) {
+namespace {
+
+// A comma-separated list of exactly N hexadecimal words; `values` changes only on success.
+template <std::size_t N>
+bool parseHexWords(std::string_view text, std::array<std::uint32_t, N>& values) {
+    std::array<std::uint32_t, N> v{};
+    std::array<Field, N> f{};
+    for (std::size_t i = 0; i < N; ++i) {
         f[i] = Field{F::Hex, &v[i]};
     }
     TextScanner s(text);
-    if (scanFields(s, f, false) != v.size()) {
+    if (scanFields(s, f, false) != N) {
         return false;
     }
-    attr.values = v;
+    values = v;
     return true;
+}
+
+template <std::size_t N>
+std::string formatHexWords(const std::array<std::uint32_t, N>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) {
+            out.push_back(',');
+        }
+        out += hex(values[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool parseLineAttributes(std::string_view text, LineAttributes& attr) {
+    return parseHexWords(text, attr.values);
 }
 
 std::string formatLineAttributes(const LineAttributes& a) {
-    return join({hex(a.values[0]), hex(a.values[1]), hex(a.values[2]), hex(a.values[3])});
+    return formatHexWords(a.values);
 }
 
 bool parseShapeAttributes(std::string_view text, ShapeAttributes& attr) {
-    std::array<std::uint32_t, 6> v{};
-    std::array<Field, 6> f{};
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        f[i] = Field{F::Hex, &v[i]};
-    }
-    TextScanner s(text);
-    if (scanFields(s, f, false) != v.size()) {
-        return false;
-    }
-    attr.values = v;
-    return true;
+    return parseHexWords(text, attr.values);
 }
 
 std::string formatShapeAttributes(const ShapeAttributes& a) {
-    return join({hex(a.values[0]), hex(a.values[1]), hex(a.values[2]), hex(a.values[3]),
-                 hex(a.values[4]), hex(a.values[5])});
+    return formatHexWords(a.values);
 }
 
 ScaleRecord defaultScaleRecord(int index) {
