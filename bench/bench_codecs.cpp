@@ -3,6 +3,7 @@
 // cjpeg and opj_compress are installed, they are timed on the same pixels as an outside check.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 // clang-format off
@@ -101,10 +102,11 @@ void writePlain(const std::string& path, const std::vector<std::uint8_t>& bytes)
     ::close(fd);
 }
 
-// --- JPEG -------------------------------------------------------------------------------------
-
-void BM_JpegSave(benchmark::State& state) {
-    const lumo::SaveRequest r = saveRequest(98, "fine.jpg");
+// Each timed save writes a new file, as an automatic save does. The file of the previous
+// round is removed with the clock stopped, so that dropping its cached pages is counted on
+// neither side of a ratio.
+void timeSaves(benchmark::State& state, int saveFormat, const char* name) {
+    const lumo::SaveRequest r = saveRequest(saveFormat, name);
     auto once = [&] {
         if (!lumo::savePicture(r, environment(state)).error.ok()) {
             state.SkipWithError("save failed");
@@ -112,8 +114,30 @@ void BM_JpegSave(benchmark::State& state) {
     };
     once();  // warm-up: first-touch costs stay out of the timing
     for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(r.path);
+        state.ResumeTiming();
         once();
     }
+}
+
+// The reference: the same bytes written to a new file with one plain write call.
+void timePlainWrites(benchmark::State& state, const std::vector<std::uint8_t>& bytes,
+                     const char* name) {
+    const std::string path = benchFolder() + name;
+    writePlain(path, bytes);  // warm-up
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        state.ResumeTiming();
+        writePlain(path, bytes);
+    }
+}
+
+// --- JPEG -------------------------------------------------------------------------------------
+
+void BM_JpegSave(benchmark::State& state) {
+    timeSaves(state, 98, "fine.jpg");
 }
 BENCHMARK(BM_JpegSave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -158,18 +182,9 @@ BENCHMARK(BM_JpegBareEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
 // --- JPEG 2000 --------------------------------------------------------------------------------
 
 void BM_Jp2Save(benchmark::State& state) {
-    lumo::SaveRequest r = saveRequest(163, "fine.jp2");
-    auto once = [&] {
-        if (!lumo::savePicture(r, environment(state)).error.ok()) {
-            state.SkipWithError("save failed");
-        }
-    };
-    once();  // warm-up: first-touch costs stay out of the timing
-    for (auto _ : state) {
-        once();
-    }
+    timeSaves(state, 163, "fine.jp2");
 }
-BENCHMARK(BM_Jp2Save)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Jp2Save)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 struct VectorSink {
     std::vector<std::uint8_t> bytes;
@@ -246,55 +261,27 @@ void BM_Jp2BareEncode(benchmark::State& state) {
         once();
     }
 }
-BENCHMARK(BM_Jp2BareEncode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Jp2BareEncode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // --- TIFF and BMP -----------------------------------------------------------------------------
 
 void BM_TiffSave(benchmark::State& state) {
-    const lumo::SaveRequest r = saveRequest(3, "fine.tif");
-    auto once = [&] {
-        if (!lumo::savePicture(r, environment(state)).error.ok()) {
-            state.SkipWithError("save failed");
-        }
-    };
-    once();  // warm-up: first-touch costs stay out of the timing
-    for (auto _ : state) {
-        once();
-    }
+    timeSaves(state, 3, "fine.tif");
 }
 BENCHMARK(BM_TiffSave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TiffPlainWrite(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = lumo::encodeTiff(fineShot()).bytes;
-    auto once = [&] { writePlain(benchFolder() + "plain.tif", bytes); };
-    once();  // warm-up: first-touch costs stay out of the timing
-    for (auto _ : state) {
-        once();
-    }
+    timePlainWrites(state, lumo::encodeTiff(fineShot()).bytes, "plain.tif");
 }
 BENCHMARK(BM_TiffPlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BmpSave(benchmark::State& state) {
-    const lumo::SaveRequest r = saveRequest(6, "fine.bmp");
-    auto once = [&] {
-        if (!lumo::savePicture(r, environment(state)).error.ok()) {
-            state.SkipWithError("save failed");
-        }
-    };
-    once();  // warm-up: first-touch costs stay out of the timing
-    for (auto _ : state) {
-        once();
-    }
+    timeSaves(state, 6, "fine.bmp");
 }
 BENCHMARK(BM_BmpSave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BmpPlainWrite(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = lumo::encodeBmp(fineShot()).bytes;
-    auto once = [&] { writePlain(benchFolder() + "plain.bmp", bytes); };
-    once();  // warm-up: first-touch costs stay out of the timing
-    for (auto _ : state) {
-        once();
-    }
+    timePlainWrites(state, lumo::encodeBmp(fineShot()).bytes, "plain.bmp");
 }
 BENCHMARK(BM_BmpPlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -302,12 +289,13 @@ BENCHMARK(BM_BmpPlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 // rename rather than the save's own work.
 void BM_BmpAtomicWrite(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = lumo::encodeBmp(fineShot()).bytes;
-    auto once = [&] {
-        lumo::writeFileAtomically(benchFolder() + "atomic.bmp", bytes,
-                                  lumo::Durability::RenameOnly);
-    };
+    const std::string path = benchFolder() + "atomic.bmp";
+    auto once = [&] { lumo::writeFileAtomically(path, bytes, lumo::Durability::RenameOnly); };
     once();  // warm-up: first-touch costs stay out of the timing
     for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        state.ResumeTiming();
         once();
     }
 }
@@ -385,7 +373,7 @@ void outsideReferences(const std::map<std::string, double>& seconds) {
         if (t > 0) {
             std::printf(
                 "outside reference: opj_compress %.1f ms; JPEG 2000 save / opj_compress = %.2f\n",
-                t * 1e3, seconds.at("BM_Jp2Save/1/iterations:2/real_time") / t);
+                t * 1e3, seconds.at("BM_Jp2Save/1/iterations:3/real_time") / t);
         }
     }
 }
@@ -394,6 +382,11 @@ void outsideReferences(const std::map<std::string, double>& seconds) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // A save and its reference allocate the same large buffers. With the allocator's adaptive
+    // thresholds, whichever runs second would find them already mapped from the first; fixed
+    // thresholds give both the same warmed-up heap.
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     fineShot();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -413,8 +406,8 @@ int main(int argc, char** argv) {
     std::printf("\nratios of wall time, save / reference:\n");
     ratio("JPEG save (Exif, thumbnail) / bare libjpeg-turbo", "BM_JpegSave/1/real_time",
           "BM_JpegBareEncode/real_time", 1.15);
-    ratio("JPEG 2000 save / bare OpenJPEG", "BM_Jp2Save/1/iterations:2/real_time",
-          "BM_Jp2BareEncode/iterations:2/real_time", 1.10);
+    ratio("JPEG 2000 save / bare OpenJPEG", "BM_Jp2Save/1/iterations:3/real_time",
+          "BM_Jp2BareEncode/iterations:3/real_time", 1.10);
     ratio("TIFF save / plain write of the same bytes", "BM_TiffSave/1/real_time",
           "BM_TiffPlainWrite/real_time", 1.5);
     ratio("BMP save / plain write of the same bytes", "BM_BmpSave/1/real_time",

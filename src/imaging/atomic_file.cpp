@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -80,14 +81,18 @@ bool AtomicFile::write(const void* data, std::size_t size) {
     if (fd_ < 0 || !result_.ok()) {
         return false;
     }
+    // While a fault hook is installed, writes go in small pieces so that an injected failure
+    // is met mid-file, as a real one would be.
+    const std::size_t piece = hookInstalled.load(std::memory_order_acquire)
+                                  ? std::size_t{1} << 16
+                                  : static_cast<std::size_t>(SSIZE_MAX);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     while (size > 0) {
-        const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
-        if (const int error = injectedFault(path_, static_cast<std::uint64_t>(offset))) {
+        if (const int error = injectedFault(path_, written_)) {
             fail(error);
             return false;
         }
-        const ssize_t n = ::write(fd_, bytes, size);
+        const ssize_t n = ::write(fd_, bytes, std::min(size, piece));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -96,6 +101,7 @@ bool AtomicFile::write(const void* data, std::size_t size) {
             return false;
         }
         bytes += n;
+        written_ += static_cast<std::uint64_t>(n);
         size -= static_cast<std::size_t>(n);
     }
     return true;
@@ -201,14 +207,7 @@ WriteResult writeFileAtomically(const std::string& path, std::span<const std::ui
     if (!file.open()) {
         return file.result();
     }
-    // Written in pieces so that a fault injected at an offset is met mid-file.
-    constexpr std::size_t kPiece = 1 << 16;
-    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-        const std::size_t n = std::min(kPiece, bytes.size() - at);
-        if (!file.write(bytes.data() + at, n)) {
-            break;
-        }
-    }
+    file.write(bytes.data(), bytes.size());
     return file.commit(replace);
 }
 

@@ -72,6 +72,7 @@ private:
     std::string tempPath_;
     Durability durability_;
     int fd_ = -1;
+    std::uint64_t written_ = 0;  // end of the sequential writes
     WriteResult result_;
 };
 

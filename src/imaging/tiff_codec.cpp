@@ -1,6 +1,7 @@
 #include "imaging/tiff_codec.h"
 
 #include "imaging/atomic_file.h"
+#include "imaging/pixel_ops.h"
 
 #include <tiffio.h>
 
@@ -254,17 +255,6 @@ void patchExposureTime(TiffIo& io, std::uint64_t ifd, ExifRational value) {
     }
 }
 
-void swapRedBlue(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int pixels) {
-    for (int x = 0; x < pixels; ++x, src += 3, dst += 3) {
-        const std::uint8_t b = src[0];
-        const std::uint8_t g = src[1];
-        const std::uint8_t r = src[2];
-        dst[0] = r;
-        dst[1] = g;
-        dst[2] = b;
-    }
-}
-
 // Writes the whole file through io; the message is set on failure.
 bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double dotsPerInch) {
     TiffPtr t = openStream(io, "wl");
@@ -293,9 +283,10 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double do
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    // Strips of about 256 KB: few directory entries, few write calls.
+    // Strips of about 1 MB: few directory entries and few write calls, which cost more than the
+    // bytes on some machines.
     const std::uint32_t rowBytes = static_cast<std::uint32_t>(image.width()) * channels;
-    const std::uint32_t rowsPerStrip = std::max<std::uint32_t>(1, (256u * 1024u) / rowBytes);
+    const std::uint32_t rowsPerStrip = std::max<std::uint32_t>(1, (1024u * 1024u) / rowBytes);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, dotsPerInch);
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, dotsPerInch);
@@ -303,21 +294,28 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double do
     if (exif != nullptr) {
         TIFFSetField(tif, TIFFTAG_EXIFIFD, exifOffset);
     }
-    std::vector<std::uint8_t> strip(static_cast<std::size_t>(rowBytes) * rowsPerStrip);
-    for (std::uint32_t first = 0, index = 0; first < static_cast<std::uint32_t>(image.height());
-         first += rowsPerStrip, ++index) {
-        const std::uint32_t rows = std::min<std::uint32_t>(rowsPerStrip, image.height() - first);
-        for (std::uint32_t r = 0; r < rows; ++r) {
+    const auto height = static_cast<std::uint32_t>(image.height());
+    const auto strips = static_cast<int>((height + rowsPerStrip - 1) / rowsPerStrip);
+    auto rowsOf = [&](int index) {
+        return std::min<std::uint32_t>(rowsPerStrip, height - index * rowsPerStrip);
+    };
+    // Kept from save to save: fresh pages for every strip buffer cost more than the copy.
+    thread_local std::vector<std::uint8_t> strip;
+    strip.resize(static_cast<std::size_t>(rowBytes) * rowsPerStrip);
+    for (int index = 0; index < strips; ++index) {
+        const std::uint32_t first = index * rowsPerStrip;
+        for (std::uint32_t r = 0; r < rowsOf(index); ++r) {
             const std::uint8_t* src = image.row(static_cast<int>(first + r));
             std::uint8_t* dst = strip.data() + static_cast<std::size_t>(r) * rowBytes;
             if (grey) {
                 std::memcpy(dst, src, rowBytes);
             } else {
-                swapRedBlue(src, dst, image.width());
+                copySwappingRedBlue(src, dst, image.width());
             }
         }
-        if (TIFFWriteEncodedStrip(tif, index, strip.data(),
-                                  static_cast<tmsize_t>(rows) * rowBytes) < 0) {
+        // Uncompressed: the strip goes to the file as it is, without libtiff's own copy.
+        if (TIFFWriteRawStrip(tif, index, strip.data(),
+                              static_cast<tmsize_t>(rowsOf(index)) * rowBytes) < 0) {
             return false;
         }
     }
@@ -427,6 +425,8 @@ DecodeResult decodeTiff(std::span<const std::uint8_t> bytes) {
                 } else {
                     std::memcpy(dst, line.data(), width);
                 }
+            } else if (channels == 3) {
+                copySwappingRedBlue(line.data(), dst, static_cast<int>(width));
             } else {
                 for (std::uint32_t x = 0; x < width; ++x) {
                     const std::uint8_t* p = line.data() + static_cast<std::size_t>(x) * channels;

@@ -4,7 +4,9 @@
 #include <sys/statvfs.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
+#include <system_error>
 
 #include "imaging/atomic_file.h"
 #include "imaging/bmp_codec.h"
@@ -116,6 +118,16 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
     outcome.texts = buildCaptureTexts(textInput);
     const ExifFields fields = captureExifFields(outcome.texts);
 
+    // The thumbnail is made while the picture is encoded and written, and stored after it, so
+    // that it can take the picture file's times. Without a second thread it is made inline.
+    const auto [thumbWidth, thumbHeight] = thumbnailSizeForSave(picture.width(), picture.height());
+    std::future<EncodeResult> thumbnail;
+    try {
+        thumbnail = std::async(std::launch::async, makeThumbnail, std::cref(picture), thumbWidth,
+                               thumbHeight, std::cref(fields));
+    } catch (const std::system_error&) {
+    }
+
     outcome.grey = isGreyPicture(picture);
     const Image encoded8 = outcome.grey ? toGray8(picture) : picture;
     if (encoded8.isNull()) {
@@ -179,10 +191,11 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
     }
 
     // Thumbnail failures are silent: the picture itself is saved.
-    const auto [w, h] = thumbnailSizeForSave(picture.width(), picture.height());
     outcome.thumbnailPath = thumbnailPathFor(request.path);
     outcome.thumbnailWritten =
-        writeThumbnail(picture, w, h, fields, outcome.thumbnailPath, request.path);
+        storeThumbnail(thumbnail.valid() ? thumbnail.get()
+                                         : makeThumbnail(picture, thumbWidth, thumbHeight, fields),
+                       outcome.thumbnailPath, request.path, environment.durability);
     return outcome;
 }
 

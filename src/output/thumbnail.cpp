@@ -67,24 +67,36 @@ int thumbnailFactorForRefresh(int width, int height) {
     return height < width ? width / 100 : height / 80;
 }
 
-bool writeThumbnail(const Image& picture, int width, int height, const ExifFields& fields,
-                    const std::string& thumbnailPath, const std::string& imagePath,
-                    Durability durability) {
+EncodeResult makeThumbnail(const Image& picture, int width, int height, const ExifFields& fields) {
     if (width <= 0 || height <= 0) {
-        return false;
+        return encodeFailure(CodecStatus::EncodeFailed, "empty thumbnail");
     }
     const Image small = shrinkToBgr(picture, width, height);
     if (small.isNull()) {
+        return encodeFailure(CodecStatus::OutOfMemory, "out of memory");
+    }
+    return encodeJpeg(small, kThumbnailQualityFactor, &fields);
+}
+
+bool storeThumbnail(const EncodeResult& thumbnail, const std::string& thumbnailPath,
+                    const std::string& imagePath, Durability durability) {
+    if (!thumbnail.ok()) {
         return false;
     }
     std::error_code ec;
     std::filesystem::create_directories(std::string(folderOf(thumbnailPath)), ec);
-    const EncodeResult encoded = encodeJpeg(small, kThumbnailQualityFactor, &fields);
-    if (!encoded.ok() || !writeFileAtomically(thumbnailPath, encoded.bytes, durability).ok()) {
+    if (!writeFileAtomically(thumbnailPath, thumbnail.bytes, durability).ok()) {
         return false;
     }
     copyFileTimes(imagePath, thumbnailPath);
     return true;
+}
+
+bool writeThumbnail(const Image& picture, int width, int height, const ExifFields& fields,
+                    const std::string& thumbnailPath, const std::string& imagePath,
+                    Durability durability) {
+    return storeThumbnail(makeThumbnail(picture, width, height, fields), thumbnailPath, imagePath,
+                          durability);
 }
 
 int refreshThumbnails(const std::string& imageFolder, const ThumbnailProgress& progress) {

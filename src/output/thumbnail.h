@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "imaging/atomic_file.h"
+#include "imaging/codec_result.h"
 #include "imaging/exif_block.h"
 #include "imaging/image.h"
 
@@ -22,12 +23,19 @@ std::pair<int, int> thumbnailSizeForSave(int width, int height);
 // height / 80; 0 means the file gets no thumbnail.
 int thumbnailFactorForRefresh(int width, int height);
 
-// Reduces the picture to width x height, writes it as JPEG with the fields to thumbnailPath
-// (creating its folder) and gives it the access and modification times of imagePath. False on
-// any failure; nothing partial is left behind.
+// Reduces the picture to width x height and encodes it as the thumbnail JPEG with the fields.
+EncodeResult makeThumbnail(const Image& picture, int width, int height, const ExifFields& fields);
+
+// Writes an encoded thumbnail to thumbnailPath (creating its folder) and gives it the access and
+// modification times of imagePath. A thumbnail can always be made again from its picture, so by
+// default it is not flushed to disk before the rename.
+bool storeThumbnail(const EncodeResult& thumbnail, const std::string& thumbnailPath,
+                    const std::string& imagePath, Durability durability = Durability::RenameOnly);
+
+// Both steps. False on any failure; nothing partial is left behind.
 bool writeThumbnail(const Image& picture, int width, int height, const ExifFields& fields,
                     const std::string& thumbnailPath, const std::string& imagePath,
-                    Durability durability = Durability::Flushed);
+                    Durability durability = Durability::RenameOnly);
 
 // Makes the thumbnails of every picture of the folder (.jpg .jpeg .bmp .tif .tiff .jp2, any
 // case) whose thumbnail is missing or has other times than the picture. progress(i, count) is

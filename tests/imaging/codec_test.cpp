@@ -14,7 +14,8 @@
 namespace lumo {
 namespace {
 
-// Smooth gradients with a little texture: odd widths exercise row padding.
+// Smooth gradients with a little texture: odd widths exercise row padding; every channel
+// differs, so a swapped pair shows.
 Image pattern(int w, int h, PixelFormat format) {
     Image image = Image::create(w, h, format);
     for (int y = 0; y < h; ++y) {
@@ -81,7 +82,9 @@ TEST(CodecTest, EveryFormatRoundTripsColourAndGreyPictures) {
     const ExifFields exif = sampleExif();
     for (const FormatCase& c : kFormats) {
         for (PixelFormat format : {PixelFormat::BGR24, PixelFormat::Gray8}) {
-            for (auto [w, h] : {std::pair{37, 23}, std::pair{1, 1}, std::pair{64, 3}}) {
+            // 700x600 colour spans more than one TIFF strip, the last one short.
+            for (auto [w, h] :
+                 {std::pair{37, 23}, std::pair{1, 1}, std::pair{64, 3}, std::pair{700, 600}}) {
                 SCOPED_TRACE(std::string(extensionFor(c.type)) + " " + std::to_string(w) + "x" +
                              std::to_string(h) +
                              (format == PixelFormat::Gray8 ? " grey" : " colour"));
