@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "annotation/pixel_size.h"
 #include "document/kro_doc.h"
 #include "flow/hints.h"
 #include "output/local_time.h"
@@ -35,6 +36,11 @@ CaptureTextInput captureTextInputOf(const CKroDoc& document, const std::string& 
     return in;
 }
 
+PixelResolution selectedPixelResolution(const CKroDoc& document, bool fine) {
+    const PixelSizeTexts texts = pixelSizeTexts(document.Scale(document.m_ScaleSelect));
+    return {fine ? texts.fine : texts.quick, texts.unit};
+}
+
 int CKroFileOutput::Execute(short buffer) {
     m_lastHint = 0;
     m_lastOutcome = SaveOutcome{};
@@ -65,10 +71,9 @@ int CKroFileOutput::Execute(short buffer) {
     request.burnOverlays = m_burner;
     request.replace = replaceAllowed ? Replace::Allowed : Replace::Never;
     const bool fine = doc->GetCaptureInfo().fine != 0;
-    request.captureText =
-        captureTextInputOf(*doc, fsPath.filename().string(), picture.width(), picture.height(),
-                           m_clock ? m_clock() : currentLocalTime(),
-                           m_resolution ? m_resolution(fine) : PixelResolution{});
+    request.captureText = captureTextInputOf(
+        *doc, fsPath.filename().string(), picture.width(), picture.height(),
+        m_clock ? m_clock() : currentLocalTime(), selectedPixelResolution(*doc, fine));
 
     if (!path.empty() && fsPath.has_parent_path()) {
         std::string folder = fsPath.parent_path().string() + "/";

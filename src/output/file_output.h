@@ -23,7 +23,8 @@ struct PixelResolution {
     std::string size;
     std::string unit;
 };
-using PixelResolutionSource = std::function<PixelResolution(bool fine)>;
+// The texts of the document's selected scale calibration.
+PixelResolution selectedPixelResolution(const CKroDoc& document, bool fine);
 
 // The document's record of the current picture as the capture texts need it.
 CaptureTextInput captureTextInputOf(const CKroDoc& document, const std::string& fileName, int width,
@@ -42,9 +43,6 @@ public:
     }
     // Draws the chosen overlays onto the copy that is saved (the display of the still).
     void SetOverlayBurner(OverlayBurner burner) { m_burner = std::move(burner); }
-    void SetPixelResolutionSource(PixelResolutionSource source) {
-        m_resolution = std::move(source);
-    }
     void SetEnvironment(SaveEnvironment environment) { m_environment = std::move(environment); }
     void SetClock(std::function<std::tm()> clock) { m_clock = std::move(clock); }
 
@@ -57,7 +55,6 @@ private:
     int m_overlayChoice = 0;
     bool m_replaceAllowed = false;
     OverlayBurner m_burner;
-    PixelResolutionSource m_resolution;
     SaveEnvironment m_environment;
     std::function<std::tm()> m_clock;
     std::uint32_t m_lastHint = 0;

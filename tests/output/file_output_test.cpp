@@ -58,9 +58,12 @@ protected:
         output_.SetBufferControl(&buffers_);
         output_.AttachDocument(doc_.get());
         output_.SetClock(fixedTime);
-        output_.SetPixelResolutionSource([](bool fine) {
-            return PixelResolution{fine ? "0.645" : "1.29", "um"};
-        });
+        // Calibration 2 selected: optical, objective 10x, 0.215 um per Fine pixel.
+        ScaleRecord optical = doc_->Scale(2);
+        optical.method = 0;
+        optical.objectiveMagnification = 10.0;
+        ASSERT_TRUE(doc_->SetScale(2, optical));
+        doc_->m_ScaleSelect = 2;
         ASSERT_EQ(buffers_.StoreBuffer(kSlot, colourPicture(160, 120, 40)), 1);
     }
     void TearDown() override { setWriteFaultHook(nullptr); }
@@ -90,7 +93,7 @@ TEST_F(FileOutputTest, SavedShotHasThumbnailTextsAndSavedState) {
         const auto texts = readCaptureTextsFromFile(file);
         ASSERT_TRUE(texts.has_value()) << file;
         EXPECT_EQ(texts->modeText, "[Img_001.jpg][Fine  160x120][ 90,1,0]");
-        EXPECT_EQ(texts->pixelResolutionText, "PixelResolution=0.645 um");
+        EXPECT_EQ(texts->pixelResolutionText, "PixelResolution=0.22 um");
         EXPECT_EQ(texts->dateTime, "2026:03:05 14:07:09");
     }
     EXPECT_EQ(doc_->m_modeText, "[Img_001.jpg][Fine  160x120][ 90,1,0]");
@@ -106,13 +109,13 @@ TEST_F(FileOutputTest, CaptureRecordMapsOntoTexts) {
     };
     const Case cases[] = {
         {ImageState::Captured, 0, 2, 1, "", "[a.jpg][QR:50% 10x20][ 90,1,2]",
-         "PixelResolution=1.29 um"},
+         "PixelResolution=0.65 um"},
         {ImageState::CapturedSaved, 1, 1, 0, "", "[a.jpg][F:75% 10x20][ 90,1,1]",
-         "PixelResolution=0.645 um"},
+         "PixelResolution=0.22 um"},
         {ImageState::Loaded, 1, 0, 1, "[x.jpg][Quick 5x5][ 90,0,0]", "[a.jpg][QR 10x20]",
-         "PixelResolution=0.645 um"},
+         "PixelResolution=0.22 um"},
         {ImageState::LoadedSaved, 1, 0, 0, "[x.jpg][zz]", "[a.jpg][10x20]",
-         "PixelResolution=0.645 um"},
+         "PixelResolution=0.22 um"},
     };
     for (const Case& c : cases) {
         doc_->SetImageState(static_cast<int>(c.state));
@@ -123,10 +126,8 @@ TEST_F(FileOutputTest, CaptureRecordMapsOntoTexts) {
         doc_->SnapshotCaptureInfo();
         doc_->MarkRetouched(c.retouched != 0);
         doc_->m_modeText = c.opened;
-        const PixelResolution resolution =
-            c.fine != 0 ? PixelResolution{"0.645", "um"} : PixelResolution{"1.29", "um"};
-        const CaptureTextInput in =
-            captureTextInputOf(*doc_, "a.jpg", 10, 20, fixedTime(), resolution);
+        const CaptureTextInput in = captureTextInputOf(*doc_, "a.jpg", 10, 20, fixedTime(),
+                                                       selectedPixelResolution(*doc_, c.fine != 0));
         const CaptureTexts texts = buildCaptureTexts(in);
         EXPECT_EQ(texts.modeText, c.modeText);
         EXPECT_EQ(texts.pixelResolutionText, c.pixelText);
