@@ -102,9 +102,14 @@ void writePlain(const std::string& path, const std::vector<std::uint8_t>& bytes)
     ::close(fd);
 }
 
-// Each timed save writes a new file, as an automatic save does. The file of the previous
-// round is removed with the clock stopped, so that dropping its cached pages is counted on
-// neither side of a ratio.
+// Second argument 0: each timed save writes a new file, as an automatic save does; the file of
+// the previous round is removed with the clock stopped, so that dropping its cached pages is
+// counted on neither side of a ratio. 1: each save replaces the file of the previous round, as
+// a Save over an existing picture does, and pays for dropping the old pages like the reference.
+bool replacing(const benchmark::State& state, int argument) {
+    return state.range(argument) == 1;
+}
+
 void timeSaves(benchmark::State& state, int saveFormat, const char* name) {
     const lumo::SaveRequest r = saveRequest(saveFormat, name);
     auto once = [&] {
@@ -114,22 +119,26 @@ void timeSaves(benchmark::State& state, int saveFormat, const char* name) {
     };
     once();  // warm-up: first-touch costs stay out of the timing
     for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(r.path);
-        state.ResumeTiming();
+        if (!replacing(state, 1)) {
+            state.PauseTiming();
+            std::filesystem::remove(r.path);
+            state.ResumeTiming();
+        }
         once();
     }
 }
 
-// The reference: the same bytes written to a new file with one plain write call.
+// The reference: the same bytes written with one plain write call (argument 0 as above).
 void timePlainWrites(benchmark::State& state, const std::vector<std::uint8_t>& bytes,
                      const char* name) {
     const std::string path = benchFolder() + name;
     writePlain(path, bytes);  // warm-up
     for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(path);
-        state.ResumeTiming();
+        if (!replacing(state, 0)) {
+            state.PauseTiming();
+            std::filesystem::remove(path);
+            state.ResumeTiming();
+        }
         writePlain(path, bytes);
     }
 }
@@ -139,7 +148,7 @@ void timePlainWrites(benchmark::State& state, const std::vector<std::uint8_t>& b
 void BM_JpegSave(benchmark::State& state) {
     timeSaves(state, 98, "fine.jpg");
 }
-BENCHMARK(BM_JpegSave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JpegSave)->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // libjpeg-turbo alone with the encoder's settings: quality 98, 4:4:4, BGR rows, memory output.
 void BM_JpegBareEncode(benchmark::State& state) {
@@ -184,7 +193,7 @@ BENCHMARK(BM_JpegBareEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Jp2Save(benchmark::State& state) {
     timeSaves(state, 163, "fine.jp2");
 }
-BENCHMARK(BM_Jp2Save)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Jp2Save)->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 struct VectorSink {
     std::vector<std::uint8_t> bytes;
@@ -268,22 +277,22 @@ BENCHMARK(BM_Jp2BareEncode)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 void BM_TiffSave(benchmark::State& state) {
     timeSaves(state, 3, "fine.tif");
 }
-BENCHMARK(BM_TiffSave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TiffSave)->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TiffPlainWrite(benchmark::State& state) {
     timePlainWrites(state, lumo::encodeTiff(fineShot()).bytes, "plain.tif");
 }
-BENCHMARK(BM_TiffPlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TiffPlainWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BmpSave(benchmark::State& state) {
     timeSaves(state, 6, "fine.bmp");
 }
-BENCHMARK(BM_BmpSave)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BmpSave)->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BmpPlainWrite(benchmark::State& state) {
     timePlainWrites(state, lumo::encodeBmp(fineShot()).bytes, "plain.bmp");
 }
-BENCHMARK(BM_BmpPlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BmpPlainWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same bytes through the atomic writer: how much of the save is the temporary file and
 // rename rather than the save's own work.
@@ -362,7 +371,7 @@ void outsideReferences(const std::map<std::string, double>& seconds) {
             std::printf(
                 "outside reference: cjpeg %.1f ms (file read and write included); JPEG save / "
                 "cjpeg = %.2f\n",
-                t * 1e3, seconds.at("BM_JpegSave/1/real_time") / t);
+                t * 1e3, seconds.at("BM_JpegSave/1/0/real_time") / t);
         }
     }
     if (opj) {
@@ -373,7 +382,7 @@ void outsideReferences(const std::map<std::string, double>& seconds) {
         if (t > 0) {
             std::printf(
                 "outside reference: opj_compress %.1f ms; JPEG 2000 save / opj_compress = %.2f\n",
-                t * 1e3, seconds.at("BM_Jp2Save/1/iterations:3/real_time") / t);
+                t * 1e3, seconds.at("BM_Jp2Save/1/0/iterations:3/real_time") / t);
         }
     }
 }
@@ -404,17 +413,21 @@ int main(int argc, char** argv) {
         }
     };
     std::printf("\nratios of wall time, save / reference:\n");
-    ratio("JPEG save (Exif, thumbnail) / bare libjpeg-turbo", "BM_JpegSave/1/real_time",
+    ratio("JPEG save (Exif, thumbnail) / bare libjpeg-turbo", "BM_JpegSave/1/0/real_time",
           "BM_JpegBareEncode/real_time", 1.15);
-    ratio("JPEG 2000 save / bare OpenJPEG", "BM_Jp2Save/1/iterations:3/real_time",
+    ratio("JPEG 2000 save / bare OpenJPEG", "BM_Jp2Save/1/0/iterations:3/real_time",
           "BM_Jp2BareEncode/iterations:3/real_time", 1.10);
-    ratio("TIFF save / plain write of the same bytes", "BM_TiffSave/1/real_time",
-          "BM_TiffPlainWrite/real_time", 1.5);
-    ratio("BMP save / plain write of the same bytes", "BM_BmpSave/1/real_time",
-          "BM_BmpPlainWrite/real_time", 1.5);
-    ratio("(atomic write / plain write of the same bytes)", "BM_BmpAtomicWrite/real_time",
-          "BM_BmpPlainWrite/real_time", 1.5);
-    if (s.count("BM_JpegSave/1/real_time")) {
+    ratio("TIFF save, new file / plain write", "BM_TiffSave/1/0/real_time",
+          "BM_TiffPlainWrite/0/real_time", 1.5);
+    ratio("TIFF save, replacing a file / plain write", "BM_TiffSave/1/1/real_time",
+          "BM_TiffPlainWrite/1/real_time", 1.5);
+    ratio("BMP save, new file / plain write", "BM_BmpSave/1/0/real_time",
+          "BM_BmpPlainWrite/0/real_time", 1.5);
+    ratio("BMP save, replacing a file / plain write", "BM_BmpSave/1/1/real_time",
+          "BM_BmpPlainWrite/1/real_time", 1.5);
+    ratio("(atomic write / plain write, new file)", "BM_BmpAtomicWrite/real_time",
+          "BM_BmpPlainWrite/0/real_time", 1.5);
+    if (s.count("BM_JpegSave/1/0/real_time")) {
         outsideReferences(s);
     }
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include "imaging/atomic_file.h"
 #include "imaging/pixel_ops.h"
+#include "imaging/strip_prefetcher.h"
 
 #include <tiffio.h>
 
@@ -299,22 +300,29 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double do
     auto rowsOf = [&](int index) {
         return std::min<std::uint32_t>(rowsPerStrip, height - index * rowsPerStrip);
     };
-    // Kept from save to save: fresh pages for every strip buffer cost more than the copy.
-    thread_local std::vector<std::uint8_t> strip;
-    strip.resize(static_cast<std::size_t>(rowBytes) * rowsPerStrip);
-    for (int index = 0; index < strips; ++index) {
-        const std::uint32_t first = index * rowsPerStrip;
-        for (std::uint32_t r = 0; r < rowsOf(index); ++r) {
-            const std::uint8_t* src = image.row(static_cast<int>(first + r));
-            std::uint8_t* dst = strip.data() + static_cast<std::size_t>(r) * rowBytes;
-            if (grey) {
-                std::memcpy(dst, src, rowBytes);
-            } else {
-                copySwappingRedBlue(src, dst, image.width());
+    // Kept from save to save: fresh pages for the strip buffers cost more than the copy.
+    thread_local std::vector<std::uint8_t> buffers[2];
+    for (auto& buffer : buffers) {
+        buffer.resize(static_cast<std::size_t>(rowBytes) * rowsPerStrip);
+    }
+    // The next strip is put in file order (and in RGB order) while this one is written.
+    StripPrefetcher prefetcher(
+        strips, buffers[0].data(), buffers[1].data(), [&](int index, std::uint8_t* out) {
+            const std::uint32_t first = index * rowsPerStrip;
+            for (std::uint32_t r = 0; r < rowsOf(index); ++r) {
+                const std::uint8_t* src = image.row(static_cast<int>(first + r));
+                std::uint8_t* dst = out + static_cast<std::size_t>(r) * rowBytes;
+                if (grey) {
+                    std::memcpy(dst, src, rowBytes);
+                } else {
+                    copySwappingRedBlue(src, dst, image.width());
+                }
             }
-        }
+        });
+    for (int index = 0; index < strips; ++index) {
+        const std::uint8_t* strip = prefetcher.next();
         // Uncompressed: the strip goes to the file as it is, without libtiff's own copy.
-        if (TIFFWriteRawStrip(tif, index, strip.data(),
+        if (TIFFWriteRawStrip(tif, index, const_cast<std::uint8_t*>(strip),
                               static_cast<tmsize_t>(rowsOf(index)) * rowBytes) < 0) {
             return false;
         }
