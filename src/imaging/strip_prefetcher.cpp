@@ -5,9 +5,9 @@
 
 namespace lumo {
 
-StripPrefetcher::StripPrefetcher(int count, std::uint8_t* first, std::uint8_t* second, Fill fill)
-    : count_(count), buffers_{first, second}, fill_(std::move(fill)) {
-    if (count_ < 2) {
+StripPrefetcher::StripPrefetcher(int count, std::vector<std::uint8_t*> buffers, Fill fill)
+    : count_(buffers.empty() ? 0 : count), buffers_(std::move(buffers)), fill_(std::move(fill)) {
+    if (count_ < 2 || buffers_.size() < 2) {
         return;  // nothing to overlap: next() fills inline
     }
     try {
@@ -32,14 +32,15 @@ StripPrefetcher::~StripPrefetcher() {
 void StripPrefetcher::run() {
     for (int i = 0; i < count_; ++i) {
         {
-            // Strip i reuses the buffer of strip i - 2, which the caller must have let go.
+            // Strip i reuses the buffer of strip i - n, which the caller must have let go.
+            const int n = static_cast<int>(buffers_.size());
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || released_ >= i - 1; });
+            changed_.wait(lock, [&] { return stopping_ || released_ >= i - n + 1; });
             if (stopping_) {
                 return;
             }
         }
-        fill_(i, buffers_[i & 1]);
+        fill_(i, slot(i));
         {
             std::lock_guard lock(mutex_);
             filled_ = i + 1;
@@ -52,7 +53,7 @@ const std::uint8_t* StripPrefetcher::next() {
     if (taken_ >= count_) {
         return nullptr;
     }
-    std::uint8_t* strip = buffers_[taken_ & 1];
+    std::uint8_t* strip = slot(taken_);
     if (!filler_.joinable()) {
         fill_(taken_++, strip);
         return strip;

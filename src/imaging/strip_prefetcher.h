@@ -2,14 +2,16 @@
 
 // Fills numbered strips on a second thread while the caller writes out the previous one, so a
 // conversion (such as reordering colour channels) overlaps the file write instead of adding
-// to it. Two caller-owned buffers take turns; the caller reads the strips strictly in order.
-// When no thread can be started, each strip is filled when it is asked for.
+// to it. The caller-owned buffers take turns, so the filler may run that many strips ahead; the
+// caller reads the strips strictly in order. When no thread can be started, each strip is filled
+// when it is asked for.
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace lumo {
 
@@ -18,7 +20,7 @@ public:
     // fill(index, out) writes strip index into out, which holds one strip.
     using Fill = std::function<void(int index, std::uint8_t* out)>;
 
-    StripPrefetcher(int count, std::uint8_t* first, std::uint8_t* second, Fill fill);
+    StripPrefetcher(int count, std::vector<std::uint8_t*> buffers, Fill fill);
     ~StripPrefetcher();  // stops the filler early when the caller gave up
     StripPrefetcher(const StripPrefetcher&) = delete;
     StripPrefetcher& operator=(const StripPrefetcher&) = delete;
@@ -29,9 +31,10 @@ public:
 
 private:
     void run();
+    std::uint8_t* slot(int index) const { return buffers_[index % buffers_.size()]; }
 
     const int count_;
-    std::uint8_t* const buffers_[2];
+    const std::vector<std::uint8_t*> buffers_;
     Fill fill_;
     // Waiting blocks rather than spins: on a small machine the filler needs the processor.
     std::mutex mutex_;

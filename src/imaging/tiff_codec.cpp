@@ -256,6 +256,9 @@ void patchExposureTime(TiffIo& io, std::uint64_t ifd, ExifRational value) {
     }
 }
 
+// Strips converted ahead of the writer: one being written, one being filled.
+constexpr int kStripBuffers = 2;
+
 // Writes the whole file through io; the message is set on failure.
 bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double dotsPerInch) {
     TiffPtr t = openStream(io, "wl");
@@ -301,24 +304,25 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double do
         return std::min<std::uint32_t>(rowsPerStrip, height - index * rowsPerStrip);
     };
     // Kept from save to save: fresh pages for the strip buffers cost more than the copy.
-    thread_local std::vector<std::uint8_t> buffers[2];
-    for (auto& buffer : buffers) {
+    thread_local std::vector<std::uint8_t> kept[kStripBuffers];
+    std::vector<std::uint8_t*> buffers;
+    for (auto& buffer : kept) {
         buffer.resize(static_cast<std::size_t>(rowBytes) * rowsPerStrip);
+        buffers.push_back(buffer.data());
     }
-    // The next strip is put in file order (and in RGB order) while this one is written.
-    StripPrefetcher prefetcher(
-        strips, buffers[0].data(), buffers[1].data(), [&](int index, std::uint8_t* out) {
-            const std::uint32_t first = index * rowsPerStrip;
-            for (std::uint32_t r = 0; r < rowsOf(index); ++r) {
-                const std::uint8_t* src = image.row(static_cast<int>(first + r));
-                std::uint8_t* dst = out + static_cast<std::size_t>(r) * rowBytes;
-                if (grey) {
-                    std::memcpy(dst, src, rowBytes);
-                } else {
-                    copySwappingRedBlue(src, dst, image.width());
-                }
+    // The next strips are put in file order (and in RGB order) while this one is written.
+    StripPrefetcher prefetcher(strips, std::move(buffers), [&](int index, std::uint8_t* out) {
+        const std::uint32_t first = index * rowsPerStrip;
+        for (std::uint32_t r = 0; r < rowsOf(index); ++r) {
+            const std::uint8_t* src = image.row(static_cast<int>(first + r));
+            std::uint8_t* dst = out + static_cast<std::size_t>(r) * rowBytes;
+            if (grey) {
+                std::memcpy(dst, src, rowBytes);
+            } else {
+                copySwappingRedBlue(src, dst, image.width());
             }
-        });
+        }
+    });
     for (int index = 0; index < strips; ++index) {
         const std::uint8_t* strip = prefetcher.next();
         // Uncompressed: the strip goes to the file as it is, without libtiff's own copy.

@@ -2,20 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace lumo {
 namespace {
 
 TEST(StripPrefetcherTest, StripsArriveInOrderAndEachBufferIsRefilledOnlyAfterItsTurn) {
-    for (int count : {0, 1, 2, 7}) {
-        SCOPED_TRACE(count);
-        std::uint8_t a[4] = {};
-        std::uint8_t b[4] = {};
+    for (auto [count, bufferCount] : {std::pair{0, 2}, std::pair{1, 2}, std::pair{2, 2},
+                                      std::pair{7, 2}, std::pair{7, 3}, std::pair{9, 1}}) {
+        SCOPED_TRACE(std::to_string(count) + " strips, " + std::to_string(bufferCount) +
+                     " buffers");
+        std::vector<std::array<std::uint8_t, 4>> storage(static_cast<std::size_t>(bufferCount));
+        std::vector<std::uint8_t*> buffers;
+        for (auto& b : storage) {
+            buffers.push_back(b.data());
+        }
         std::vector<int> seen;
         {
-            StripPrefetcher prefetcher(count, a, b, [](int index, std::uint8_t* out) {
+            StripPrefetcher prefetcher(count, buffers, [](int index, std::uint8_t* out) {
                 for (int i = 0; i < 4; ++i) {
                     out[i] = static_cast<std::uint8_t>(index);
                 }
@@ -40,7 +48,7 @@ TEST(StripPrefetcherTest, GivingUpEarlyStopsTheFiller) {
     std::uint8_t b[1] = {};
     std::atomic<int> fills{0};
     {
-        StripPrefetcher prefetcher(1000, a, b, [&fills](int, std::uint8_t*) { ++fills; });
+        StripPrefetcher prefetcher(1000, {a, b}, [&fills](int, std::uint8_t*) { ++fills; });
         ASSERT_NE(prefetcher.next(), nullptr);
     }  // must return, not wait for 1000 strips
     EXPECT_LE(fills.load(), 3);
