@@ -272,27 +272,33 @@ void BM_Jp2BareEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_Jp2BareEncode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Writes of a few milliseconds are at the mercy of the page cache and the other work on the
+// machine: each is measured five times and compared by its median.
+void shortWrites(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 // --- TIFF and BMP -----------------------------------------------------------------------------
 
 void BM_TiffSave(benchmark::State& state) {
     timeSaves(state, 3, "fine.tif");
 }
-BENCHMARK(BM_TiffSave)->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TiffSave)->Args({1, 0})->Args({1, 1})->Apply(shortWrites);
 
 void BM_TiffPlainWrite(benchmark::State& state) {
     timePlainWrites(state, lumo::encodeTiff(fineShot()).bytes, "plain.tif");
 }
-BENCHMARK(BM_TiffPlainWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TiffPlainWrite)->Arg(0)->Arg(1)->Apply(shortWrites);
 
 void BM_BmpSave(benchmark::State& state) {
     timeSaves(state, 6, "fine.bmp");
 }
-BENCHMARK(BM_BmpSave)->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BmpSave)->Args({1, 0})->Args({1, 1})->Apply(shortWrites);
 
 void BM_BmpPlainWrite(benchmark::State& state) {
     timePlainWrites(state, lumo::encodeBmp(fineShot()).bytes, "plain.bmp");
 }
-BENCHMARK(BM_BmpPlainWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BmpPlainWrite)->Arg(0)->Arg(1)->Apply(shortWrites);
 
 // The same bytes through the atomic writer: how much of the save is the temporary file and
 // rename rather than the save's own work.
@@ -308,7 +314,7 @@ void BM_BmpAtomicWrite(benchmark::State& state) {
         once();
     }
 }
-BENCHMARK(BM_BmpAtomicWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BmpAtomicWrite)->Apply(shortWrites);
 
 // Keeps each benchmark's time per iteration for the ratio lines.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -316,11 +322,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-                cpuSeconds[run.benchmark_name()] =
-                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            // Repeated benchmarks are known by their median, under the plain name.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.iterations > 0 && (run.run_type == Run::RT_Iteration || median)) {
+                const std::string name = median ? run.run_name.str() : run.benchmark_name();
+                seconds[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                cpuSeconds[name] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
             }
         }
     }
@@ -417,16 +424,16 @@ int main(int argc, char** argv) {
           "BM_JpegBareEncode/real_time", 1.15);
     ratio("JPEG 2000 save / bare OpenJPEG", "BM_Jp2Save/1/0/iterations:3/real_time",
           "BM_Jp2BareEncode/iterations:3/real_time", 1.10);
-    ratio("TIFF save, new file / plain write", "BM_TiffSave/1/0/real_time",
-          "BM_TiffPlainWrite/0/real_time", 1.5);
-    ratio("TIFF save, replacing a file / plain write", "BM_TiffSave/1/1/real_time",
-          "BM_TiffPlainWrite/1/real_time", 1.5);
-    ratio("BMP save, new file / plain write", "BM_BmpSave/1/0/real_time",
-          "BM_BmpPlainWrite/0/real_time", 1.5);
-    ratio("BMP save, replacing a file / plain write", "BM_BmpSave/1/1/real_time",
-          "BM_BmpPlainWrite/1/real_time", 1.5);
-    ratio("(atomic write / plain write, new file)", "BM_BmpAtomicWrite/real_time",
-          "BM_BmpPlainWrite/0/real_time", 1.5);
+    ratio("TIFF save, new file / plain write", "BM_TiffSave/1/0/repeats:5/real_time",
+          "BM_TiffPlainWrite/0/repeats:5/real_time", 1.5);
+    ratio("TIFF save, replacing a file / plain write", "BM_TiffSave/1/1/repeats:5/real_time",
+          "BM_TiffPlainWrite/1/repeats:5/real_time", 1.5);
+    ratio("BMP save, new file / plain write", "BM_BmpSave/1/0/repeats:5/real_time",
+          "BM_BmpPlainWrite/0/repeats:5/real_time", 1.5);
+    ratio("BMP save, replacing a file / plain write", "BM_BmpSave/1/1/repeats:5/real_time",
+          "BM_BmpPlainWrite/1/repeats:5/real_time", 1.5);
+    ratio("(atomic write / plain write, new file)", "BM_BmpAtomicWrite/repeats:5/real_time",
+          "BM_BmpPlainWrite/0/repeats:5/real_time", 1.5);
     if (s.count("BM_JpegSave/1/0/real_time")) {
         outsideReferences(s);
     }
