@@ -10,6 +10,7 @@
 #include "app/ui/frame_diagnostics.h"
 #include "app/ui/instance_beacon.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/termination_signals.h"
 #include "document/kro_doc.h"
 #include "lumo_version.h"
 
@@ -71,6 +72,10 @@ int main(int argc, char* argv[]) {
         window.raise();
         window.activateWindow();
     });
+    // The session ending or Ctrl+C closes the window the normal way, so settings are kept.
+    lumo::TerminationSignals termination;
+    QObject::connect(&termination, &lumo::TerminationSignals::terminationRequested, &window,
+                     [&window](int) { lumo::closeWhenPossible(&window); });
     window.show();
     window.StartUp();
     lumo::scheduleDiagnostics(window);
