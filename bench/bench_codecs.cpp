@@ -190,87 +190,112 @@ BENCHMARK(BM_JpegBareEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- JPEG 2000 --------------------------------------------------------------------------------
 
-void BM_Jp2Save(benchmark::State& state) {
-    timeSaves(state, 163, "fine.jp2");
-}
-BENCHMARK(BM_Jp2Save)->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
 struct VectorSink {
     std::vector<std::uint8_t> bytes;
     std::uint64_t pos = 0;
 };
 
 // OpenJPEG alone: the same lossless parameters and threads, to a memory stream.
-void BM_Jp2BareEncode(benchmark::State& state) {
+bool bareJp2Encode() {
     const Image& image = fineShot();
     const int w = image.width();
     const int h = image.height();
-    auto once = [&] {
-        opj_image_cmptparm_t params[3] = {};
-        for (auto& p : params) {
-            p.dx = p.dy = 1;
-            p.w = static_cast<OPJ_UINT32>(w);
-            p.h = static_cast<OPJ_UINT32>(h);
-            p.prec = 8;
-        }
-        opj_image_t* jimage = opj_image_create(3, params, OPJ_CLRSPC_SRGB);
-        jimage->x1 = static_cast<OPJ_UINT32>(w);
-        jimage->y1 = static_cast<OPJ_UINT32>(h);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* src = image.row(y);
-            const std::size_t at = static_cast<std::size_t>(y) * w;
-            for (int x = 0; x < w; ++x) {
-                jimage->comps[2].data[at + x] = src[x * 3];
-                jimage->comps[1].data[at + x] = src[x * 3 + 1];
-                jimage->comps[0].data[at + x] = src[x * 3 + 2];
-            }
-        }
-        opj_cparameters_t cp;
-        opj_set_default_encoder_parameters(&cp);
-        cp.tcp_numlayers = 1;
-        cp.tcp_rates[0] = 0;
-        cp.cp_disto_alloc = 1;
-        cp.tcp_mct = 1;
-        cp.numresolution = 6;
-        opj_codec_t* codec = opj_create_compress(OPJ_CODEC_JP2);
-        opj_setup_encoder(codec, &cp, jimage);
-        opj_codec_set_threads(codec,
-                              static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-        VectorSink sink;
-        opj_stream_t* stream = opj_stream_create(1 << 20, OPJ_FALSE);
-        opj_stream_set_user_data(stream, &sink, nullptr);
-        opj_stream_set_write_function(stream, [](void* b, OPJ_SIZE_T n, void* u) -> OPJ_SIZE_T {
-            auto* s = static_cast<VectorSink*>(u);
-            if (s->pos + n > s->bytes.size()) {
-                s->bytes.resize(s->pos + n);
-            }
-            std::memcpy(s->bytes.data() + s->pos, b, n);
-            s->pos += n;
-            return n;
-        });
-        opj_stream_set_skip_function(stream, [](OPJ_OFF_T n, void* u) -> OPJ_OFF_T {
-            static_cast<VectorSink*>(u)->pos += static_cast<std::uint64_t>(n);
-            return n;
-        });
-        opj_stream_set_seek_function(stream, [](OPJ_OFF_T n, void* u) -> OPJ_BOOL {
-            static_cast<VectorSink*>(u)->pos = static_cast<std::uint64_t>(n);
-            return OPJ_TRUE;
-        });
-        if (!opj_start_compress(codec, jimage, stream) || !opj_encode(codec, stream) ||
-            !opj_end_compress(codec, stream)) {
-            state.SkipWithError("OpenJPEG failed");
-        }
-        opj_stream_destroy(stream);
-        opj_destroy_codec(codec);
-        opj_image_destroy(jimage);
-        benchmark::DoNotOptimize(sink.bytes.data());
-    };
-    once();  // warm-up: first-touch costs stay out of the timing
-    for (auto _ : state) {
-        once();
+    opj_image_cmptparm_t params[3] = {};
+    for (auto& p : params) {
+        p.dx = p.dy = 1;
+        p.w = static_cast<OPJ_UINT32>(w);
+        p.h = static_cast<OPJ_UINT32>(h);
+        p.prec = 8;
     }
+    opj_image_t* jimage = opj_image_create(3, params, OPJ_CLRSPC_SRGB);
+    jimage->x1 = static_cast<OPJ_UINT32>(w);
+    jimage->y1 = static_cast<OPJ_UINT32>(h);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* src = image.row(y);
+        const std::size_t at = static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            jimage->comps[2].data[at + x] = src[x * 3];
+            jimage->comps[1].data[at + x] = src[x * 3 + 1];
+            jimage->comps[0].data[at + x] = src[x * 3 + 2];
+        }
+    }
+    opj_cparameters_t cp;
+    opj_set_default_encoder_parameters(&cp);
+    cp.tcp_numlayers = 1;
+    cp.tcp_rates[0] = 0;
+    cp.cp_disto_alloc = 1;
+    cp.tcp_mct = 1;
+    cp.numresolution = 6;
+    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_JP2);
+    opj_setup_encoder(codec, &cp, jimage);
+    opj_codec_set_threads(codec,
+                          static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    VectorSink sink;
+    opj_stream_t* stream = opj_stream_create(1 << 20, OPJ_FALSE);
+    opj_stream_set_user_data(stream, &sink, nullptr);
+    opj_stream_set_write_function(stream, [](void* b, OPJ_SIZE_T n, void* u) -> OPJ_SIZE_T {
+        auto* s = static_cast<VectorSink*>(u);
+        if (s->pos + n > s->bytes.size()) {
+            s->bytes.resize(s->pos + n);
+        }
+        std::memcpy(s->bytes.data() + s->pos, b, n);
+        s->pos += n;
+        return n;
+    });
+    opj_stream_set_skip_function(stream, [](OPJ_OFF_T n, void* u) -> OPJ_OFF_T {
+        static_cast<VectorSink*>(u)->pos += static_cast<std::uint64_t>(n);
+        return n;
+    });
+    opj_stream_set_seek_function(stream, [](OPJ_OFF_T n, void* u) -> OPJ_BOOL {
+        static_cast<VectorSink*>(u)->pos = static_cast<std::uint64_t>(n);
+        return OPJ_TRUE;
+    });
+    const bool ok = opj_start_compress(codec, jimage, stream) && opj_encode(codec, stream) &&
+                    opj_end_compress(codec, stream);
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(jimage);
+    benchmark::DoNotOptimize(sink.bytes.data());
+    return ok;
 }
-BENCHMARK(BM_Jp2BareEncode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A JPEG 2000 encode takes about a second and leaves the allocator warm for whatever runs
+// next, so the save and the bare encode are timed alternately, round by round, and compared
+// by their medians (counters save_ms and bare_ms).
+void BM_Jp2SaveAndBareEncode(benchmark::State& state) {
+    const lumo::SaveRequest r = saveRequest(163, "fine.jp2");
+    std::vector<double> save;
+    std::vector<double> bare;
+    auto seconds = [](auto from) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    bool ok = lumo::savePicture(r, environment(state)).error.ok() && bareJp2Encode();  // warm-up
+    for (auto _ : state) {
+        std::filesystem::remove(r.path);
+        const auto t0 = std::chrono::steady_clock::now();
+        ok = lumo::savePicture(r, environment(state)).error.ok() && ok;
+        save.push_back(seconds(t0));
+        const auto t1 = std::chrono::steady_clock::now();
+        ok = bareJp2Encode() && ok;
+        bare.push_back(seconds(t1));
+    }
+    if (!ok) {
+        state.SkipWithError("JPEG 2000 encoding failed");
+        return;
+    }
+    state.counters["save_ms"] = median(save) * 1e3;
+    state.counters["bare_ms"] = median(bare) * 1e3;
+}
+BENCHMARK(BM_Jp2SaveAndBareEncode)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Writes of a few milliseconds are at the mercy of the page cache and the other work on the
 // machine: each is measured five times and compared by its median.
@@ -316,6 +341,8 @@ void BM_BmpAtomicWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_BmpAtomicWrite)->Apply(shortWrites);
 
+const std::string kJp2Pair = "BM_Jp2SaveAndBareEncode/1/iterations:3/real_time";
+
 // Keeps each benchmark's time per iteration for the ratio lines.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -328,6 +355,12 @@ public:
                 const std::string name = median ? run.run_name.str() : run.benchmark_name();
                 seconds[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
                 cpuSeconds[name] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            }
+            // Benchmarks that time several things report them as millisecond counters.
+            for (const auto& [key, counter] : run.counters) {
+                if (key.ends_with("_ms")) {
+                    seconds[run.benchmark_name() + ":" + key] = counter.value / 1e3;
+                }
             }
         }
     }
@@ -349,10 +382,10 @@ bool haveTool(const char* name) {
 
 // The outside reference tools read the same pixels from a binary PPM.
 void outsideReferences(const std::map<std::string, double>& seconds) {
-    const bool cjpeg = haveTool("cjpeg");
-    const bool opj = haveTool("opj_compress");
+    const bool cjpeg = haveTool("cjpeg") && seconds.count("BM_JpegSave/1/0/real_time");
+    const bool opj = haveTool("opj_compress") && seconds.count(kJp2Pair + ":save_ms");
     if (!cjpeg && !opj) {
-        std::printf("outside reference: cjpeg / opj_compress not installed\n");
+        std::printf("outside reference: cjpeg / opj_compress not installed or not run\n");
         return;
     }
     const Image& image = fineShot();
@@ -389,7 +422,7 @@ void outsideReferences(const std::map<std::string, double>& seconds) {
         if (t > 0) {
             std::printf(
                 "outside reference: opj_compress %.1f ms; JPEG 2000 save / opj_compress = %.2f\n",
-                t * 1e3, seconds.at("BM_Jp2Save/1/0/iterations:3/real_time") / t);
+                t * 1e3, seconds.at(kJp2Pair + ":save_ms") / t);
         }
     }
 }
@@ -413,17 +446,20 @@ int main(int argc, char** argv) {
     // it says little about the multithreaded JPEG 2000 encoder.
     auto ratio = [&s, &cpu](const char* label, const std::string& a, const std::string& b,
                             double target) {
-        if (s.count(a) && s.count(b) && s.at(b) > 0 && cpu.at(b) > 0) {
+        if (s.count(a) && s.count(b) && s.at(b) > 0) {
             const double r = s.at(a) / s.at(b);
-            std::printf("%-48s %.3f  (target <= %.2f)%s   processor time %.3f\n", label, r, target,
-                        r <= target ? "" : "  OVER", cpu.at(a) / cpu.at(b));
+            std::printf("%-48s %.3f  (target <= %.2f)%s", label, r, target,
+                        r <= target ? "" : "  OVER");
+            if (cpu.count(a) && cpu.count(b) && cpu.at(b) > 0) {
+                std::printf("   processor time %.3f", cpu.at(a) / cpu.at(b));
+            }
+            std::printf("\n");
         }
     };
     std::printf("\nratios of wall time, save / reference:\n");
     ratio("JPEG save (Exif, thumbnail) / bare libjpeg-turbo", "BM_JpegSave/1/0/real_time",
           "BM_JpegBareEncode/real_time", 1.15);
-    ratio("JPEG 2000 save / bare OpenJPEG", "BM_Jp2Save/1/0/iterations:3/real_time",
-          "BM_Jp2BareEncode/iterations:3/real_time", 1.10);
+    ratio("JPEG 2000 save / bare OpenJPEG", kJp2Pair + ":save_ms", kJp2Pair + ":bare_ms", 1.10);
     ratio("TIFF save, new file / plain write", "BM_TiffSave/1/0/repeats:5/real_time",
           "BM_TiffPlainWrite/0/repeats:5/real_time", 1.5);
     ratio("TIFF save, replacing a file / plain write", "BM_TiffSave/1/1/repeats:5/real_time",
@@ -434,9 +470,7 @@ int main(int argc, char** argv) {
           "BM_BmpPlainWrite/1/repeats:5/real_time", 1.5);
     ratio("(atomic write / plain write, new file)", "BM_BmpAtomicWrite/repeats:5/real_time",
           "BM_BmpPlainWrite/0/repeats:5/real_time", 1.5);
-    if (s.count("BM_JpegSave/1/0/real_time")) {
-        outsideReferences(s);
-    }
+    outsideReferences(s);
     std::error_code ec;
     std::filesystem::remove_all(benchFolder(), ec);
     benchmark::Shutdown();
