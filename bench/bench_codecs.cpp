@@ -1,6 +1,7 @@
 // Saving a Fine shot in every format against the bare library call (or plain write) that does
-// the same encoding work, measured in one run and printed as ratios. When the reference tools
-// cjpeg and opj_compress are installed, they are timed on the same pixels as an outside check.
+// the same encoding work, timed alternately in one run and printed as ratios of medians. When
+// the reference tools cjpeg and opj_compress are installed, they are timed on the same pixels
+// as an outside check.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -12,10 +13,13 @@
 // clang-format on
 #include <openjpeg-2.5/openjpeg.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -78,14 +82,6 @@ lumo::SaveRequest saveRequest(int saveFormat, const char* name) {
     return r;
 }
 
-// Argument 0: flushed to disk before the rename (the default); 1: rename only, like the plain
-// reference writes.
-lumo::SaveEnvironment environment(const benchmark::State& state) {
-    lumo::SaveEnvironment env;
-    env.durability = state.range(0) == 0 ? lumo::Durability::Flushed : lumo::Durability::RenameOnly;
-    return env;
-}
-
 void writePlain(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -102,91 +98,121 @@ void writePlain(const std::string& path, const std::vector<std::uint8_t>& bytes)
     ::close(fd);
 }
 
-// Second argument 0: each timed save writes a new file, as an automatic save does; the file of
-// the previous round is removed with the clock stopped, so that dropping its cached pages is
-// counted on neither side of a ratio. 1: each save replaces the file of the previous round, as
-// a Save over an existing picture does, and pays for dropping the old pages like the reference.
-bool replacing(const benchmark::State& state, int argument) {
-    return state.range(argument) == 1;
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void timeSaves(benchmark::State& state, int saveFormat, const char* name) {
-    const lumo::SaveRequest r = saveRequest(saveFormat, name);
-    auto once = [&] {
-        if (!lumo::savePicture(r, environment(state)).error.ok()) {
-            state.SkipWithError("save failed");
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// A save and its reference, timed alternately round by round, so that neither inherits a
+// warmer allocator or page cache from a run of the other. prepare runs before each round and
+// is not counted. The medians are reported as the counters save_ms and reference_ms, with the
+// calling thread's processor time as save_cpu_ms and reference_cpu_ms.
+struct Pair {
+    std::function<void()> prepare = [] {};
+    std::function<bool()> save;
+    std::function<bool()> reference;
+};
+
+void timeAlternately(benchmark::State& state, const Pair& pair) {
+    std::vector<double> wall[2];
+    std::vector<double> cpu[2];
+    const std::function<bool()>* sides[2] = {&pair.save, &pair.reference};
+    bool ok = pair.save() && pair.reference();  // warm-up: first-touch costs stay out
+    for (auto _ : state) {
+        pair.prepare();
+        for (int side = 0; side < 2; ++side) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadSeconds();
+            ok = (*sides[side])() && ok;
+            cpu[side].push_back(threadSeconds() - cpuStart);
+            wall[side].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
+    }
+    if (!ok) {
+        state.SkipWithError("a save or its reference failed");
+        return;
+    }
+    state.counters["save_ms"] = median(wall[0]) * 1e3;
+    state.counters["reference_ms"] = median(wall[1]) * 1e3;
+    state.counters["save_cpu_ms"] = median(cpu[0]) * 1e3;
+    state.counters["reference_cpu_ms"] = median(cpu[1]) * 1e3;
+}
+
+// Saves are renamed into place without a flush, as the program saves pictures and as the
+// plain reference writes are left.
+bool save(const lumo::SaveRequest& request) {
+    return lumo::savePicture(request).error.ok();
+}
+
+// Argument 0: every round writes new files, as automatic saves do (the files of the previous
+// round are removed before it). 1: every round replaces the files of the previous one, as a
+// Save over an existing picture does, and both sides pay for dropping the old pages.
+Pair saveAgainstPlainWrite(const benchmark::State& state, int saveFormat, const char* name,
+                           std::vector<std::uint8_t> bytes) {
+    const lumo::SaveRequest request = saveRequest(saveFormat, name);
+    const std::string plain = benchFolder() + "plain-" + name;
+    Pair pair;
+    if (state.range(0) == 0) {
+        pair.prepare = [request, plain] {
+            std::filesystem::remove(request.path);
+            std::filesystem::remove(plain);
+        };
+    }
+    pair.save = [request] { return save(request); };
+    pair.reference = [plain, bytes = std::move(bytes)] {
+        writePlain(plain, bytes);
+        return true;
     };
-    once();  // warm-up: first-touch costs stay out of the timing
-    for (auto _ : state) {
-        if (!replacing(state, 1)) {
-            state.PauseTiming();
-            std::filesystem::remove(r.path);
-            state.ResumeTiming();
-        }
-        once();
-    }
-}
-
-// The reference: the same bytes written with one plain write call (argument 0 as above).
-void timePlainWrites(benchmark::State& state, const std::vector<std::uint8_t>& bytes,
-                     const char* name) {
-    const std::string path = benchFolder() + name;
-    writePlain(path, bytes);  // warm-up
-    for (auto _ : state) {
-        if (!replacing(state, 0)) {
-            state.PauseTiming();
-            std::filesystem::remove(path);
-            state.ResumeTiming();
-        }
-        writePlain(path, bytes);
-    }
+    return pair;
 }
 
 // --- JPEG -------------------------------------------------------------------------------------
 
-void BM_JpegSave(benchmark::State& state) {
-    timeSaves(state, 98, "fine.jpg");
-}
-BENCHMARK(BM_JpegSave)->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // libjpeg-turbo alone with the encoder's settings: quality 98, 4:4:4, BGR rows, memory output.
-void BM_JpegBareEncode(benchmark::State& state) {
+bool bareJpegEncode() {
     const Image& image = fineShot();
-    auto once = [&] {
-        jpeg_compress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_compress(&cinfo);
-        unsigned char* buffer = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&cinfo, &buffer, &size);
-        cinfo.image_width = static_cast<JDIMENSION>(image.width());
-        cinfo.image_height = static_cast<JDIMENSION>(image.height());
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_EXT_BGR;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, lumo::jpegQualityForFactor(2), TRUE);
-        for (int c = 0; c < 3; ++c) {
-            cinfo.comp_info[c].h_samp_factor = 1;
-            cinfo.comp_info[c].v_samp_factor = 1;
-        }
-        jpeg_start_compress(&cinfo, TRUE);
-        while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW row = const_cast<JSAMPROW>(image.row(static_cast<int>(cinfo.next_scanline)));
-            jpeg_write_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
-        benchmark::DoNotOptimize(buffer);
-        std::free(buffer);
-    };
-    once();  // warm-up: first-touch costs stay out of the timing
-    for (auto _ : state) {
-        once();
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width());
+    cinfo.image_height = static_cast<JDIMENSION>(image.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, lumo::jpegQualityForFactor(2), TRUE);
+    for (int c = 0; c < 3; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
     }
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.row(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    benchmark::DoNotOptimize(buffer);
+    std::free(buffer);
+    return size > 0;
 }
-BENCHMARK(BM_JpegBareEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Jpeg(benchmark::State& state) {
+    const lumo::SaveRequest request = saveRequest(98, "fine.jpg");
+    timeAlternately(state, {[request] { std::filesystem::remove(request.path); },
+                            [request] { return save(request); }, bareJpegEncode});
+}
+BENCHMARK(BM_Jpeg)->Iterations(15);
 
 // --- JPEG 2000 --------------------------------------------------------------------------------
 
@@ -259,113 +285,63 @@ bool bareJp2Encode() {
     return ok;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+void BM_Jp2(benchmark::State& state) {
+    const lumo::SaveRequest request = saveRequest(163, "fine.jp2");
+    timeAlternately(state, {[request] { std::filesystem::remove(request.path); },
+                            [request] { return save(request); }, bareJp2Encode});
 }
-
-// A JPEG 2000 encode takes about a second and leaves the allocator warm for whatever runs
-// next, so the save and the bare encode are timed alternately, round by round, and compared
-// by their medians (counters save_ms and bare_ms).
-void BM_Jp2SaveAndBareEncode(benchmark::State& state) {
-    const lumo::SaveRequest r = saveRequest(163, "fine.jp2");
-    std::vector<double> save;
-    std::vector<double> bare;
-    auto seconds = [](auto from) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-    };
-    bool ok = lumo::savePicture(r, environment(state)).error.ok() && bareJp2Encode();  // warm-up
-    for (auto _ : state) {
-        std::filesystem::remove(r.path);
-        const auto t0 = std::chrono::steady_clock::now();
-        ok = lumo::savePicture(r, environment(state)).error.ok() && ok;
-        save.push_back(seconds(t0));
-        const auto t1 = std::chrono::steady_clock::now();
-        ok = bareJp2Encode() && ok;
-        bare.push_back(seconds(t1));
-    }
-    if (!ok) {
-        state.SkipWithError("JPEG 2000 encoding failed");
-        return;
-    }
-    state.counters["save_ms"] = median(save) * 1e3;
-    state.counters["bare_ms"] = median(bare) * 1e3;
-}
-BENCHMARK(BM_Jp2SaveAndBareEncode)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
-
-// Writes of a few milliseconds are at the mercy of the page cache and the other work on the
-// machine: each is measured five times and compared by its median.
-void shortWrites(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-}
+BENCHMARK(BM_Jp2)->Iterations(3);
 
 // --- TIFF and BMP -----------------------------------------------------------------------------
 
-void BM_TiffSave(benchmark::State& state) {
-    timeSaves(state, 3, "fine.tif");
+void BM_Tiff(benchmark::State& state) {
+    timeAlternately(
+        state, saveAgainstPlainWrite(state, 3, "fine.tif", lumo::encodeTiff(fineShot()).bytes));
 }
-BENCHMARK(BM_TiffSave)->Args({1, 0})->Args({1, 1})->Apply(shortWrites);
+BENCHMARK(BM_Tiff)->Arg(0)->Arg(1)->Iterations(60);
 
-void BM_TiffPlainWrite(benchmark::State& state) {
-    timePlainWrites(state, lumo::encodeTiff(fineShot()).bytes, "plain.tif");
+void BM_Bmp(benchmark::State& state) {
+    timeAlternately(state,
+                    saveAgainstPlainWrite(state, 6, "fine.bmp", lumo::encodeBmp(fineShot()).bytes));
 }
-BENCHMARK(BM_TiffPlainWrite)->Arg(0)->Arg(1)->Apply(shortWrites);
+BENCHMARK(BM_Bmp)->Arg(0)->Arg(1)->Iterations(60);
 
-void BM_BmpSave(benchmark::State& state) {
-    timeSaves(state, 6, "fine.bmp");
-}
-BENCHMARK(BM_BmpSave)->Args({1, 0})->Args({1, 1})->Apply(shortWrites);
-
-void BM_BmpPlainWrite(benchmark::State& state) {
-    timePlainWrites(state, lumo::encodeBmp(fineShot()).bytes, "plain.bmp");
-}
-BENCHMARK(BM_BmpPlainWrite)->Arg(0)->Arg(1)->Apply(shortWrites);
-
-// The same bytes through the atomic writer: how much of the save is the temporary file and
+// The same bytes through the atomic writer: how much of a save is the temporary file and the
 // rename rather than the save's own work.
-void BM_BmpAtomicWrite(benchmark::State& state) {
+void BM_AtomicWrite(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = lumo::encodeBmp(fineShot()).bytes;
-    const std::string path = benchFolder() + "atomic.bmp";
-    auto once = [&] { lumo::writeFileAtomically(path, bytes, lumo::Durability::RenameOnly); };
-    once();  // warm-up: first-touch costs stay out of the timing
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(path);
-        state.ResumeTiming();
-        once();
-    }
+    const std::string atomic = benchFolder() + "atomic.bmp";
+    const std::string plain = benchFolder() + "plain-atomic.bmp";
+    timeAlternately(
+        state,
+        {[&] {
+             std::filesystem::remove(atomic);
+             std::filesystem::remove(plain);
+         },
+         [&] {
+             return lumo::writeFileAtomically(atomic, bytes, lumo::Durability::RenameOnly).ok();
+         },
+         [&] {
+             writePlain(plain, bytes);
+             return true;
+         }});
 }
-BENCHMARK(BM_BmpAtomicWrite)->Apply(shortWrites);
+BENCHMARK(BM_AtomicWrite)->Iterations(60);
 
-const std::string kJp2Pair = "BM_Jp2SaveAndBareEncode/1/iterations:3/real_time";
-
-// Keeps each benchmark's time per iteration for the ratio lines.
+// Keeps the counters of every benchmark for the ratio lines, as "<name>:<counter>" in seconds.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            // Repeated benchmarks are known by their median, under the plain name.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.iterations > 0 && (run.run_type == Run::RT_Iteration || median)) {
-                const std::string name = median ? run.run_name.str() : run.benchmark_name();
-                seconds[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-                cpuSeconds[name] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-            }
-            // Benchmarks that time several things report them as millisecond counters.
+            const std::string& args = run.run_name.args;
+            const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
             for (const auto& [key, counter] : run.counters) {
-                if (key.ends_with("_ms")) {
-                    seconds[run.benchmark_name() + ":" + key] = counter.value / 1e3;
-                }
+                seconds[name + ":" + key] = counter.value / 1e3;
             }
         }
     }
     std::map<std::string, double> seconds;
-    std::map<std::string, double> cpuSeconds;
 };
 
 double timeCommand(const std::string& command) {
@@ -382,8 +358,8 @@ bool haveTool(const char* name) {
 
 // The outside reference tools read the same pixels from a binary PPM.
 void outsideReferences(const std::map<std::string, double>& seconds) {
-    const bool cjpeg = haveTool("cjpeg") && seconds.count("BM_JpegSave/1/0/real_time");
-    const bool opj = haveTool("opj_compress") && seconds.count(kJp2Pair + ":save_ms");
+    const bool cjpeg = haveTool("cjpeg") && seconds.count("BM_Jpeg:save_ms");
+    const bool opj = haveTool("opj_compress") && seconds.count("BM_Jp2:save_ms");
     if (!cjpeg && !opj) {
         std::printf("outside reference: cjpeg / opj_compress not installed or not run\n");
         return;
@@ -411,7 +387,7 @@ void outsideReferences(const std::map<std::string, double>& seconds) {
             std::printf(
                 "outside reference: cjpeg %.1f ms (file read and write included); JPEG save / "
                 "cjpeg = %.2f\n",
-                t * 1e3, seconds.at("BM_JpegSave/1/0/real_time") / t);
+                t * 1e3, seconds.at("BM_Jpeg:save_ms") / t);
         }
     }
     if (opj) {
@@ -422,7 +398,7 @@ void outsideReferences(const std::map<std::string, double>& seconds) {
         if (t > 0) {
             std::printf(
                 "outside reference: opj_compress %.1f ms; JPEG 2000 save / opj_compress = %.2f\n",
-                t * 1e3, seconds.at(kJp2Pair + ":save_ms") / t);
+                t * 1e3, seconds.at("BM_Jp2:save_ms") / t);
         }
     }
 }
@@ -431,45 +407,40 @@ void outsideReferences(const std::map<std::string, double>& seconds) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    // A save and its reference allocate the same large buffers. With the allocator's adaptive
-    // thresholds, whichever runs second would find them already mapped from the first; fixed
-    // thresholds give both the same warmed-up heap.
+    // Fixed allocator thresholds: with the adaptive ones, the large buffers of a save or its
+    // reference would be mapped afresh or not depending on what ran before.
     mallopt(M_MMAP_THRESHOLD, 512 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     fineShot();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& s = reporter.seconds;
-    const auto& cpu = reporter.cpuSeconds;
     // Wall time is the target; processor time is shown too because the saves also wait for the
     // disk, which other work on the machine can slow down. It counts the calling thread only, so
-    // it says little about the multithreaded JPEG 2000 encoder.
-    auto ratio = [&s, &cpu](const char* label, const std::string& a, const std::string& b,
-                            double target) {
-        if (s.count(a) && s.count(b) && s.at(b) > 0) {
-            const double r = s.at(a) / s.at(b);
-            std::printf("%-48s %.3f  (target <= %.2f)%s", label, r, target,
-                        r <= target ? "" : "  OVER");
-            if (cpu.count(a) && cpu.count(b) && cpu.at(b) > 0) {
-                std::printf("   processor time %.3f", cpu.at(a) / cpu.at(b));
-            }
-            std::printf("\n");
+    // it says little about work done on other threads (the JPEG 2000 encoder, a save's
+    // thumbnail and TIFF strips).
+    auto ratio = [&s](const char* label, const std::string& benchmarkName, double target) {
+        const std::string key = benchmarkName + ":";
+        if (!s.count(key + "save_ms") || !(s.at(key + "reference_ms") > 0)) {
+            return;
         }
+        const double r = s.at(key + "save_ms") / s.at(key + "reference_ms");
+        std::printf("%-48s %.3f  (target <= %.2f)%s", label, r, target,
+                    r <= target ? "" : "  OVER");
+        if (s.at(key + "reference_cpu_ms") > 0) {
+            std::printf("   processor time %.3f",
+                        s.at(key + "save_cpu_ms") / s.at(key + "reference_cpu_ms"));
+        }
+        std::printf("\n");
     };
-    std::printf("\nratios of wall time, save / reference:\n");
-    ratio("JPEG save (Exif, thumbnail) / bare libjpeg-turbo", "BM_JpegSave/1/0/real_time",
-          "BM_JpegBareEncode/real_time", 1.15);
-    ratio("JPEG 2000 save / bare OpenJPEG", kJp2Pair + ":save_ms", kJp2Pair + ":bare_ms", 1.10);
-    ratio("TIFF save, new file / plain write", "BM_TiffSave/1/0/repeats:5/real_time",
-          "BM_TiffPlainWrite/0/repeats:5/real_time", 1.5);
-    ratio("TIFF save, replacing a file / plain write", "BM_TiffSave/1/1/repeats:5/real_time",
-          "BM_TiffPlainWrite/1/repeats:5/real_time", 1.5);
-    ratio("BMP save, new file / plain write", "BM_BmpSave/1/0/repeats:5/real_time",
-          "BM_BmpPlainWrite/0/repeats:5/real_time", 1.5);
-    ratio("BMP save, replacing a file / plain write", "BM_BmpSave/1/1/repeats:5/real_time",
-          "BM_BmpPlainWrite/1/repeats:5/real_time", 1.5);
-    ratio("(atomic write / plain write, new file)", "BM_BmpAtomicWrite/repeats:5/real_time",
-          "BM_BmpPlainWrite/0/repeats:5/real_time", 1.5);
+    std::printf("\nratios of wall time (medians), save / reference:\n");
+    ratio("JPEG save (Exif, thumbnail) / bare libjpeg-turbo", "BM_Jpeg", 1.15);
+    ratio("JPEG 2000 save / bare OpenJPEG", "BM_Jp2", 1.10);
+    ratio("TIFF save, new file / plain write", "BM_Tiff/0", 1.5);
+    ratio("TIFF save, replacing a file / plain write", "BM_Tiff/1", 1.5);
+    ratio("BMP save, new file / plain write", "BM_Bmp/0", 1.5);
+    ratio("BMP save, replacing a file / plain write", "BM_Bmp/1", 1.5);
+    ratio("(atomic write / plain write, new file)", "BM_AtomicWrite", 1.5);
     outsideReferences(s);
     std::error_code ec;
     std::filesystem::remove_all(benchFolder(), ec);
