@@ -164,6 +164,10 @@ Pair saveAgainstPlainWrite(const benchmark::State& state, int saveFormat, const 
             std::filesystem::remove(request.path);
             std::filesystem::remove(plain);
         };
+    } else {
+        // The file replaced was saved a while ago: its pages are on disk, not still being
+        // written out by the round before (dropping pages under writeback waits for the disk).
+        pair.prepare = [] { ::sync(); };
     }
     pair.save = [request] { return save(request); };
     pair.reference = [plain, bytes = std::move(bytes)] {
@@ -298,13 +302,15 @@ void BM_Tiff(benchmark::State& state) {
     timeAlternately(
         state, saveAgainstPlainWrite(state, 3, "fine.tif", lumo::encodeTiff(fineShot()).bytes));
 }
-BENCHMARK(BM_Tiff)->Arg(0)->Arg(1)->Iterations(60);
+BENCHMARK(BM_Tiff)->Arg(0)->Iterations(60);
+BENCHMARK(BM_Tiff)->Arg(1)->Iterations(20);
 
 void BM_Bmp(benchmark::State& state) {
     timeAlternately(state,
                     saveAgainstPlainWrite(state, 6, "fine.bmp", lumo::encodeBmp(fineShot()).bytes));
 }
-BENCHMARK(BM_Bmp)->Arg(0)->Arg(1)->Iterations(60);
+BENCHMARK(BM_Bmp)->Arg(0)->Iterations(60);
+BENCHMARK(BM_Bmp)->Arg(1)->Iterations(20);
 
 // The same bytes through the atomic writer: how much of a save is the temporary file and the
 // rename rather than the save's own work.

@@ -93,14 +93,8 @@ bool writeBmpFile(const Image& image, AtomicFile& file) {
     if (!file.write(header.data(), header.size())) {
         return false;
     }
-    // Written in pieces so that a failure is met (and reported) as early as possible.
-    constexpr std::size_t kPiece = 1 << 20;
-    for (std::size_t at = 0; at < image.byteSize(); at += kPiece) {
-        if (!file.write(image.bits() + at, std::min(kPiece, image.byteSize() - at))) {
-            return false;
-        }
-    }
-    return true;
+    // The bitmap's rows are the picture's memory as it is: one write.
+    return file.write(image.bits(), image.byteSize());
 }
 
 DecodeResult decodeBmp(std::span<const std::uint8_t> bytes) {

@@ -256,8 +256,10 @@ void patchExposureTime(TiffIo& io, std::uint64_t ifd, ExifRational value) {
     }
 }
 
-// Strips converted ahead of the writer: one being written, one being filled.
-constexpr int kStripBuffers = 2;
+// Strips converted ahead of the writer: one being written, up to two being filled, in parts of a
+// few rows that the writer takes over when it catches up.
+constexpr int kStripBuffers = 3;
+constexpr int kStripParts = 16;
 
 // Writes the whole file through io; the message is set on failure.
 bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double dotsPerInch) {
@@ -311,18 +313,22 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double do
         buffers.push_back(buffer.data());
     }
     // The next strips are put in file order (and in RGB order) while this one is written.
-    StripPrefetcher prefetcher(strips, std::move(buffers), [&](int index, std::uint8_t* out) {
-        const std::uint32_t first = index * rowsPerStrip;
-        for (std::uint32_t r = 0; r < rowsOf(index); ++r) {
-            const std::uint8_t* src = image.row(static_cast<int>(first + r));
-            std::uint8_t* dst = out + static_cast<std::size_t>(r) * rowBytes;
-            if (grey) {
-                std::memcpy(dst, src, rowBytes);
-            } else {
-                copySwappingRedBlue(src, dst, image.width());
+    StripPrefetcher prefetcher(
+        strips, kStripParts, std::move(buffers), [&](int index, int part, std::uint8_t* out) {
+            const std::uint32_t rows = rowsOf(index);
+            const std::uint32_t from = rows * part / kStripParts;
+            const std::uint32_t to = rows * (part + 1) / kStripParts;
+            const std::uint32_t first = index * rowsPerStrip;
+            for (std::uint32_t r = from; r < to; ++r) {
+                const std::uint8_t* src = image.row(static_cast<int>(first + r));
+                std::uint8_t* dst = out + static_cast<std::size_t>(r) * rowBytes;
+                if (grey) {
+                    std::memcpy(dst, src, rowBytes);
+                } else {
+                    copySwappingRedBlue(src, dst, image.width());
+                }
             }
-        }
-    });
+        });
     for (int index = 0; index < strips; ++index) {
         const std::uint8_t* strip = prefetcher.next();
         // Uncompressed: the strip goes to the file as it is, without libtiff's own copy.
