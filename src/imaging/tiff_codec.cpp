@@ -259,7 +259,7 @@ void patchExposureTime(TiffIo& io, std::uint64_t ifd, ExifRational value) {
 // Strips converted ahead of the writer: one being written, up to two being filled, in parts of a
 // few rows that the writer takes over when it catches up.
 constexpr int kStripBuffers = 3;
-constexpr int kStripParts = 16;
+constexpr int kStripParts = 32;
 
 // Writes the whole file through io; the message is set on failure.
 bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double dotsPerInch) {
@@ -289,10 +289,10 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double do
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    // Strips of about 1 MB: few directory entries and few write calls, which cost more than the
+    // Strips of about 2 MB: few directory entries and few write calls, which cost more than the
     // bytes on some machines.
     const std::uint32_t rowBytes = static_cast<std::uint32_t>(image.width()) * channels;
-    const std::uint32_t rowsPerStrip = std::max<std::uint32_t>(1, (1024u * 1024u) / rowBytes);
+    const std::uint32_t rowsPerStrip = std::max<std::uint32_t>(1, (2u * 1024u * 1024u) / rowBytes);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, dotsPerInch);
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, dotsPerInch);

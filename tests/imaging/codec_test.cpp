@@ -82,9 +82,9 @@ TEST(CodecTest, EveryFormatRoundTripsColourAndGreyPictures) {
     const ExifFields exif = sampleExif();
     for (const FormatCase& c : kFormats) {
         for (PixelFormat format : {PixelFormat::BGR24, PixelFormat::Gray8}) {
-            // 700x600 colour spans more than one TIFF strip, the last one short.
+            // 1000x800 colour spans more than one TIFF strip, the last one short.
             for (auto [w, h] :
-                 {std::pair{37, 23}, std::pair{1, 1}, std::pair{64, 3}, std::pair{700, 600}}) {
+                 {std::pair{37, 23}, std::pair{1, 1}, std::pair{64, 3}, std::pair{1000, 800}}) {
                 SCOPED_TRACE(std::string(extensionFor(c.type)) + " " + std::to_string(w) + "x" +
                              std::to_string(h) +
                              (format == PixelFormat::Gray8 ? " grey" : " colour"));
