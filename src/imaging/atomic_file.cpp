@@ -67,8 +67,20 @@ bool AtomicFile::open() {
     tempPath_.assign(name.data());
     // A replaced file keeps its permission bits; a new one is readable by all.
     struct stat existing {};
-    ::fchmod(fd_, ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
+    const bool replacing = ::stat(path_.c_str(), &existing) == 0;
+    ::fchmod(fd_, replacing ? (existing.st_mode & 07777) : 0644);
+    // Renaming over a file makes the file system write the new data out first (so that a crash
+    // cannot leave an empty file in place of the old one): starting that as the data comes in
+    // lets the disk work while the rest is still being written.
+    writeOutEarly_ = replacing && S_ISREG(existing.st_mode);
     return true;
+}
+
+void AtomicFile::startWriteOut(std::uint64_t offset, std::size_t size) {
+    if (writeOutEarly_ && size >= kWriteOutPiece) {
+        ::sync_file_range(fd_, static_cast<off64_t>(offset), static_cast<off64_t>(size),
+                          SYNC_FILE_RANGE_WRITE);
+    }
 }
 
 void AtomicFile::fail(int error) {
@@ -100,6 +112,7 @@ bool AtomicFile::write(const void* data, std::size_t size) {
             fail(errno);
             return false;
         }
+        startWriteOut(written_, static_cast<std::size_t>(n));
         bytes += n;
         written_ += static_cast<std::uint64_t>(n);
         size -= static_cast<std::size_t>(n);
@@ -125,6 +138,7 @@ bool AtomicFile::writeAt(std::uint64_t offset, const void* data, std::size_t siz
             fail(errno);
             return false;
         }
+        startWriteOut(offset, static_cast<std::size_t>(n));
         bytes += n;
         offset += static_cast<std::uint64_t>(n);
         size -= static_cast<std::size_t>(n);

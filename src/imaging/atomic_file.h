@@ -65,14 +65,18 @@ public:
     WriteResult result() const { return result_; }
 
 private:
+    static constexpr std::size_t kWriteOutPiece = std::size_t{1} << 20;
+
     void fail(int error);
     void discard();
+    void startWriteOut(std::uint64_t offset, std::size_t size);
 
     std::string path_;
     std::string tempPath_;
     Durability durability_;
     int fd_ = -1;
     std::uint64_t written_ = 0;  // end of the sequential writes
+    bool writeOutEarly_ = false;
     WriteResult result_;
 };
 
