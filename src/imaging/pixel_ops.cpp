@@ -1,10 +1,5 @@
 #include "imaging/pixel_ops.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define LUMO_HAVE_SSSE3_PATH 1
-#endif
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -94,47 +89,6 @@ Image shrinkToBgr(const Image& image, int width, int height) {
         }
     }
     return out;
-}
-
-namespace {
-
-void copySwappingRedBlueScalar(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst,
-                               int pixels) {
-    for (int x = 0; x < pixels; ++x, src += 3, dst += 3) {
-        const std::uint8_t b = src[0];
-        dst[1] = src[1];
-        dst[0] = src[2];
-        dst[2] = b;
-    }
-}
-
-#ifdef LUMO_HAVE_SSSE3_PATH
-// Four pixels per step: a 16-byte load and store, of which 12 bytes count; the four extra bytes
-// written are overwritten by the next step, so the loop stops while 16 bytes remain on both
-// sides and the last pixels go the scalar way.
-__attribute__((target("ssse3"))) void copySwappingRedBlueSsse3(const std::uint8_t* src,
-                                                               std::uint8_t* dst, int pixels) {
-    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
-    int x = 0;
-    for (; x + 6 <= pixels; x += 4, src += 12, dst += 12) {
-        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(in, order));
-    }
-    copySwappingRedBlueScalar(src, dst, pixels - x);
-}
-#endif
-
-}  // namespace
-
-void copySwappingRedBlue(const std::uint8_t* src, std::uint8_t* dst, int pixels) {
-#ifdef LUMO_HAVE_SSSE3_PATH
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3) {
-        copySwappingRedBlueSsse3(src, dst, pixels);
-        return;
-    }
-#endif
-    copySwappingRedBlueScalar(src, dst, pixels);
 }
 
 }  // namespace lumo

@@ -15,8 +15,4 @@ Image toGray8(const Image& image);
 // are sampled on a grid of at most 8 x 8 points, which is plenty for a preview.
 Image shrinkToBgr(const Image& image, int width, int height);
 
-// Copies pixels of three bytes, exchanging the first and the third (BGR <-> RGB). The ranges
-// must not overlap.
-void copySwappingRedBlue(const std::uint8_t* src, std::uint8_t* dst, int pixels);
-
 }  // namespace lumo

@@ -1,7 +1,7 @@
 #include "imaging/tiff_codec.h"
 
 #include "imaging/atomic_file.h"
-#include "imaging/pixel_ops.h"
+#include "imaging/channel_swap.h"
 #include "imaging/strip_prefetcher.h"
 
 #include <tiffio.h>
