@@ -1,6 +1,7 @@
 #include "imaging/channel_swap.h"
 
 #include <algorithm>
+#include <array>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -34,16 +35,22 @@ __attribute__((target("ssse3"))) void swapSsse3(const std::uint8_t* src, std::ui
     swapScalar(src, dst, pixels - x);
 }
 
+// Byte i of sixteen reordered pixels comes from byte kPixelOrder48[i].
+constexpr std::array<std::uint8_t, 64> kPixelOrder48 = [] {
+    std::array<std::uint8_t, 64> order{};
+    for (int i = 0; i < 64; ++i) {
+        order[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(i < 48 ? i / 3 * 3 + 2 - i % 3 : i);
+    }
+    return order;
+}();
+
 // Sixteen pixels per step: masked 48-byte loads and stores around one byte permutation, so
 // nothing outside the ranges is touched.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void swapVbmi(const std::uint8_t* src,
                                                                      std::uint8_t* dst,
                                                                      int pixels) {
-    alignas(64) std::uint8_t order[64];
-    for (int i = 0; i < 64; ++i) {
-        order[i] = static_cast<std::uint8_t>(i < 48 ? i / 3 * 3 + 2 - i % 3 : i);
-    }
-    const __m512i permutation = _mm512_load_si512(order);
+    const __m512i permutation = _mm512_loadu_si512(kPixelOrder48.data());
     const __mmask64 bytes48 = (std::uint64_t{1} << 48) - 1;
     int x = 0;
     for (; x + 16 <= pixels; x += 16, src += 48, dst += 48) {
