@@ -215,7 +215,8 @@ ThumbnailMaker::Outcome ThumbnailMaker::MakeOne(const std::string& imagePath) {
         return Outcome::Failed;
     }
     fs::create_directories(folderPart(thumbnail), ec);
-    if (!writeFileAtomically(thumbnail, *bytes).ok()) {
+    // Not flushed: a thumbnail can always be made again from its picture.
+    if (!writeFileAtomically(thumbnail, *bytes, Durability::RenameOnly).ok()) {
         return Outcome::Failed;
     }
     fs::last_write_time(thumbnail, imageTime, ec);
