@@ -14,6 +14,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace lumo {
 namespace {
@@ -261,6 +262,57 @@ void patchExposureTime(TiffIo& io, std::uint64_t ifd, ExifRational value) {
 constexpr int kStripBuffers = 3;
 constexpr int kStripParts = 32;
 
+// The strip buffers of one save, taken from and given back to a pool kept from save to save
+// (each save runs on a thread of its own): fresh pages for them cost more than the copy.
+class KeptStripBuffers {
+public:
+    explicit KeptStripBuffers(std::size_t bytes) {
+        {
+            std::lock_guard lock(poolMutex());
+            auto& pool = kept();
+            while (!pool.empty() && mine_.size() < kStripBuffers) {
+                mine_.push_back(std::move(pool.back()));
+                pool.pop_back();
+            }
+        }
+        mine_.resize(kStripBuffers);
+        for (auto& buffer : mine_) {
+            buffer.resize(bytes);
+        }
+    }
+    ~KeptStripBuffers() {
+        std::lock_guard lock(poolMutex());
+        auto& pool = kept();
+        for (auto& buffer : mine_) {
+            if (pool.size() < kStripBuffers) {
+                pool.push_back(std::move(buffer));
+            }
+        }
+    }
+    KeptStripBuffers(const KeptStripBuffers&) = delete;
+    KeptStripBuffers& operator=(const KeptStripBuffers&) = delete;
+
+    std::vector<std::uint8_t*> pointers() {
+        std::vector<std::uint8_t*> out;
+        for (auto& buffer : mine_) {
+            out.push_back(buffer.data());
+        }
+        return out;
+    }
+
+private:
+    static std::mutex& poolMutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<std::vector<std::uint8_t>>& kept() {
+        static std::vector<std::vector<std::uint8_t>> pool;
+        return pool;
+    }
+
+    std::vector<std::vector<std::uint8_t>> mine_;
+};
+
 // Writes the whole file through io; the message is set on failure.
 bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double dotsPerInch) {
     TiffPtr t = openStream(io, "wl");
@@ -305,16 +357,10 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double do
     auto rowsOf = [&](int index) {
         return std::min<std::uint32_t>(rowsPerStrip, height - index * rowsPerStrip);
     };
-    // Kept from save to save: fresh pages for the strip buffers cost more than the copy.
-    thread_local std::vector<std::uint8_t> kept[kStripBuffers];
-    std::vector<std::uint8_t*> buffers;
-    for (auto& buffer : kept) {
-        buffer.resize(static_cast<std::size_t>(rowBytes) * rowsPerStrip);
-        buffers.push_back(buffer.data());
-    }
+    KeptStripBuffers buffers(static_cast<std::size_t>(rowBytes) * rowsPerStrip);
     // The next strips are put in file order (and in RGB order) while this one is written.
     StripPrefetcher prefetcher(
-        strips, kStripParts, std::move(buffers), [&](int index, int part, std::uint8_t* out) {
+        strips, kStripParts, buffers.pointers(), [&](int index, int part, std::uint8_t* out) {
             const std::uint32_t rows = rowsOf(index);
             const std::uint32_t from = rows * part / kStripParts;
             const std::uint32_t to = rows * (part + 1) / kStripParts;
