@@ -60,14 +60,17 @@ void TextScanner::skipBlanks() {
     }
 }
 
+bool TextScanner::skipBlanksAndSign() {
+    skipBlanks();
+    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
+        return text_[pos_++] == '-';
+    }
+    return false;
+}
+
 bool TextScanner::scanDecimal(std::int32_t& out) {
     const std::size_t start = pos_;
-    skipBlanks();
-    bool negative = false;
-    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
-        negative = text_[pos_] == '-';
-        ++pos_;
-    }
+    const bool negative = skipBlanksAndSign();
     std::uint32_t value = 0;
     std::size_t digits = 0;
     while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
@@ -88,12 +91,7 @@ bool TextScanner::scanDecimal(std::int32_t& out) {
 
 bool TextScanner::scanHex(std::uint32_t& out) {
     const std::size_t start = pos_;
-    skipBlanks();
-    bool negative = false;
-    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
-        negative = text_[pos_] == '-';
-        ++pos_;
-    }
+    const bool negative = skipBlanksAndSign();
     if (pos_ + 2 < text_.size() && text_[pos_] == '0' &&
         (text_[pos_ + 1] == 'x' || text_[pos_ + 1] == 'X') && hexDigit(text_[pos_ + 2]) >= 0) {
         pos_ += 2;
@@ -115,12 +113,7 @@ bool TextScanner::scanHex(std::uint32_t& out) {
 
 bool TextScanner::scanReal(double& out) {
     const std::size_t start = pos_;
-    skipBlanks();
-    bool negative = false;
-    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
-        negative = text_[pos_] == '-';
-        ++pos_;
-    }
+    const bool negative = skipBlanksAndSign();
     if (pos_ >= text_.size() || text_[pos_] == '+' || text_[pos_] == '-') {
         pos_ = start;
         return false;

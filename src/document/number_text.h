@@ -32,6 +32,8 @@ public:
 
 private:
     void skipBlanks();
+    // Skips blanks and one optional sign; true for a minus.
+    bool skipBlanksAndSign();
     std::string_view text_;
     std::size_t pos_ = 0;
 };
