@@ -10,9 +10,12 @@
 #include "imaging/atomic_file.h"
 #include "imaging/image_file.h"
 #include "library/thumbnail_maker.h"
+#include "support/capture_fixtures.h"
 
 namespace lumo {
 namespace {
+
+using testing_support::marked;
 
 namespace fs = std::filesystem;
 
@@ -36,12 +39,6 @@ public:
     int code = 0, sub = 0, width = 0, height = 0;
     ThumbnailTexts texts;
 };
-
-std::vector<std::uint8_t> marked(const std::string& text) {
-    std::vector<std::uint8_t> bytes{'A', 'S', 'C', 'I', 'I', 0, 0, 0};
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
 
 ExifFields captureFields(const std::string& mode) {
     ExifFields fields;

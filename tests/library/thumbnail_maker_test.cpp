@@ -12,9 +12,12 @@
 #include "imaging/jpeg_codec.h"
 #include "library/thumbnail_codec.h"
 #include "library_fixture.h"
+#include "support/capture_fixtures.h"
 
 namespace lumo {
 namespace {
+
+using testing_support::marked;
 
 namespace fs = std::filesystem;
 
@@ -32,12 +35,6 @@ void writePicture(const std::string& path, int width, int height, const ExifFiel
     const EncodeResult encoded = encodeImage(image, imageFileTypeFromPath(path), 2, exif);
     ASSERT_TRUE(encoded.ok()) << path;
     ASSERT_TRUE(writeFileAtomically(path, encoded.bytes).ok());
-}
-
-std::vector<std::uint8_t> marked(const std::string& text) {
-    std::vector<std::uint8_t> bytes{'A', 'S', 'C', 'I', 'I', 0, 0, 0};
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
 }
 
 ExifFields captureFields(const std::string& mode) {

@@ -2,19 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/capture_fixtures.h"
+
 namespace lumo {
 namespace {
 
-std::tm fixedTime() {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 5;
-    t.tm_hour = 14;
-    t.tm_min = 7;
-    t.tm_sec = 9;
-    return t;
-}
+using testing_support::fixedTime;
+using testing_support::marked;
 
 CaptureTextInput captured() {
     CaptureTextInput in;
@@ -128,12 +122,6 @@ TEST(CaptureTextTest, TextsReadBackFromTheirFields) {
     EXPECT_EQ(read->pixelResolutionText, "PixelResolution=0.645 um");
     EXPECT_EQ(read->dateTime, texts.dateTime);
     EXPECT_EQ(read->exposure, (ExifRational{1, 12}));
-}
-
-std::vector<std::uint8_t> marked(const std::string& text) {
-    std::vector<std::uint8_t> bytes = {'A', 'S', 'C', 'I', 'I', 0, 0, 0};
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
 }
 
 TEST(CaptureTextTest, ReaderRefusesIncompleteFieldsAndReadsTheOlderForm) {

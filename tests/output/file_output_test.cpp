@@ -11,9 +11,12 @@
 #include "output/capture_text.h"
 #include "output/document_file_names.h"
 #include "output/thumbnail.h"
+#include "support/capture_fixtures.h"
 
 namespace lumo {
 namespace {
+
+using testing_support::fixedTime;
 
 namespace fs = std::filesystem;
 
@@ -30,17 +33,6 @@ Image colourPicture(int w, int h, std::uint8_t blue) {
         }
     }
     return image;
-}
-
-std::tm fixedTime() {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 2;
-    t.tm_mday = 5;
-    t.tm_hour = 14;
-    t.tm_min = 7;
-    t.tm_sec = 9;
-    return t;
 }
 
 class FileOutputTest : public testing_support::DocTest {

@@ -1,0 +1,31 @@
+#pragma once
+
+// Small pieces shared by the tests of capture texts, saving, opening and thumbnails.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace lumo::testing_support {
+
+// An Exif comment as the program writes it: the eight-byte "ASCII" marker, then the text.
+inline std::vector<std::uint8_t> marked(const std::string& text) {
+    std::vector<std::uint8_t> bytes = {'A', 'S', 'C', 'I', 'I', 0, 0, 0};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+// The moment the test shots are taken: 2026-03-05 14:07:09.
+inline std::tm fixedTime() {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 14;
+    t.tm_min = 7;
+    t.tm_sec = 9;
+    return t;
+}
+
+}  // namespace lumo::testing_support
