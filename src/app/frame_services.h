@@ -5,34 +5,40 @@
 // use a fake.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
+
+#include "app/live_switch.h"
 
 namespace lumo {
 
-class FrameServices {
+class FrameServices : public LiveSwitch {
 public:
+    // The end of an operation: its answer (1 or 0, as the operation gives it) and what it threw.
+    // Called exactly once on the UI thread, at once (answer 0) when the operation was refused.
+    using OperationDone = std::function<void(int result, std::exception_ptr failure)>;
+
     virtual ~FrameServices() = default;
 
     // Enables or disables the whole user interface (the main window and its panes).
     virtual void EnableUserInterface(bool enable) = 0;
     // Forwards each set bit of `hints` to its receiver; `value` goes to the scale dialog.
-    // With stopLive, live view is stopped first and restarted afterwards when it ran.
+    // With stopLive, live view is stopped first and restarted afterwards when it ran. While an
+    // operation's route runs, the hints are held and sent when it has ended.
     virtual void Refresh(std::uint32_t hints, int value, bool stopLive) = 0;
-    virtual void StartLive() = 0;
-    virtual void StopLive() = 0;
-    virtual bool IsLiveRunning() const = 0;
-    // The busy mark: a picture is being taken or a route runs.
+    // The busy mark: an operation runs (or, with SetBusy, a run the panel leads).
     virtual void SetBusy(bool busy) = 0;
     virtual bool IsBusy() const = 0;
-    // Runs the capture route in the capture worker and waits (keeping the UI painting);
-    // answers 1 or 0 as the capture operation does.
-    virtual int Capture(bool timeLapse) = 0;
-    // Runs a white (black = false) or black balance measurement in the balance worker.
-    virtual int Balance(bool black) = 0;
+    // Takes a picture: the capture route as an operation, live view paused meanwhile.
+    virtual void Capture(bool timeLapse, OperationDone done) = 0;
+    // A white (black = false) or black balance measurement as an operation.
+    virtual void Balance(bool black, OperationDone done) = 0;
     // Flips which pane shows live and which the picture.
     virtual void SwapDisplays() = 0;
     virtual void ToggleExternalTrigger() = 0;
-    // Rebuilds the shading tables in a worker while the calculation window animates.
-    virtual void RecalculateShading() = 0;
+    // Rebuilds the shading tables as an operation while the calculation window animates; `done`
+    // follows on the UI thread.
+    virtual void RecalculateShading(std::function<void()> done) = 0;
     // Shows the error dialog and logs the pair through the error control.
     virtual void ReportError(int code, int subCode) = 0;
     // Prints the current picture (auto print after a shot).

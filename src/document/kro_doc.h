@@ -238,76 +238,78 @@ public:
     // The image path list of the thumbnail view: one list every part of the program shares.
     CKroPathlistControl m_pathList;
 
+    // The persistent settings below take their defaults from the registry
+    // (kro_doc_registry.cpp) and nowhere else: the constructor applies them.
     // ---- USER: texts -----------------------------------------------------------------------
-    std::string m_SaveFolder;  // buffer 260
-    std::string m_SavePrefix;  // buffer 256
-    std::string m_SaveBody;    // buffer 256
-    std::string m_ExpString;   // buffer 256
+    std::string m_SaveFolder;  // at most 259 characters, as stored
+    std::string m_SavePrefix;  // at most 255 characters
+    std::string m_SaveBody;    // at most 255 characters
+    std::string m_ExpString;   // at most 255 characters
     // ---- USER: integers --------------------------------------------------------------------
-    std::uint32_t m_Sensitivity = 0;
-    std::uint32_t m_ExposureTime = 1335;
-    std::uint32_t m_FinePhotoMode = 0;
-    std::uint32_t m_FineMode = 1;
-    std::uint32_t m_QuickPhotoMode = 10;
-    std::uint32_t m_FileFormat = 4;
-    std::uint32_t m_AutoSave = 0;
-    std::uint32_t m_LiveWindowLeft = 0;
-    std::uint32_t m_Flip = 0;
-    std::uint32_t m_Direction = 0;
-    std::uint32_t m_WBSampleRect = 1;
-    std::uint32_t m_FocusTargetState = 1;
-    std::uint32_t m_FocusTargetDocking = 1;
-    std::uint32_t m_AeAreaDisplayState = 1;
-    std::uint32_t m_AeAreaDisplaySize = 1;
-    std::uint32_t m_AeOn = 0;
-    std::uint32_t m_AeCont = 0;
-    std::uint32_t m_AeAreaLeft = 0;
-    std::uint32_t m_AeAreaTop = 0;
-    std::uint32_t m_AeAreaRight = 0;
-    std::uint32_t m_AeAreaBottom = 0;
-    std::uint32_t m_Cooling = 1;
-    std::uint32_t m_Tone = 1034;
-    std::uint32_t m_AeCmp = 0;  // -8 ... +8 kept in its unsigned 32-bit form
-    std::uint32_t m_EnableTimeLapse = 0;
-    std::uint32_t m_ResizeSave = 0;
-    std::uint32_t m_ResizeSaveSize = 0;
-    std::uint32_t m_AutoPrint = 0;
-    std::uint32_t m_AutoEnhance = 0;
-    std::uint32_t m_ContrastOffset = 0;
-    std::uint32_t m_SharpnessOffset = 0;
-    std::uint32_t m_LevelOffset = 0;
-    std::uint32_t m_ColorMode = 0;
-    std::uint32_t m_IntervalHour = 0;
-    std::uint32_t m_IntervalMin = 0;
-    std::uint32_t m_IntervalSec = 0;
-    std::uint32_t m_TotalShots = 0;
-    std::uint32_t m_ImageProfileState = 0;
-    std::int16_t m_ImageProfilePosition = 50;
-    std::int32_t m_FocusPosition_x = 320;
-    std::int32_t m_FocusPosition_y = 256;
-    std::int32_t m_PrintLayoutType = 1;
-    std::uint32_t m_PrintLayoutTitle = 1;
-    std::uint32_t m_AutoNoiseReduction = 0;
-    std::uint32_t m_ShootTargetPoint_x = 0;
-    std::uint32_t m_ShootTargetPoint_y = 0;
-    std::uint32_t m_RGBOption = 0;
-    std::uint32_t m_RGBLive = 0;
-    std::int16_t m_RGBRed = 0;
-    std::int16_t m_RGBGreen = 0;
-    std::int16_t m_RGBBlue = 0;
-    std::uint32_t m_ShadingOption = 0;
-    std::uint32_t m_ShadingLive = 0;
-    std::int32_t m_ShadingLevel = 0;
-    std::uint32_t m_AutoEnhanceLive = 0;
-    std::uint32_t m_ExternalTrigger = 0;
+    std::uint32_t m_Sensitivity{};
+    std::uint32_t m_ExposureTime{};
+    std::uint32_t m_FinePhotoMode{};
+    std::uint32_t m_FineMode{};
+    std::uint32_t m_QuickPhotoMode{};
+    std::uint32_t m_FileFormat{};
+    std::uint32_t m_AutoSave{};
+    std::uint32_t m_LiveWindowLeft{};
+    std::uint32_t m_Flip{};
+    std::uint32_t m_Direction{};
+    std::uint32_t m_WBSampleRect{};
+    std::uint32_t m_FocusTargetState{};
+    std::uint32_t m_FocusTargetDocking{};
+    std::uint32_t m_AeAreaDisplayState{};
+    std::uint32_t m_AeAreaDisplaySize{};
+    std::uint32_t m_AeOn{};
+    std::uint32_t m_AeCont{};
+    std::uint32_t m_AeAreaLeft{};
+    std::uint32_t m_AeAreaTop{};
+    std::uint32_t m_AeAreaRight{};
+    std::uint32_t m_AeAreaBottom{};
+    std::uint32_t m_Cooling{};
+    std::uint32_t m_Tone{};
+    std::uint32_t m_AeCmp{};  // -8 ... +8 kept in its unsigned 32-bit form
+    std::uint32_t m_EnableTimeLapse{};
+    std::uint32_t m_ResizeSave{};
+    std::uint32_t m_ResizeSaveSize{};
+    std::uint32_t m_AutoPrint{};
+    std::uint32_t m_AutoEnhance{};
+    std::uint32_t m_ContrastOffset{};
+    std::uint32_t m_SharpnessOffset{};
+    std::uint32_t m_LevelOffset{};
+    std::uint32_t m_ColorMode{};
+    std::uint32_t m_IntervalHour{};
+    std::uint32_t m_IntervalMin{};
+    std::uint32_t m_IntervalSec{};
+    std::uint32_t m_TotalShots{};
+    std::uint32_t m_ImageProfileState{};
+    std::int16_t m_ImageProfilePosition{};
+    std::int32_t m_FocusPosition_x{};
+    std::int32_t m_FocusPosition_y{};
+    std::int32_t m_PrintLayoutType{};
+    std::uint32_t m_PrintLayoutTitle{};
+    std::uint32_t m_AutoNoiseReduction{};
+    std::uint32_t m_ShootTargetPoint_x{};
+    std::uint32_t m_ShootTargetPoint_y{};
+    std::uint32_t m_RGBOption{};
+    std::uint32_t m_RGBLive{};
+    std::int16_t m_RGBRed{};
+    std::int16_t m_RGBGreen{};
+    std::int16_t m_RGBBlue{};
+    std::uint32_t m_ShadingOption{};
+    std::uint32_t m_ShadingLive{};
+    std::int32_t m_ShadingLevel{};
+    std::uint32_t m_AutoEnhanceLive{};
+    std::uint32_t m_ExternalTrigger{};
     // The 17 AE target levels, step -8 (CMPP8) ... +8 (CMPM8).
-    std::int32_t m_CMPP8 = 29, m_CMPP7 = 31, m_CMPP6 = 34, m_CMPP5 = 37, m_CMPP4 = 40, m_CMPP3 = 44,
-                 m_CMPP2 = 50, m_CMPP1 = 56, m_CMPP0 = 65, m_CMPM1 = 75, m_CMPM2 = 85, m_CMPM3 = 95,
-                 m_CMPM4 = 105, m_CMPM5 = 115, m_CMPM6 = 125, m_CMPM7 = 135, m_CMPM8 = 145;
+    std::int32_t m_CMPP8{}, m_CMPP7{}, m_CMPP6{}, m_CMPP5{}, m_CMPP4{}, m_CMPP3{}, m_CMPP2{},
+        m_CMPP1{}, m_CMPP0{}, m_CMPM1{}, m_CMPM2{}, m_CMPM3{}, m_CMPM4{}, m_CMPM5{}, m_CMPM6{},
+        m_CMPM7{}, m_CMPM8{};
 
     // ---- SYSTEM: texts ---------------------------------------------------------------------
-    RectL m_WhiteBalanceRect{135, 103, 185, 153};
-    RectL m_BlackBalanceRect{135, 103, 185, 153};
+    RectL m_WhiteBalanceRect{};
+    RectL m_BlackBalanceRect{};
     std::string m_LoadPath;
     std::string m_SavePath;
     std::string m_SaveName;
@@ -321,27 +323,27 @@ public:
     std::string m_Scale0, m_Scale1, m_Scale2, m_Scale3, m_Scale4, m_Scale5, m_Scale6, m_Scale7;
     std::string m_PrintTitleFont;
     // ---- SYSTEM: integers ------------------------------------------------------------------
-    std::int16_t m_GainLevel = 0;
-    std::int16_t m_ShootExposureTimeParameter = 27;
-    std::int16_t m_LiveExposureTimeParameter = 27;
-    std::int16_t m_ShootExposureMode = 5;
-    std::int16_t m_ShootZoomMode = 1;
-    std::int16_t m_ShootInterpolationMode = 2;
-    std::int16_t m_LiveInterpolationMode = 1;
-    std::int16_t m_ShootBufferSize = 0;
-    std::int16_t m_LiveBufferSize = 14;
-    std::uint32_t m_Dir90 = 0;
-    std::int16_t m_RotateReverseMode = 0;
-    std::uint32_t m_MonochromeMode = 0;
-    std::uint32_t m_InvertColorMode = 0;
-    std::int32_t m_SaveFormat = 98;
-    std::int32_t m_SaveBits = 24;
-    std::int32_t m_SaveQuality = 6;
-    std::uint32_t m_ScaleOnLive = 0;
-    std::uint32_t m_ScaleOnCaptured = 0;
-    std::int32_t m_ScaleSelect = 0;
-    std::int32_t m_PrintFontSize = 20;
-    std::int32_t m_WindowSizeMode = 1;
+    std::int16_t m_GainLevel{};
+    std::int16_t m_ShootExposureTimeParameter{};
+    std::int16_t m_LiveExposureTimeParameter{};
+    std::int16_t m_ShootExposureMode{};
+    std::int16_t m_ShootZoomMode{};
+    std::int16_t m_ShootInterpolationMode{};
+    std::int16_t m_LiveInterpolationMode{};
+    std::int16_t m_ShootBufferSize{};
+    std::int16_t m_LiveBufferSize{};
+    std::uint32_t m_Dir90{};
+    std::int16_t m_RotateReverseMode{};
+    std::uint32_t m_MonochromeMode{};
+    std::uint32_t m_InvertColorMode{};
+    std::int32_t m_SaveFormat{};
+    std::int32_t m_SaveBits{};
+    std::int32_t m_SaveQuality{};
+    std::uint32_t m_ScaleOnLive{};
+    std::uint32_t m_ScaleOnCaptured{};
+    std::int32_t m_ScaleSelect{};
+    std::int32_t m_PrintFontSize{};
+    std::int32_t m_WindowSizeMode{};
 
     // ---- Parsed structured settings --------------------------------------------------------
     FontRecord m_AnnTextFont;

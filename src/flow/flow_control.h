@@ -13,10 +13,11 @@
 //   live       PrepareBuffer(GetLiveBufferIndex(), 1) and the camera input's PrimeCamera, then
 //              a worker thread repeats RunLive() until its atomic stop flag is set, leaving the
 //              loop (and reporting once) when the document has a pending error; joined on stop.
-//   capture    stop live (join), PrepareBuffer(GetStillBufferIndex(), 0), RunCapture() on a
-//              worker thread; the UI runs a local event loop that the worker ends with a queued
-//              call when it is done (never a polled flag), then reports a pending error.
-//   save/balance   RunSave() / MeasureBalance(black) the same way on their workers.
+//   capture    an operation of the frame's operation controller: live stopped (joined),
+//              PrepareBuffer(GetStillBufferIndex(), 0), RunCapture() on the controller's worker;
+//              its end comes back to the UI thread as a queued call, which reports a pending
+//              error. Refresh hints that arrive meanwhile are held until the route has ended.
+//   save/balance   RunSave() / MeasureBalance(black) the same way.
 //   open, retouch, print, SwapDisplays, LoadPreview, OnUpdateHint   on the UI thread, live
 //              stopped first.
 

@@ -282,19 +282,10 @@ void CKroMainControlView::ApplyPanelExposure() {
     if (exposure_ == doc_.m_ExposureTime) {
         return;
     }
-    frame_.EnableUserInterface(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool live = frame_.IsLiveRunning();
-    if (live) {
-        frame_.StopLive();
-    }
+    const UiPause pause(frame_);
+    const LivePause live(frame_);
     doc_.SetExposure(exposure_);
     doc_.m_ExposureTime = exposure_;
-    QGuiApplication::restoreOverrideCursor();
-    frame_.EnableUserInterface(true);
-    if (live) {
-        frame_.StartLive();
-    }
 }
 
 void CKroMainControlView::ApplyTypedExposure() {
@@ -507,79 +498,65 @@ void CKroMainControlView::OnExposureButton() {
         return;
     }
     busy_ = true;
-    frame_.SetBusy(true);
-    frame_.EnableUserInterface(false);
-    bool aeSwitchedOff = false;
+    liveWasRunning_ = frame_.IsLiveRunning();
+    setExposureButtonState(ExposureButtonState::Shooting);
+    doc_.Camera().ResetProgressStatus();
+    doc_.SetLoadPath(std::string());
+    const bool aeSwitchedOff = ae_->isChecked();
     try {
-        liveWasRunning_ = frame_.IsLiveRunning();
-        if (liveWasRunning_) {
-            frame_.StopLive();
-        }
-        setExposureButtonState(ExposureButtonState::Shooting);
-        doc_.Camera().ResetProgressStatus();
-        doc_.SetLoadPath(std::string());
-        if (ae_->isChecked()) {
+        if (aeSwitchedOff) {
             // No auto exposure while the shot is taken: it would change the time under it.
             {
                 const QSignalBlocker block(ae_);
                 ae_->setChecked(false);
             }
             SwitchAutoExposure(false);
-            aeSwitchedOff = true;
         }
-        frame_.Capture(false);
+        // The frame pauses live view and disables the window for the shot.
+        frame_.Capture(false, [this, aeSwitchedOff](int, std::exception_ptr failure) {
+            finishShot(aeSwitchedOff, failure);
+        });
+    } catch (...) {
+        finishShot(aeSwitchedOff, std::current_exception());
+    }
+}
+
+void CKroMainControlView::finishShot(bool aeSwitchedOff, std::exception_ptr failure) {
+    if (!busy_) {
+        return;  // already finished (the capture threw after reporting its end)
+    }
+    try {
         if (aeSwitchedOff) {
-            aeSwitchedOff = false;
             {
                 const QSignalBlocker block(ae_);
                 ae_->setChecked(true);
             }
             SwitchAutoExposure(false);
         }
-        int code = 0;
-        int subCode = 0;
-        if (doc_.GetPendingError(code, subCode)) {
-            setExposureButtonState(ExposureButtonState::Exposure);
-            frame_.EnableUserInterface(true);
-            focusExposureButton();
-            frame_.ReportError(code, subCode);
-            if (liveWasRunning_) {
-                frame_.StartLive();
-            }
-        } else {
-            if (doc_.m_lastResult.load() == 1 && doc_.m_AutoPrint == 1) {
-                frame_.PrintCurrentPicture();
-            }
-            if (liveWasRunning_) {
-                frame_.StartLive();
-            }
-            frame_.EnableUserInterface(true);
-            setExposureButtonState(ExposureButtonState::Exposure);
-            focusExposureButton();
-        }
     } catch (...) {
-        const std::string text = ShotExceptionMessage(std::current_exception());
-        // Whatever escaped, the panel is left usable: auto exposure as it was, live back on,
-        // the interface enabled and the busy marks cleared.
-        if (aeSwitchedOff) {
-            const QSignalBlocker block(ae_);
-            ae_->setChecked(true);
+        if (!failure) {
+            failure = std::current_exception();
         }
-        try {
-            if (aeSwitchedOff) {
-                SwitchAutoExposure(false);
-            }
-            if (liveWasRunning_ && !frame_.IsLiveRunning()) {
-                frame_.StartLive();
-            }
-        } catch (...) {
-        }
-        frame_.EnableUserInterface(true);
-        setExposureButtonState(ExposureButtonState::Exposure);
-        showMessage(QString::fromStdString(text));
     }
-    frame_.SetBusy(false);
+    setExposureButtonState(ExposureButtonState::Exposure);
     busy_ = false;
+    if (failure) {
+        // Whatever escaped, the panel is left usable: auto exposure as it was, live view back
+        // (the frame resumes it), the busy mark cleared.
+        if (liveWasRunning_ && !frame_.IsLiveRunning()) {
+            frame_.StartLive();
+        }
+        showMessage(QString::fromStdString(ShotExceptionMessage(failure)));
+        return;
+    }
+    focusExposureButton();
+    int code = 0;
+    int subCode = 0;
+    if (doc_.GetPendingError(code, subCode)) {
+        frame_.ReportError(code, subCode);
+    } else if (doc_.m_lastResult.load() == 1 && doc_.m_AutoPrint == 1) {
+        frame_.PrintCurrentPicture();
+    }
 }
 
 void CKroMainControlView::startTimeLapse() {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -60,7 +61,7 @@ public:
     // ---- Exposure time --------------------------------------------------------------------
     void UpdateExposureRange(int count, const std::string& unitLabel);
     // 1: from the slider's entry; 2: the panel's time formatted; other modes only tell the
-    // Timer page to recompute its totals.
+    // time-lapse settings to recompute their totals.
     void UpdateExposureText(int mode);
     // Sends the panel's exposure time to the camera when it differs from ExposureTime.
     void ApplyPanelExposure();
@@ -76,7 +77,8 @@ public:
     // exposure on (continuous or one shot, with its read-back timer) or off. touchControls
     // enables or disables the manual exposure controls with it.
     void SwitchAutoExposure(bool touchControls = true);
-    // Timers 3 (one shot) and 4 (continuous): the camera's time shown and stored.
+    // The read-back timers of one-shot and continuous auto exposure: the camera's time shown and
+    // stored.
     void ReadBackAutoExposure(bool oneShot);
     void SetCompensation(int step);
 
@@ -127,11 +129,12 @@ public:
     void ApplyShading(int on);
     void ApplyShadingLive(int on);
     void ApplyShadingLevel(std::int32_t level);
-    // The Live page's tone radios: Tone = the button id (1034, 1035, 1037, 1038, 1039).
+    // The tone choice of the live settings; stored in Tone with its historical codes
+    // (1034, 1035, 1037, 1038, 1039).
     void ApplyTone(int toneId);
 
     // ---- Focus meter -----------------------------------------------------------------------
-    void TickFocusMeter();  // timer 0, every 300 ms
+    void TickFocusMeter();  // every 300 ms
     void ClearFocusMeter();
 
     // ---- State the pages and tests read ----------------------------------------------------
@@ -173,9 +176,9 @@ public:
     }
 
 signals:
-    // The Timer page recomputes its totals (the exposure time changed).
+    // The time-lapse settings recompute their totals (the exposure time changed).
     void timerTotalsChanged();
-    // The Photo page selects this entry in its sensitivity list.
+    // The photo settings page selects this entry in its sensitivity list.
     void sensitivitySelected(int sensitivity);
     // Every settings page refreshes its controls from the panel and the document.
     void pagesRefreshRequested();
@@ -214,6 +217,8 @@ private:
     // keepExposureText: the box keeps what start-up put there (ExpString).
     void reloadSettings(bool keepExposureText = false);
     void startTimeLapse();
+    // The shot's end: auto exposure back as it was, the error reported or the picture printed.
+    void finishShot(bool aeSwitchedOff, std::exception_ptr failure);
     void applyModeResolution();
     void applyDirectionCode();
     void setExposureBoxText(const std::string& text, bool caretToEnd = false);

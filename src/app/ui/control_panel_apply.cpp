@@ -75,7 +75,7 @@ void CKroMainControlView::reloadSettings(bool keepExposureText) {
     ApplyFineResolution(static_cast<int>(doc_.m_FinePhotoMode));
     ApplyQuickResolution(static_cast<int>(doc_.m_QuickPhotoMode) - kQuickFirst);
     ApplyFineMode(static_cast<int>(doc_.m_FineMode));
-    applyModeResolution();  // as the Photo page does when it selects the mode anew
+    applyModeResolution();  // as choosing the mode anew in the photo settings does
     ApplyFileFormat(static_cast<int>(doc_.m_FileFormat));
     ApplyAutoSave(static_cast<int>(doc_.m_AutoSave));
     ApplySaveFolder(doc_.m_SaveFolder);
@@ -455,24 +455,16 @@ void CKroMainControlView::ApplyCooling(int on) {
 }
 
 void CKroMainControlView::ApplyShading(int on) {
-    const UiPause pause(frame_);
-    const bool live = frame_.IsLiveRunning();
-    if (live) {
-        frame_.StopLive();
-    }
     copy_.shading = on != 0;
     doc_.m_ShadingOption = copy_.shading && copy_.shadingLevel != 0 ? 1 : 0;
-    if (copy_.shading) {
-        // The frame rebuilds the shading tables (hint 0x400) while its window animates.
-        frame_.RecalculateShading();
-        refresh(hint::kRoutes, false);
-    } else {
-        refresh(hint::kShading | hint::kRoutes, false);
-    }
-    if (live) {
-        frame_.StartLive();
-    }
     rebuildOptionSummary();
+    if (copy_.shading) {
+        // The tables are rebuilt as an operation of the frame (live view paused, its window
+        // animating); the routes follow once they exist.
+        frame_.RecalculateShading([this] { refresh(hint::kRoutes, false); });
+    } else {
+        refresh(hint::kShading | hint::kRoutes);
+    }
 }
 
 void CKroMainControlView::ApplyShadingLive(int on) {
@@ -551,27 +543,24 @@ void CKroMainControlView::ToggleBalanceArea(bool black) {
 }
 
 void CKroMainControlView::RunBalance(bool black) {
-    frame_.EnableUserInterface(false);
-    liveWasRunning_ = frame_.IsLiveRunning();
-    if (liveWasRunning_) {
-        frame_.StopLive();
+    if (!black && !doc_.WhiteBalanceRectSet()) {
+        showMessage(QStringLiteral("Please set white balance area"));
+        return;
     }
-    if (black || doc_.WhiteBalanceRectSet()) {
-        doc_.ClearPendingError();
-        doc_.SetFocusValueFrom3(0, 0, 0);
-        ClearFocusMeter();
-        frame_.Balance(black);
+    doc_.ClearPendingError();
+    doc_.SetFocusValueFrom3(0, 0, 0);
+    ClearFocusMeter();
+    // The frame pauses live view and disables the window while the balance is measured.
+    frame_.Balance(black, [this](int, std::exception_ptr failure) {
         int code = 0;
         int subCode = 0;
         if (doc_.GetPendingError(code, subCode)) {
             focusExposureButton();
-            frame_.EnableUserInterface(true);
             frame_.ReportError(code, subCode);
+        } else if (failure) {
+            showMessage(QString::fromStdString(ShotExceptionMessage(failure)));
         }
-    } else {
-        frame_.EnableUserInterface(true);
-        showMessage(QStringLiteral("Please set white balance area"));
-    }
+    });
 }
 
 void CKroMainControlView::EndBalanceArea(bool black) {
@@ -584,12 +573,7 @@ void CKroMainControlView::EndBalanceArea(bool black) {
         doc_.m_whiteAreaSelecting = 0;
     }
     refresh(hint::kLiveDisplay | hint::kRoutes);
-    if (liveWasRunning_) {
-        liveWasRunning_ = false;
-        frame_.StartLive();
-    }
     focusExposureButton();
-    frame_.EnableUserInterface(true);
 }
 
 }  // namespace lumo

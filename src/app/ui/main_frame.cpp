@@ -21,12 +21,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/control_panel_logic.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/user_tools_dialog.h"
 #include "document/kro_doc.h"
 #include "document/message_strings.h"
 #include "flow/ui/process_dialog.h"
 #include "flow/ui/save_now_dialog.h"
+#include "imaging/ui/ui_thread.h"
 #include "library/ui/thumbnail_view.h"
 #include "lumo_version.h"
 #include "output/create_file_name.h"
@@ -46,13 +48,14 @@ constexpr int kFirstToolCommand = 43044;
 constexpr const char* kToolBarTitle = "Halvern LUMO-1 ToolBar";
 constexpr const char* kThumbnailSample = "Thumbnail: 999-999 Selected: 999 Total: 999";
 
+// Every receiver's bit but the shading tables', whose rebuild is an operation of its own.
+constexpr std::uint32_t kRefreshAll = hint::kControlPanel | hint::kRoutes | hint::kCameraInput |
+                                      hint::kFileInput | hint::kProfile | hint::kFocus |
+                                      hint::kNoiseCut | hint::kColour | hint::kLiveDisplay |
+                                      hint::kStillDisplay | hint::kThumbnail1;
+
 QString fromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Runs `change` on the UI thread of `target` (at once when already there).
-void onUiThread(QObject* target, std::function<void()> change) {
-    QMetaObject::invokeMethod(target, std::move(change), Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -62,7 +65,8 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
       m_options(std::move(options)),
       m_link(document),
       m_library(document),
-      m_processLink(document) {
+      m_processLink(document),
+      m_ops([this](std::function<void()> call) { postToUi(this, std::move(call)); }) {
     setWindowTitle(QString::fromLatin1(kCaptionBase));
     QRect work = m_options.workArea;
     if (work.isEmpty()) {
@@ -73,15 +77,21 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     m_layout = FrameLayout::compute(m_doc.m_WindowSizeMode, work.left(), work.top(), work.width(),
                                     work.height(), 19, 8);
     m_doc.SetHost(this);
+    m_ops.SetLiveView(
+        {[this] { return m_liveRunning.load(); }, [this] { BeginLive(); }, [this] { EndLive(); }});
+    m_ops.SetStateListener([this](OperationState state) { OnStateChanged(state); });
+    // A close that waited for an operation goes on once it has ended.
+    m_ops.SetCloseListener([this] { QTimer::singleShot(0, this, &QWidget::close); });
 
-    // The window starts disabled; the first live pass (or a start-up without live) enables it.
-    setEnabled(false);
     CreateStatusBar();
     CreatePanes();
     CreateComponents();
     CreateMenus();
     CreateToolBar();
     WireRefresh();
+    // The window starts disabled; the first live pass (or a start-up without live) enables it.
+    m_interfaceEnabled = true;
+    UpdateEnabled();
 
     UpdateImageFolders();
     m_tools = UserToolList::load(m_doc.TdtPath());
@@ -216,7 +226,7 @@ void CMainFrame::CreateComponents() {
         display->SetRefresh(
             [this](std::uint32_t hint, bool stopLive) { Refresh(hint, -1, stopLive); });
         display->SetStatusText([this](const std::string& text) {
-            onUiThread(this, [this, text] { statusBar()->showMessage(fromStd(text)); });
+            postToUi(this, [this, text] { statusBar()->showMessage(fromStd(text)); });
         });
     }
 
@@ -308,15 +318,11 @@ void CMainFrame::CreateMenus() {
     AddCommand(view, 32801, tr("Zoom Re&ct"), [this] { m_doc.SetZoomToolCommand(32801); });
     view->addSeparator();
     AddCommand(view, 32803, tr("&Refresh Thumbnail"), [this] {
-        const bool wasLive = IsLiveRunning();
-        StopLive();
+        const LivePause pause(*this);
         EnableUserInterface(false);
         UpdateImageFolders();
         m_thumbnails->OnUpdateHint(hint::kThumbnail1);
         EnableUserInterface(true);
-        if (wasLive) {
-            StartLive();
-        }
     });
 
     QMenu* live = menuBar()->addMenu(tr("&Live"));
@@ -327,12 +333,8 @@ void CMainFrame::CreateMenus() {
         return [this, step] {
             CKroDisplayOutput& display =
                 m_doc.m_LiveWindowLeft == 1 ? *m_mainDisplay : *m_subDisplay;
-            const bool wasLive = IsLiveRunning();
-            StopLive();
+            const LivePause pause(*this);
             (display.*step)();
-            if (wasLive) {
-                StartLive();
-            }
         };
     };
     AddCommand(live, 32839, tr("Zoom +"), liveZoom(&CKroDisplayOutput::ZoomIn));
@@ -373,14 +375,12 @@ void CMainFrame::CreateToolBar() {
         return [this, left, step] {
             CKroDisplayOutput& display = left ? *m_mainDisplay : *m_subDisplay;
             const bool showsLive = (m_doc.m_LiveWindowLeft == 1) == left;
-            const bool wasLive = showsLive && IsLiveRunning();
-            if (wasLive) {
-                StopLive();
+            if (!showsLive) {
+                (display.*step)();
+                return;
             }
+            const LivePause pause(*this);
             (display.*step)();
-            if (wasLive) {
-                StartLive();
-            }
         };
     };
     auto tool = [this](int command, const QString& text, std::function<void()> handler,
@@ -439,11 +439,11 @@ void CMainFrame::CreateStatusBar() {
     m_thumbnailStatus->setMinimumWidth(metrics.horizontalAdvance(QLatin1String(kThumbnailSample)));
     const int clockWidth = metrics.horizontalAdvance(QStringLiteral("00:00 AM")) + 10;
     m_clock->setFixedWidth(clockWidth);
-    auto* pane32817 = new QLabel(this);
-    pane32817->setFixedWidth(std::max(0, 300 - clockWidth));
+    auto* clockSpacer = new QLabel(this);
+    clockSpacer->setFixedWidth(std::max(0, 300 - clockWidth));
     statusBar()->addWidget(m_message, 1);
     statusBar()->addPermanentWidget(m_thumbnailStatus);
-    statusBar()->addPermanentWidget(pane32817);
+    statusBar()->addPermanentWidget(clockSpacer);
     statusBar()->addPermanentWidget(m_clock);
     m_clock->setText(ClockText(QTime::currentTime()));
     m_clockTimer = new QTimer(this);
@@ -506,13 +506,14 @@ void CMainFrame::UpdateSaveCommands() {
 }
 
 void CMainFrame::RunFileCommand(int (FileCommands::*command)()) {
-    if (m_fileCommands == nullptr) {
+    if (m_fileCommands == nullptr || IsBusy()) {
         return;
     }
-    // The window stays disabled while the command's dialogs and the save run.
-    setEnabled(false);
+    // The window stays disabled while the command's dialogs run, and the save operation keeps it
+    // so until it has ended.
+    EnableUserInterface(false);
     ((*m_fileCommands).*command)();
-    setEnabled(true);
+    EnableUserInterface(true);
     UpdateSaveCommands();
 }
 
@@ -521,7 +522,7 @@ void CMainFrame::UpdateImageFolders() {
 }
 
 void CMainFrame::OpenWithDialog() {
-    if (m_busy) {
+    if (IsBusy()) {
         return;
     }
     m_doc.ClearPendingError();
@@ -548,11 +549,10 @@ void CMainFrame::OpenWithDialog() {
 }
 
 void CMainFrame::OpenPicture(const QString& path) {
-    if (m_busy) {
+    if (IsBusy()) {
         return;
     }
-    const bool wasLive = IsLiveRunning();
-    StopLive();
+    const LivePause pause(*this);
     m_busy = true;
     m_doc.ClearPendingError();
     m_doc.SetLoadPath(path.toStdString());
@@ -563,9 +563,6 @@ void CMainFrame::OpenPicture(const QString& path) {
         ReportError(code, subCode);
     }
     m_busy = false;
-    if (wasLive) {
-        StartLive();
-    }
 }
 
 // ---- Start-up ------------------------------------------------------------------------------
@@ -588,13 +585,13 @@ void CMainFrame::StartUp() {
 }
 
 void CMainFrame::RefreshAll() {
-    const bool wasLive = IsLiveRunning();
-    StopLive();
-    Refresh(hint::kControlPanel | hint::kRoutes | hint::kCameraInput | hint::kLiveDisplay |
-                hint::kStillDisplay | hint::kThumbnail1,
-            -1, false);
-    if (wasLive) {
-        StartLive();
+    const LivePause pause(*this);
+    Refresh(kRefreshAll, -1, false);
+    // Tables for a shading switched on in the settings are built before live view shows a frame.
+    if (m_doc.m_ShadingOption == 1) {
+        RecalculateShading([this] { Refresh(hint::kRoutes, -1, false); });
+    } else {
+        Refresh(hint::kShading, -1, false);
     }
 }
 
@@ -610,11 +607,24 @@ void CMainFrame::SetImageState(int state) {
 // ---- Frame services ------------------------------------------------------------------------
 
 void CMainFrame::EnableUserInterface(bool enable) {
-    std::unique_lock lock(m_enableLock, std::try_to_lock);
-    if (!lock.owns_lock()) {
+    m_uiDisabled = !enable;
+    UpdateEnabled();
+}
+
+// The window's contents are disabled, not the window: the progress window of a running shot is
+// its child and its STOP button must stay usable.
+void CMainFrame::UpdateEnabled() {
+    const bool enable = !m_uiDisabled && !m_ops.IsBusy() && !m_shutDown;
+    if (enable == m_interfaceEnabled) {
         return;
     }
-    setEnabled(enable);
+    m_interfaceEnabled = enable;
+    for (QWidget* part :
+         {centralWidget(), static_cast<QWidget*>(menuBar()), static_cast<QWidget*>(m_toolBar)}) {
+        if (part != nullptr) {
+            part->setEnabled(enable);
+        }
+    }
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
@@ -624,28 +634,46 @@ void CMainFrame::EnableUserInterface(bool enable) {
     }
 }
 
-void CMainFrame::Refresh(std::uint32_t hints, int value, bool stopLive) {
-    std::lock_guard lock(m_refreshLock);
-    const bool restart = stopLive && IsLiveRunning();
-    if (restart) {
-        StopLive();
+void CMainFrame::OnStateChanged(OperationState) {
+    if (m_shutDown) {
+        return;
     }
-    m_dispatch.Dispatch(hints, static_cast<int>(m_doc.m_LiveWindowLeft), value);
-    if (restart) {
-        StartLive();
+    UpdateEnabled();
+    UpdateLiveChecks();
+    if (!m_ops.IsWorking() && m_heldHints != 0) {
+        const std::uint32_t held = std::exchange(m_heldHints, 0);
+        Refresh(held, std::exchange(m_heldValue, -1), false);
     }
 }
 
-void CMainFrame::StartLive() {
+void CMainFrame::Refresh(std::uint32_t hints, int value, bool stopLive) {
+    if (QThread::currentThread() != thread()) {
+        postToUi(this, [this, hints, value, stopLive] { Refresh(hints, value, stopLive); });
+        return;
+    }
+    if (m_shutDown) {
+        return;
+    }
+    if (m_ops.IsWorking()) {
+        // Rebuilding routes or tables under the running route would pull them from under it.
+        m_heldHints |= hints;
+        m_heldValue = value;
+        return;
+    }
+    if (stopLive) {
+        const LivePause pause(*this);
+        m_dispatch.Dispatch(hints, static_cast<int>(m_doc.m_LiveWindowLeft), value);
+    } else {
+        m_dispatch.Dispatch(hints, static_cast<int>(m_doc.m_LiveWindowLeft), value);
+    }
+}
+
+void CMainFrame::BeginLive() {
     if (!m_initialised || !m_cameraReady) {
         ReportError(110, 6);
         return;
     }
-    if (m_closing) {
-        return;
-    }
-    std::lock_guard lock(m_liveLock);
-    if (m_liveRunning.load() || m_liveWorker.isActive()) {
+    if (m_closing || m_liveRunning.load() || m_liveWorker.isActive()) {
         return;
     }
     m_doc.ClearPendingError();
@@ -660,8 +688,6 @@ void CMainFrame::StartLive() {
     }
     m_liveRunning.store(true);
     m_liveWorker.start([this](WorkerThread& self) { LiveLoop(self); });
-    m_liveWorker.waitUntilStarted();
-    UpdateLiveChecks();
 }
 
 void CMainFrame::LiveLoop(WorkerThread& self) {
@@ -676,12 +702,12 @@ void CMainFrame::LiveLoop(WorkerThread& self) {
         int subCode = 0;
         if (m_doc.GetPendingError(code, subCode)) {
             // The worker ends; the UI takes live view down and reports the error once.
-            onUiThread(this, [this, code, subCode] { OnLiveStopped(code, subCode); });
+            postToUi(this, [this, code, subCode] { OnLiveStopped(code, subCode); });
             return;
         }
         std::this_thread::yield();
         if (!m_firstPassDone.exchange(true)) {
-            onUiThread(this, [this] { EnableUserInterface(true); });
+            postToUi(this, [this] { EnableUserInterface(true); });
         }
     } while (!self.stopRequested());
 }
@@ -690,11 +716,9 @@ void CMainFrame::OnLiveStopped(int code, int subCode) {
     if (m_shutDown) {
         return;  // closing: the worker is joined by the close sequence, nothing is shown
     }
-    {
-        std::lock_guard lock(m_liveLock);
-        if (m_liveRunning.load() && !m_liveWorker.isActive()) {
-            FinishLiveStop();
-        }
+    if (m_liveRunning.load() && !m_liveWorker.isActive()) {
+        FinishLiveStop();
+        m_ops.LiveEnded();
     }
     ReportError(code, subCode);
     if (!m_firstPassDone.exchange(true)) {
@@ -702,14 +726,15 @@ void CMainFrame::OnLiveStopped(int code, int subCode) {
     }
 }
 
-void CMainFrame::StopLive() {
-    std::lock_guard lock(m_liveLock);
+// The live worker polls the stop flag after every frame and the camera polls the abort flag
+// every few milliseconds, so the join returns at once without pumping events.
+void CMainFrame::EndLive() {
     if (!m_liveRunning.load() && !m_liveWorker.isActive()) {
         return;
     }
     m_liveWorker.requestStop();
     m_doc.Abort(1);
-    m_liveWorker.waitAndJoin();
+    m_liveWorker.join();
     m_doc.Abort(0);
     FinishLiveStop();
 }
@@ -718,7 +743,6 @@ void CMainFrame::FinishLiveStop() {
     m_liveWorker.join();
     m_liveRunning.store(false);
     m_doc.Camera().SetLiveMode(0);
-    UpdateLiveChecks();
 }
 
 void CMainFrame::toggleLive() {
@@ -753,47 +777,62 @@ DisplayPane* CMainFrame::LivePane() const {
     return m_doc.m_LiveWindowLeft == 1 ? m_mainPane : m_subPane;
 }
 
-int CMainFrame::Capture(bool timeLapse) {
+void CMainFrame::Capture(bool timeLapse, OperationDone done) {
+    auto refuse = [&done] {
+        if (done) {
+            done(0, nullptr);
+        }
+    };
     if (!m_initialised) {
         ReportError(4, 1);
-        return 0;
+        refuse();
+        return;
     }
     if (!m_cameraReady) {
         ReportError(110, 6);
-        return 0;
+        refuse();
+        return;
     }
-    if (m_captureBusy.exchange(true)) {
-        return 0;
+    OperationController::Operation shot;
+    shot.kind = OperationKind::Capture;
+    shot.begin = [this, timeLapse] {
+        m_doc.ClearPendingError();
+        m_doc.m_fullSize = m_doc.m_ShootExposureMode == 5 ? 1 : 0;
+        m_doc.SetCameraMode(0);
+        // A still buffer that cannot be made ends the capture with every flag as it was before.
+        if (m_flow.PrepareBuffer(m_flow.GetStillBufferIndex(), 0) == 0) {
+            return false;
+        }
+        Refresh(hint::kCameraInput, -1, false);
+        // The name is made before the shot: an automatic save never replaces a file.
+        if (timeLapse) {
+            CreateTimeStampedFileName(m_doc);
+        } else if (m_doc.m_AutoSave == 1) {
+            CreateNextFileName(m_doc, ExistingFiles::Avoided);
+        }
+        return true;
+    };
+    shot.work = [this] { m_flow.RunCapture(); };
+    shot.abort = [this] { m_doc.Abort(1); };
+    shot.finished = [this, timeLapse, done](std::exception_ptr failure) {
+        m_doc.Abort(0);
+        const int answer = FinishCapture(timeLapse);
+        if (done) {
+            done(answer, failure);
+        }
+    };
+    if (!m_ops.Start(std::move(shot))) {
+        refuse();
     }
-    m_doc.ClearPendingError();
-    m_captureInProgress.store(true);
-    m_doc.m_fullSize = m_doc.m_ShootExposureMode == 5 ? 1 : 0;
-    m_doc.SetCameraMode(0);
-    // A still buffer that cannot be made ends the capture with every flag as it was before.
-    if (m_flow.PrepareBuffer(m_flow.GetStillBufferIndex(), 0) == 0) {
-        m_captureInProgress.store(false);
-        m_captureBusy.store(false);
-        return 0;
-    }
-    Refresh(hint::kCameraInput, -1, true);
-    // The name is made before the shot: an automatic save never replaces a file.
-    if (timeLapse) {
-        CreateTimeStampedFileName(m_doc);
-    } else if (m_doc.m_AutoSave == 1) {
-        CreateNextFileName(m_doc, ExistingFiles::Avoided);
-    }
-    m_captureWorker.start([this](WorkerThread&) { m_flow.RunCapture(); });
-    m_captureWorker.waitAndJoin();
+}
 
+// The shot's end on the UI thread: the thumbnail strip and the scale value follow the picture.
+int CMainFrame::FinishCapture(bool timeLapse) {
     const bool succeeded = m_doc.m_lastResult.load() == 1;
     if (succeeded && m_doc.m_AutoSave == 1) {
         Refresh(hint::kThumbnail2, -1, false);
     }
     if (!succeeded && timeLapse) {
-        // Both flags go down: a failed time-lapse shot must not leave a capture marked as
-        // running.
-        m_captureInProgress.store(false);
-        m_captureBusy.store(false);
         return 0;
     }
     int scaleValue = -1;
@@ -801,67 +840,77 @@ int CMainFrame::Capture(bool timeLapse) {
         scaleValue = static_cast<int>(m_doc.m_ResizeSaveSize);
     }
     Refresh(hint::kScaleDialog, scaleValue, false);
-    m_captureInProgress.store(false);
-    m_captureBusy.store(false);
     CKroDisplayOutput& still = m_doc.m_LiveWindowLeft == 1 ? *m_subDisplay : *m_mainDisplay;
     still.ResetView();
     return 1;
 }
 
 int CMainFrame::Save() {
-    const bool wasLive = IsLiveRunning();
-    StopLive();
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(m_doc.GetSavePath(), ec);
-    m_saveWorker.start([this](WorkerThread&) { m_flow.RunSave(); });
-    m_saveWorker.waitAndJoin();
-    int code = 0;
-    int subCode = 0;
-    if (m_doc.GetPendingError(code, subCode)) {
-        ReportError(code, subCode);
-    } else {
-        Refresh(existed ? hint::kThumbnail3 : hint::kThumbnail2, -1, false);
-    }
-    if (wasLive) {
-        StartLive();
-    }
-    return 1;
+    auto existed = std::make_shared<bool>(false);
+    OperationController::Operation save;
+    save.kind = OperationKind::Save;
+    save.begin = [this, existed] {
+        std::error_code ec;
+        *existed = std::filesystem::exists(m_doc.GetSavePath(), ec);
+        return true;
+    };
+    save.work = [this] { m_flow.RunSave(); };
+    save.finished = [this, existed](std::exception_ptr failure) {
+        int code = 0;
+        int subCode = 0;
+        if (m_doc.GetPendingError(code, subCode)) {
+            ReportError(code, subCode);
+        } else if (failure) {
+            ShowMessage(ShotExceptionMessage(failure));
+        } else {
+            Refresh(*existed ? hint::kThumbnail3 : hint::kThumbnail2, -1, false);
+        }
+        UpdateSaveCommands();
+    };
+    return m_ops.Start(std::move(save)) ? 1 : 0;
 }
 
-int CMainFrame::Balance(bool black) {
-    const bool wasLive = IsLiveRunning();
-    StopLive();
-    m_doc.SetCameraMode(2);
-    m_balanceWorker.start([this, black](WorkerThread&) { m_flow.MeasureBalance(black ? 1 : 0); });
-    m_balanceWorker.waitAndJoin();
-    if (wasLive) {
-        StartLive();
+void CMainFrame::Balance(bool black, OperationDone done) {
+    OperationController::Operation balance;
+    balance.kind = OperationKind::Balance;
+    balance.begin = [this] {
+        m_doc.SetCameraMode(2);
+        return true;
+    };
+    balance.work = [this, black] { m_flow.MeasureBalance(black ? 1 : 0); };
+    balance.abort = [this] { m_doc.Abort(1); };
+    balance.finished = [this, done](std::exception_ptr failure) {
+        m_doc.Abort(0);
+        if (done) {
+            done(1, failure);
+        }
+    };
+    if (!m_ops.Start(std::move(balance)) && done) {
+        done(0, nullptr);
     }
-    return 1;
 }
 
 void CMainFrame::SwapDisplays() {
-    const bool wasLive = IsLiveRunning();
-    StopLive();
+    if (m_ops.IsBusy()) {
+        return;
+    }
+    const LivePause pause(*this);
     m_doc.m_LiveWindowLeft = m_doc.m_LiveWindowLeft == 1 ? 0 : 1;
     m_flow.SwapDisplays();
     EnableUserInterface(true);
     UpdateLiveChecks();
-    if (wasLive) {
-        StartLive();
-    }
 }
 
 void CMainFrame::ToggleExternalTrigger() {
     if (m_triggerWorker.isActive()) {
+        // The trigger worker looks at its stop flag every 10 ms.
         m_triggerWorker.requestStop();
-        m_triggerWorker.waitAndJoin();
+        m_triggerWorker.join();
         m_doc.m_ExternalTrigger = 0;
     } else {
         m_doc.m_ExternalTrigger = 1;
         if (!m_closing) {
             m_triggerWorker.start([this](WorkerThread& self) { TriggerLoop(self); });
-            m_triggerWorker.waitUntilStarted();
         }
     }
     UpdateLiveChecks();
@@ -877,8 +926,8 @@ void CMainFrame::TriggerLoop(WorkerThread& self) {
         if (m_camera.ReadExternalTrigger() != 0) {
             // The shot itself is taken on the UI thread through the panel's EXPOSURE command;
             // a trigger that arrives while busy is dropped.
-            onUiThread(this, [this] {
-                if (m_shutDown || m_busy || !isEnabled() || m_doc.m_EnableTimeLapse != 0) {
+            postToUi(this, [this] {
+                if (m_shutDown || IsBusy() || !m_interfaceEnabled || m_doc.m_EnableTimeLapse != 0) {
                     return;
                 }
                 emit externalTriggerFired();
@@ -894,7 +943,7 @@ void CMainFrame::TriggerLoop(WorkerThread& self) {
 
 void CMainFrame::ReportError(int code, int subCode) {
     if (QThread::currentThread() != thread()) {
-        onUiThread(this, [this, code, subCode] { ReportError(code, subCode); });
+        postToUi(this, [this, code, subCode] { ReportError(code, subCode); });
         return;
     }
     if (m_errorControl) {
@@ -913,7 +962,7 @@ void CMainFrame::CaptionChanged(const std::string& caption) {
     if (QThread::currentThread() == thread()) {
         change();
     } else {
-        onUiThread(this, change);
+        postToUi(this, change);
     }
 }
 
@@ -935,7 +984,7 @@ void CMainFrame::ShowMessage(std::string_view text, std::string_view caption, Me
 
 void CMainFrame::ShowMessage(const std::string& text) {
     // Called from route threads: shown on the UI thread, the route does not wait for it.
-    onUiThread(this, [this, text] {
+    postToUi(this, [this, text] {
         QMessageBox::information(this, QString::fromLatin1(kCaptionBase), fromStd(text));
     });
 }
@@ -1066,24 +1115,19 @@ void CMainFrame::showLauncherProperty() {
 // ---- Close ---------------------------------------------------------------------------------
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_closing) {
-        event->ignore();
+    if (m_shutDown) {
+        event->accept();
         return;
     }
-    // A close that arrives while an operation waits for its worker (a shot, a save, live view
-    // stopping) would pull the panes from under that operation: the shot is aborted and the
-    // close is taken up again once the operation has returned.
-    if (WorkerThread::waitDepth() > 0) {
-        if (m_captureWorker.isActive() || m_saveWorker.isActive() || m_balanceWorker.isActive()) {
-            m_doc.Abort(1);
-        }
+    // A close during an operation aborts it; the controller closes again once it has ended, so
+    // nothing is pulled from under the operation.
+    if (!m_ops.RequestClose()) {
+        setWindowTitle(QString::fromLatin1(kCaptionBase));
         event->ignore();
-        QTimer::singleShot(100, this, &QWidget::close);
         return;
     }
     m_closing = true;
     setWindowTitle(QString::fromLatin1(kCaptionBase));
-    QCoreApplication::processEvents();
     Shutdown();
     m_doc.WriteSettingsAtClose();
     event->accept();
@@ -1093,29 +1137,14 @@ void CMainFrame::Shutdown() {
     if (m_shutDown) {
         return;
     }
-    m_shutDown = true;
     m_closing = true;
-    for (WorkerThread* worker : {&m_captureWorker, &m_saveWorker, &m_balanceWorker}) {
-        worker->requestStop();
-    }
-    if (m_captureWorker.isActive() || m_saveWorker.isActive() || m_balanceWorker.isActive()) {
-        m_doc.Abort(1);
-    }
-    for (WorkerThread* worker : {&m_captureWorker, &m_saveWorker, &m_balanceWorker}) {
-        worker->join();
-    }
-    m_doc.Abort(0);
-    {
-        std::lock_guard lock(m_liveLock);
-        if (m_liveWorker.isActive() || m_liveRunning.load()) {
-            m_liveWorker.requestStop();
-            m_doc.Abort(1);
-            m_liveWorker.join();
-            m_doc.Abort(0);
-            m_liveRunning.store(false);
-            m_doc.Camera().SetLiveMode(0);
-        }
-    }
+    // Live view goes first, while the controller still runs it; a running operation (only when
+    // the frame is destroyed without a close) is aborted and joined with the controller.
+    m_ops.StopLive();
+    m_shutDown = true;
+    m_ops.RequestClose();
+    m_ops.Halt();
+    EndLive();
     m_triggerWorker.requestStop();
     m_triggerWorker.join();
     m_clockTimer->stop();
@@ -1130,10 +1159,27 @@ void CMainFrame::Shutdown() {
     m_doc.SetHost(nullptr);
 }
 
-// The tables are rebuilt on a worker while the calculation window animates; the caller has
-// stopped live view and rebuilds the routes afterwards.
-void CMainFrame::RecalculateShading() {
-    m_shadingNow->RunWhileAnimating([this] { m_shading.OnUpdateHint(hint::kShading); });
+void CMainFrame::RecalculateShading(std::function<void()> done) {
+    OperationController::Operation shading;
+    shading.kind = OperationKind::Shading;
+    shading.begin = [this] {
+        m_shadingNow->StartAnimation();
+        return true;
+    };
+    // The rebuild runs to its end: it is short and has no abort.
+    shading.work = [this] { m_shading.OnUpdateHint(hint::kShading); };
+    shading.finished = [this, done](std::exception_ptr failure) {
+        m_shadingNow->StopAnimation();
+        if (failure) {
+            ShowMessage(ShotExceptionMessage(failure));
+        }
+        if (done) {
+            done();
+        }
+    };
+    if (!m_ops.Start(std::move(shading)) && done) {
+        done();
+    }
 }
 
 }  // namespace lumo

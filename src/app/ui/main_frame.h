@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "app/frame_layout.h"
 #include "app/frame_services.h"
+#include "app/operation_controller.h"
 #include "app/stand_in_process.h"
 #include "app/ui/file_commands.h"
-#include "app/ui/worker_thread.h"
 #include "app/user_tools.h"
+#include "app/worker_thread.h"
 #include "document/document_host.h"
 #include "document/error_control.h"
 #include "document/ui/error_dialog.h"
@@ -79,20 +79,21 @@ public:
     // FrameServices.
     void EnableUserInterface(bool enable) override;
     void Refresh(std::uint32_t hints, int value, bool stopLive) override;
-    void StartLive() override;
-    void StopLive() override;
+    void StartLive() override { m_ops.StartLive(); }
+    void StopLive() override { m_ops.StopLive(); }
     bool IsLiveRunning() const override { return m_liveRunning.load(); }
     void SetBusy(bool busy) override { m_busy = busy; }
-    bool IsBusy() const override { return m_busy; }
-    int Capture(bool timeLapse) override;
-    int Balance(bool black) override;
+    bool IsBusy() const override { return m_busy || m_ops.IsBusy(); }
+    void Capture(bool timeLapse, OperationDone done) override;
+    void Balance(bool black, OperationDone done) override;
     void SwapDisplays() override;
     void ToggleExternalTrigger() override;
-    void RecalculateShading() override;
+    void RecalculateShading(std::function<void()> done) override;
     void ReportError(int code, int subCode) override;
     void PrintCurrentPicture() override {}
 
-    // The save operation (Save, Save As and the merge dialog).
+    // The save operation (Save, Save As and the merge dialog): 1 when it started, 0 when another
+    // operation runs. Its errors are reported when it ends.
     int Save();
     void RefreshAll();
     // Sets the picture state; state 0 also clears the picture on the still display.
@@ -102,11 +103,15 @@ public:
 
     // Parts, for dialogs and tests.
     bool IsInitialised() const { return m_initialised; }
+    // The window's menus, toolbar and panes take input (no operation runs).
+    bool IsInterfaceEnabled() const { return m_interfaceEnabled; }
     bool IsCameraReady() const { return m_cameraReady; }
     bool IsLargeLayout() const { return m_layout.large; }
     const FrameLayout& Layout() const { return m_layout; }
     CKroDoc& Document() { return m_doc; }
     CKroFlowControl& Flow() { return m_flow; }
+    // What the program is doing; every long operation runs through it.
+    const OperationController& Operations() const { return m_ops; }
     CKroBufferControl& Buffers() { return m_buffers; }
     CKroErrorControl* ErrorControl() { return m_errorControl.get(); }
     CKroDisplayOutput& MainDisplay() { return *m_mainDisplay; }
@@ -121,6 +126,7 @@ public:
     QWidget* ControlPane() const { return m_controlPane; }
     CKroMainControlView* ControlPanel() const { return m_panel; }
     const CKroShadingProcess& ShadingProcess() const { return m_shading; }
+    const CKroRGBProcess& ColourProcess() const { return m_rgb; }
     // Replaceable for tests: answers the chosen path, or an empty text on Cancel.
     std::function<QString(const QString& folder)> chooseOpenPath;
 
@@ -178,7 +184,13 @@ private:
     void LiveLoop(WorkerThread& self);
     void TriggerLoop(WorkerThread& self);
     void OnLiveStopped(int code, int subCode);
+    // Live view's own start and stop, as the operation controller runs them.
+    void BeginLive();
+    int FinishCapture(bool timeLapse);
+    void EndLive();
     void FinishLiveStop();
+    void OnStateChanged(OperationState state);
+    void UpdateEnabled();
     void UpdateLiveChecks();
     void Shutdown();
     void UpdateImageFolders();
@@ -236,24 +248,22 @@ private:
     bool m_initialised = false;
     bool m_cameraReady = false;
     bool m_busy = false;
+    bool m_uiDisabled = true;  // the window starts disabled until the first live pass
+    bool m_interfaceEnabled = false;
     std::atomic<bool> m_closing{false};  // read by the workers
     bool m_shutDown = false;
     std::atomic<bool> m_liveRunning{false};
     std::atomic<bool> m_firstPassDone{false};
-    std::atomic<bool> m_captureBusy{false};
-    std::atomic<bool> m_captureInProgress{false};
     std::atomic<std::uint64_t> m_livePasses{0};
-    std::mutex m_enableLock;
-    std::recursive_mutex m_refreshLock;
-    std::recursive_mutex m_liveLock;
+    // Refresh hints that came while an operation's route ran, sent when it has ended.
+    std::uint32_t m_heldHints = 0;
+    int m_heldValue = -1;
 
     // Declared last: destroyed (stopped and joined) before anything they use.
     WorkerThread m_liveWorker;
-    WorkerThread m_captureWorker;
-    WorkerThread m_saveWorker;
     std::unique_ptr<FileCommands> m_fileCommands;
-    WorkerThread m_balanceWorker;
     WorkerThread m_triggerWorker;
+    OperationController m_ops;
 };
 
 }  // namespace lumo

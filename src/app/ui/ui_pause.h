@@ -24,25 +24,4 @@ private:
     FrameServices& frame_;
 };
 
-// Live view stopped for the life of the guard when it ran, and started again after.
-class LivePause {
-public:
-    explicit LivePause(FrameServices& frame) : frame_(frame), wasRunning_(frame.IsLiveRunning()) {
-        if (wasRunning_) {
-            frame_.StopLive();
-        }
-    }
-    ~LivePause() {
-        if (wasRunning_) {
-            frame_.StartLive();
-        }
-    }
-    LivePause(const LivePause&) = delete;
-    LivePause& operator=(const LivePause&) = delete;
-
-private:
-    FrameServices& frame_;
-    bool wasRunning_;
-};
-
 }  // namespace lumo

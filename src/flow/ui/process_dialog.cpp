@@ -1,12 +1,11 @@
 #include "flow/ui/process_dialog.h"
 
 #include <QLabel>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include "imaging/ui/ui_thread.h"
 
 namespace lumo {
 
@@ -31,28 +30,21 @@ CKroProcessDialog::CKroProcessDialog(QWidget* parent)
     connect(m_stop, &QPushButton::clicked, this, [this] { m_stopPressed.store(true); });
 }
 
-void CKroProcessDialog::OnUiThread(std::function<void()> change) {
-    if (QThread::currentThread() == thread()) {
-        change();
-    } else {
-        QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
-    }
-}
-
 void CKroProcessDialog::Prepare(const std::string& title, const std::string& text) {
     // Cleared at once: the polling thread starts right after this call.
     m_stopPressed.store(false);
-    OnUiThread([this, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
-        m_bar->setRange(0, 100);
-        m_bar->setValue(0);
-        m_stop->setText(QStringLiteral("STOP"));
-        setWindowTitle(title);
-        m_text->setText(text);
-    });
+    runOnUi(this,
+            [this, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
+                m_bar->setRange(0, 100);
+                m_bar->setValue(0);
+                m_stop->setText(QStringLiteral("STOP"));
+                setWindowTitle(title);
+                m_text->setText(text);
+            });
 }
 
 void CKroProcessDialog::Show() {
-    OnUiThread([this] {
+    runOnUi(this, [this] {
         show();
         raise();
         m_stop->setFocus();
@@ -60,18 +52,18 @@ void CKroProcessDialog::Show() {
 }
 
 void CKroProcessDialog::Hide() {
-    OnUiThread([this] { hide(); });
+    runOnUi(this, [this] { hide(); });
 }
 
 void CKroProcessDialog::SetProgress(int percent, const std::string& text) {
-    OnUiThread([this, percent, text = QString::fromStdString(text)] {
+    runOnUi(this, [this, percent, text = QString::fromStdString(text)] {
         m_bar->setValue(std::clamp(percent, 0, 100));
         m_text->setText(text);
     });
 }
 
 void CKroProcessDialog::SetText(const std::string& text) {
-    OnUiThread([this, text = QString::fromStdString(text)] { m_text->setText(text); });
+    runOnUi(this, [this, text = QString::fromStdString(text)] { m_text->setText(text); });
 }
 
 void CKroProcessDialog::reject() {

@@ -37,8 +37,6 @@ protected:
     void reject() override;
 
 private:
-    void OnUiThread(std::function<void()> change);
-
     QProgressBar* m_bar;
     QLabel* m_text;
     QPushButton* m_stop;

@@ -1,9 +1,8 @@
 #include "flow/ui/save_now_dialog.h"
 
 #include <QLabel>
-#include <QMetaObject>
-#include <QThread>
 #include <QVBoxLayout>
+#include "imaging/ui/ui_thread.h"
 
 namespace lumo {
 
@@ -18,16 +17,8 @@ CKroSaveNowDialog::CKroSaveNowDialog(QWidget* parent)
     layout->addWidget(m_text);
 }
 
-void CKroSaveNowDialog::OnUiThread(std::function<void()> change) {
-    if (QThread::currentThread() == thread()) {
-        change();
-    } else {
-        QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
-    }
-}
-
 void CKroSaveNowDialog::Show() {
-    OnUiThread([this] {
+    runOnUi(this, [this] {
         show();
         raise();
         activateWindow();
@@ -35,11 +26,11 @@ void CKroSaveNowDialog::Show() {
 }
 
 void CKroSaveNowDialog::Hide() {
-    OnUiThread([this] { hide(); });
+    runOnUi(this, [this] { hide(); });
 }
 
 void CKroSaveNowDialog::SetText(const std::string& text) {
-    OnUiThread([this, text = QString::fromStdString(text)] { m_text->setText(text); });
+    runOnUi(this, [this, text = QString::fromStdString(text)] { m_text->setText(text); });
 }
 
 }  // namespace lumo

@@ -27,8 +27,6 @@ protected:
     void reject() override {}  // the save runs to its end
 
 private:
-    void OnUiThread(std::function<void()> change);
-
     QLabel* m_text;
 };
 

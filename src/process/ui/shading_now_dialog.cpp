@@ -1,11 +1,8 @@
 #include "process/ui/shading_now_dialog.h"
 
-#include <QEventLoop>
 #include <QLabel>
-#include <QMetaObject>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <thread>
 
 #include "document/message_strings.h"
 
@@ -18,7 +15,12 @@ constexpr int kFramePeriodMs = 200;
 CKroShadingNowDialog::CKroShadingNowDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint),
-      m_text(new QLabel(QStringLiteral("Shading"), this)) {
+      m_text(new QLabel(QStringLiteral("Shading"), this)),
+      m_animation(new QTimer(this)) {
+    connect(m_animation, &QTimer::timeout, this, [this] {
+        m_frame = (m_frame + 1) % 4;
+        ShowFrame(m_frame);
+    });
     setWindowTitle(QStringLiteral("LUMO-1 Shading"));
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setMinimumWidth(180);
@@ -37,26 +39,16 @@ QString CKroShadingNowDialog::text() const {
     return m_text->text();
 }
 
-void CKroShadingNowDialog::RunWhileAnimating(const std::function<void()>& work) {
+void CKroShadingNowDialog::StartAnimation() {
     m_frame = 0;
     ShowFrame(m_frame);
     show();
     raise();
-    QEventLoop loop;
-    QTimer animation;
-    connect(&animation, &QTimer::timeout, this, [this] {
-        m_frame = (m_frame + 1) % 4;
-        ShowFrame(m_frame);
-    });
-    animation.start(kFramePeriodMs);
-    // The worker ends the wait with a queued call, so the loop cannot miss the end of the work.
-    std::thread worker([&loop, &work] {
-        work();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    animation.stop();
+    m_animation->start(kFramePeriodMs);
+}
+
+void CKroShadingNowDialog::StopAnimation() {
+    m_animation->stop();
     hide();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
+class QTimer;
 
 namespace lumo {
 
@@ -19,15 +19,17 @@ public:
     void ShowFrame(int n);
     QString text() const;
 
-    // Runs `work` on a worker thread while the window animates every 200 ms; the UI thread keeps
-    // painting in a local event loop until the worker has ended (and is joined).
-    void RunWhileAnimating(const std::function<void()>& work);
+    // Shows the window animating every 200 ms while the tables are rebuilt elsewhere, and hides
+    // it again.
+    void StartAnimation();
+    void StopAnimation();
 
 protected:
     void reject() override {}  // the rebuild runs to its end
 
 private:
     QLabel* m_text;
+    QTimer* m_animation;
     int m_frame = 0;
 };
 

@@ -270,7 +270,7 @@ TEST_F(PanelTest, BalanceAreasAndRuns) {
     EXPECT_EQ(frame_.balances, 1);
     EXPECT_EQ(frame_.reports, Events{"300:4"});
     EXPECT_EQ(frame_.eventsFrom("balance:black"),
-              (Events{"balance:black", "ui:1", "report", "refresh:2050:stop", "live:1", "ui:1"}));
+              (Events{"balance:black", "report", "refresh:2050:stop"}));
 }
 
 TEST_F(PanelTest, ProfileToggleSetsTheMeasuringTool) {

@@ -32,7 +32,7 @@ TEST_F(PanelTest, ExposureTakesOneShotWithItsStepsInOrder) {
     bool busyDuringShot = false;
     bool shootingLook = false;
     frame_.onCapture = [&] {
-        busyDuringShot = panel.IsBusy() && frame_.busy;
+        busyDuringShot = panel.IsBusy();
         shootingLook =
             panel.exposureButtonState() == CKroMainControlView::ExposureButtonState::Shooting;
     };
@@ -40,8 +40,9 @@ TEST_F(PanelTest, ExposureTakesOneShotWithItsStepsInOrder) {
     EXPECT_EQ(frame_.captures, 1);
     EXPECT_TRUE(busyDuringShot);
     EXPECT_TRUE(shootingLook);
-    EXPECT_EQ(frame_.events,
-              (Events{"busy:1", "ui:0", "live:0", "capture", "live:1", "ui:1", "busy:0"}));
+    // Pausing live view and disabling the window are the frame's part of the operation.
+    EXPECT_EQ(frame_.events, (Events{"capture"}));
+    EXPECT_TRUE(frame_.live);
     EXPECT_FALSE(panel.IsBusy());
     EXPECT_EQ(panel.exposureButtonState(), CKroMainControlView::ExposureButtonState::Exposure);
     EXPECT_TRUE(frame_.reports.empty());
@@ -95,8 +96,7 @@ TEST_F(PanelTest, FailedShotIsReportedOnceAndThePanelStaysUsable) {
     frame_.onCapture = [&] { doc_->SetPendingError(100, 2); };
     panel.OnExposureButton();
     EXPECT_EQ(frame_.reports, Events{"100:2"});
-    EXPECT_EQ(frame_.eventsFrom("capture"),
-              (Events{"capture", "ui:1", "report", "live:1", "busy:0"}));
+    EXPECT_EQ(frame_.eventsFrom("capture"), (Events{"capture", "report"}));
     EXPECT_FALSE(panel.IsBusy());
     EXPECT_FALSE(frame_.busy);
 
@@ -118,7 +118,7 @@ TEST_F(PanelTest, ExceptionDuringTheShotIsShownAndThePanelRecovers) {
     EXPECT_TRUE(frame_.live);
     EXPECT_FALSE(panel.IsBusy());
     EXPECT_FALSE(frame_.busy);
-    EXPECT_EQ(frame_.events.back(), "busy:0");
+    EXPECT_EQ(frame_.events.back(), "live:1");
     EXPECT_EQ(panel.exposureButtonState(), CKroMainControlView::ExposureButtonState::Exposure);
 }
 

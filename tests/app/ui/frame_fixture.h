@@ -91,6 +91,22 @@ protected:
         return QTest::qWaitFor([&] { return pane->framesPainted() >= start + count; }, 20000);
     }
 
+    // Takes a picture through the frame's capture operation and waits for its end; the answer,
+    // or -1 when it did not end in time.
+    int capture(CMainFrame& frame, bool timeLapse) {
+        int answer = -1;
+        bool ended = false;
+        frame.Capture(timeLapse, [&](int result, std::exception_ptr) {
+            answer = result;
+            ended = true;
+        });
+        return QTest::qWaitFor([&] { return ended; }, 60000) ? answer : -1;
+    }
+    // Waits until no operation runs any more (false when one still runs after a minute).
+    bool waitUntilIdle(CMainFrame& frame) {
+        return QTest::qWaitFor([&] { return !frame.Operations().IsBusy(); }, 60000);
+    }
+
     std::filesystem::path dir_;
     RecordingPresenter presenter_;
     std::unique_ptr<CKroDoc> doc_;

@@ -48,6 +48,7 @@ TEST_F(MainFrameTest, StartsOnTheSimulatorShowsTheSpecimenLiveAndWritesTheIniAtC
     ASSERT_TRUE(waitForLiveFrames(frame, 3));
     // The first pass enabled the window, which starts disabled.
     EXPECT_TRUE(frame.isEnabled());
+    EXPECT_TRUE(frame.IsInterfaceEnabled());
     EXPECT_TRUE(frame.Action(32837)->isChecked());
 
     // The specimen is on screen: many distinct colours in the live pane.
@@ -113,7 +114,7 @@ TEST_F(MainFrameTest, CaptureShowsTheShotAndAFailedTimeLapseShotLeavesNoFlagSet)
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
     frame.StopLive();
     ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);  // Quick 640 x 480: a short shot
-    EXPECT_EQ(frame.Capture(false), 1);
+    EXPECT_EQ(capture(frame, false), 1);
     EXPECT_EQ(doc_->m_lastResult.load(), 1u);
     EXPECT_FALSE(frame.Buffers().GetCurrentStill().isNull());
 
@@ -123,8 +124,8 @@ TEST_F(MainFrameTest, CaptureShowsTheShotAndAFailedTimeLapseShotLeavesNoFlagSet)
     failing.shutterFault = sim::ShutterFault::FailAtStart;
     failing.shutterFaultShots = 1;
     sim::configure(failing);
-    EXPECT_EQ(frame.Capture(true), 0);
-    EXPECT_EQ(frame.Capture(false), 1);
+    EXPECT_EQ(capture(frame, true), 0);
+    EXPECT_EQ(capture(frame, false), 1);
     EXPECT_EQ(doc_->m_lastResult.load(), 1u);
 }
 
@@ -138,8 +139,8 @@ TEST_F(MainFrameTest, AutoSavedShotsGetTheirOwnFilesAndSaveAsWritesTheChosenOne)
     ASSERT_NE(save, nullptr);
     EXPECT_FALSE(save->isEnabled());  // no picture yet
 
-    ASSERT_EQ(frame.Capture(false), 1);
-    ASSERT_EQ(frame.Capture(false), 1);
+    ASSERT_EQ(capture(frame, false), 1);
+    ASSERT_EQ(capture(frame, false), 1);
     EXPECT_TRUE(presenter_.errors.empty());
     EXPECT_TRUE(std::filesystem::exists(dir_ / "img" / "Img_001.jpg"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "img" / "Img_002.jpg"));
@@ -156,6 +157,7 @@ TEST_F(MainFrameTest, AutoSavedShotsGetTheirOwnFilesAndSaveAsWritesTheChosenOne)
             FileCommands::SaveAsChoice{QString::fromStdString(chosen), 1, 0});
     };
     EXPECT_EQ(files.SaveAs(), 1);
+    ASSERT_TRUE(waitUntilIdle(frame));
     EXPECT_TRUE(std::filesystem::exists(chosen));
     EXPECT_EQ(doc_->GetSavePath(), chosen);
     EXPECT_EQ(doc_->m_SaveFormat, 6);
@@ -180,6 +182,7 @@ TEST_F(MainFrameTest, ExposureButtonPutsTheShotIntoTheStillPaneAndLiveResumes) {
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
     ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
     QTest::mouseClick(frame.ControlPanel()->exposureButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntilIdle(frame));
     EXPECT_TRUE(presenter_.errors.empty());
     const Image still = frame.Buffers().GetCurrentStill();
     ASSERT_FALSE(still.isNull());
@@ -196,6 +199,7 @@ TEST_F(MainFrameTest, ExposureButtonPutsTheShotIntoTheStillPaneAndLiveResumes) {
     EXPECT_GT(colours.size(), 100u);
     EXPECT_TRUE(frame.IsLiveRunning());
     EXPECT_TRUE(frame.isEnabled());
+    EXPECT_TRUE(frame.IsInterfaceEnabled());
     EXPECT_TRUE(waitForLiveFrames(frame, 2));
 }
 
@@ -205,7 +209,7 @@ TEST_F(MainFrameTest, OpenCommandLoadsTheChosenPictureWithItsCaptureTexts) {
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
     frame.StopLive();
     ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
-    ASSERT_EQ(frame.Capture(false), 1);
+    ASSERT_EQ(capture(frame, false), 1);
     const std::string saved = path("img/Img_001.tif");
     ASSERT_TRUE(std::filesystem::exists(saved));
     const Image shot = frame.Buffers().GetCurrentStill().clone();
@@ -249,12 +253,33 @@ TEST_F(MainFrameTest, SwitchingShadingOnBuildsItsTablesAndLiveResumes) {
     EXPECT_FALSE(frame.ShadingProcess().TablesExist());
     frame.ControlPanel()->ApplyShadingLevel(60);
     frame.ControlPanel()->ApplyShading(1);
+    ASSERT_TRUE(waitUntilIdle(frame));
     EXPECT_TRUE(frame.ShadingProcess().TablesExist());
     EXPECT_TRUE(presenter_.errors.empty());
     EXPECT_TRUE(frame.IsLiveRunning());
     EXPECT_TRUE(waitForLiveFrames(frame, 2));
     frame.ControlPanel()->ApplyShading(0);
     EXPECT_FALSE(frame.ShadingProcess().TablesExist());
+}
+
+TEST_F(MainFrameTest, ColourAndShadingFromTheIniAreInForceFromTheFirstFrame) {
+    writeProgramIni(
+        "RGBOption=1\nRGBLive=1\nRGBRed=0\nRGBGreen=0\nRGBBlue=-3\n"
+        "ShadingOption=1\nShadingLive=1\nShadingLevel=60\n");
+    CMainFrame& frame = start();
+    // The colour tables follow the settings (0 raises a channel by 10), not the start tables.
+    const RgbTables& tables = frame.ColourProcess().Tables();
+    EXPECT_EQ(tables.redIndex(), 10);
+    EXPECT_EQ(tables.greenIndex(), 10);
+    EXPECT_EQ(tables.blueIndex(), 7);
+    // The shading tables are built before live view starts.
+    EXPECT_EQ(frame.Operations().State(), OperationState::Shading);
+    EXPECT_FALSE(frame.IsLiveRunning());
+    ASSERT_TRUE(waitUntilIdle(frame));
+    EXPECT_TRUE(frame.ShadingProcess().TablesExist());
+    EXPECT_TRUE(frame.IsLiveRunning());
+    EXPECT_TRUE(waitForLiveFrames(frame, 2));
+    EXPECT_TRUE(presenter_.errors.empty());
 }
 
 TEST_F(MainFrameTest, CloseDuringAShotWaitsForTheShotToReturn) {
@@ -265,11 +290,61 @@ TEST_F(MainFrameTest, CloseDuringAShotWaitsForTheShotToReturn) {
     // A long exposure: the close arrives while the capture worker runs.
     ASSERT_EQ(doc_->SetExposureSeconds(10.0), 1);
     QTimer::singleShot(50, &frame, &QWidget::close);
-    EXPECT_EQ(frame.Capture(false), 1);
+    EXPECT_EQ(capture(frame, false), 1);
     EXPECT_TRUE(frame.ControlPane() != nullptr);  // nothing was torn down under the shot
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }, 10000));
     EXPECT_EQ(frame.ControlPane(), nullptr);
     EXPECT_NE(readFile("Lumo1c.ini").find("[CAMERA]"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, CloseDuringEachOperationEndsItThenShutsDown) {
+    struct Case {
+        const char* name;
+        std::function<void(CMainFrame&)> begin;
+    };
+    const Case cases[] = {
+        {"shot",
+         [&](CMainFrame& frame) {
+             ASSERT_EQ(doc_->SetExposureSeconds(10.0), 1);
+             frame.Capture(false, {});
+         }},
+        {"save",
+         [&](CMainFrame& frame) {
+             ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
+             ASSERT_EQ(capture(frame, false), 1);
+             frame.Files()->chooseSaveAs = [&](int, int, const QString&) {
+                 return std::optional<FileCommands::SaveAsChoice>(FileCommands::SaveAsChoice{
+                     QString::fromStdString(path("img/closing.jp2")), 3, 0});
+             };
+             ASSERT_EQ(frame.Files()->SaveAs(), 1);
+         }},
+        {"balance", [&](CMainFrame& frame) { frame.Balance(true, {}); }},
+        {"shading",
+         [&](CMainFrame& frame) {
+             doc_->m_ShadingLevel = 60;
+             doc_->m_ShadingOption = 1;
+             frame.RecalculateShading({});
+         }},
+        {"live start", [&](CMainFrame& frame) { frame.StartLive(); }},
+        {"live stop", [&](CMainFrame& frame) { frame.StopLive(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir_ / "Lumo1c.ini");
+        writeProgramIni();
+        CMainFrame& frame = start();
+        ASSERT_TRUE(waitForLiveFrames(frame, 1));
+        c.begin(frame);
+        std::filesystem::remove(dir_ / "Lumo1c.ini");
+        frame.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }, 30000));
+        EXPECT_FALSE(frame.Operations().IsBusy());
+        EXPECT_FALSE(frame.IsLiveRunning());
+        EXPECT_EQ(frame.ControlPane(), nullptr);
+        EXPECT_NE(readFile("Lumo1c.ini").find("[CAMERA]"), std::string::npos);
+        frame_.reset();
+        doc_.reset();
+    }
 }
 
 TEST_F(MainFrameTest, LiveErrorsReachTheErrorControlAndLiveStops) {

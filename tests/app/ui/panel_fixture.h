@@ -46,25 +46,30 @@ struct FakeFrame : FrameServices {
         events.push_back(on ? "busy:1" : "busy:0");
     }
     bool IsBusy() const override { return busy; }
-    int Capture(bool timeLapse) override {
+    // The operations end at once, as a refused or instant operation of the frame would.
+    void Capture(bool timeLapse, OperationDone done) override {
         ++captures;
         events.push_back(timeLapse ? "capture:timelapse" : "capture");
         if (onCapture) {
             onCapture();
         }
-        return 1;
+        done(1, nullptr);
     }
-    int Balance(bool black) override {
+    void Balance(bool black, OperationDone done) override {
         ++balances;
         events.push_back(black ? "balance:black" : "balance:white");
         if (onBalance) {
             onBalance(black);
         }
-        return 1;
+        done(1, nullptr);
     }
     void SwapDisplays() override {}
     void ToggleExternalTrigger() override { ++triggerToggles; }
-    void RecalculateShading() override { ++shadingRuns; }
+    void RecalculateShading(std::function<void()> done) override {
+        ++shadingRuns;
+        events.push_back("shading");
+        done();
+    }
     void ReportError(int code, int subCode) override {
         reports.push_back(std::to_string(code) + ":" + std::to_string(subCode));
         events.push_back("report");

@@ -77,6 +77,7 @@ TEST_F(PanelOnFrameTest, StopDuringAFineShotLeavesThePanelUsable) {
     });
     stopper.start(20);
     QTest::mouseClick(panel_->exposureButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntilIdle(frame));
     stopper.stop();
     EXPECT_TRUE(stopped);
     EXPECT_NE(doc_->GetImageState(), ImageState::Captured);
@@ -89,6 +90,7 @@ TEST_F(PanelOnFrameTest, StopDuringAFineShotLeavesThePanelUsable) {
     ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
     doc_->m_FineMode = 0;
     QTest::mouseClick(panel_->exposureButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntilIdle(frame));
     EXPECT_EQ(doc_->GetImageState(), ImageState::Captured);
 }
 

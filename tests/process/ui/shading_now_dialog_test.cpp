@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <QTest>
 
 namespace lumo {
 namespace {
@@ -21,18 +18,14 @@ TEST(ShadingNowDialogTest, FramesAndClearedText) {
     EXPECT_TRUE(dialog.text().isEmpty());
 }
 
-TEST(ShadingNowDialogTest, WorkRunsOffTheUiThreadAndTheWindowAnimatesMeanwhile) {
+TEST(ShadingNowDialogTest, AnimatesWhileShownAndHidesWhenStopped) {
     CKroShadingNowDialog dialog;
-    std::atomic<bool> onUiThread{true};
-    const auto uiThread = std::this_thread::get_id();
-    dialog.RunWhileAnimating([&] {
-        onUiThread = std::this_thread::get_id() == uiThread;
-        std::this_thread::sleep_for(std::chrono::milliseconds(450));
-    });
-    EXPECT_FALSE(onUiThread.load());
+    dialog.StartAnimation();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.text().toStdString(), "Calcuration -");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.text().toStdString() != "Calcuration -"; }));
+    dialog.StopAnimation();
     EXPECT_FALSE(dialog.isVisible());
-    // The animation advanced past its first frame while the work ran.
-    EXPECT_NE(dialog.text().toStdString(), "Calcuration -");
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace lumo {
+
+// Live view as the windows switch it. Every call is made on the UI thread.
+class LiveSwitch {
+public:
+    virtual ~LiveSwitch() = default;
+    virtual bool IsLiveRunning() const = 0;
+    // Stops live view; it has ended when the call returns.
+    virtual void StopLive() = 0;
+    virtual void StartLive() = 0;
+};
+
+// Live view stopped for the life of the guard when it ran, and started again after: the one
+// way a settings change or a route rebuild gets the camera to itself.
+class LivePause {
+public:
+    explicit LivePause(LiveSwitch& live) : live_(live), wasRunning_(live.IsLiveRunning()) {
+        if (wasRunning_) {
+            live_.StopLive();
+        }
+    }
+    ~LivePause() {
+        if (wasRunning_) {
+            live_.StartLive();
+        }
+    }
+    LivePause(const LivePause&) = delete;
+    LivePause& operator=(const LivePause&) = delete;
+
+private:
+    LiveSwitch& live_;
+    bool wasRunning_;
+};
+
+}  // namespace lumo

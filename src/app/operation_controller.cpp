@@ -1,0 +1,137 @@
+#include "app/operation_controller.h"
+
+#include <utility>
+
+namespace lumo {
+
+OperationController::OperationController(Post post) : post_(std::move(post)) {}
+
+void OperationController::Halt() {
+    closing_ = true;
+    alive_.reset();
+    if (worker_.isActive() && current_.abort) {
+        current_.abort();
+    }
+    worker_.join();
+    running_ = working_ = false;
+}
+
+OperationState OperationController::State() const {
+    if (closing_) {
+        return OperationState::Closing;
+    }
+    if (IsBusy()) {
+        return stateOf(current_.kind);
+    }
+    return IsLiveRunning() ? OperationState::Live : OperationState::Idle;
+}
+
+bool OperationController::Start(Operation operation) {
+    // A finished call may start a follow-up; only a running operation refuses another.
+    if (running_ || closing_) {
+        return false;
+    }
+    current_ = std::move(operation);
+    failure_ = nullptr;
+    running_ = true;
+    if (current_.pausesLive && IsLiveRunning()) {
+        resumeLive_ = true;
+        live_.stop();
+    }
+    notify();
+    if (current_.begin && !current_.begin()) {
+        onWorkEnded();
+        return true;
+    }
+    std::weak_ptr<int> alive = alive_;
+    working_ = true;
+    worker_.start(
+        [this](WorkerThread&) {
+            try {
+                if (current_.work) {
+                    current_.work();
+                }
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+        },
+        [this, alive] {
+            post_([this, alive] {
+                if (alive.lock()) {
+                    onWorkEnded();
+                }
+            });
+        });
+    return true;
+}
+
+void OperationController::onWorkEnded() {
+    worker_.join();
+    working_ = false;
+    Operation done = std::move(current_);
+    current_ = Operation{done.kind};
+    running_ = false;
+    finishing_ = true;
+    const bool resume = std::exchange(resumeLive_, false);
+    if (done.finished) {
+        done.finished(std::exchange(failure_, nullptr));
+    }
+    finishing_ = false;
+    if (running_) {
+        // The finished call started a follow-up operation: live view resumes after that one.
+        resumeLive_ = resumeLive_ || resume;
+    } else if (resume && !closing_ && live_.start) {
+        live_.start();
+    }
+    notify();
+    if (closing_ && !IsBusy() && closeListener_) {
+        closeListener_();
+    }
+}
+
+void OperationController::StopLive() {
+    if (IsBusy()) {
+        resumeLive_ = false;
+        return;
+    }
+    if (IsLiveRunning()) {
+        live_.stop();
+        notify();
+    }
+}
+
+void OperationController::StartLive() {
+    if (closing_) {
+        return;
+    }
+    if (IsBusy()) {
+        resumeLive_ = true;
+        return;
+    }
+    if (!IsLiveRunning() && live_.start) {
+        live_.start();
+        notify();
+    }
+}
+
+bool OperationController::RequestClose() {
+    const bool wasClosing = std::exchange(closing_, true);
+    if (!IsBusy()) {
+        return true;
+    }
+    if (!wasClosing) {
+        if (running_ && current_.abort) {
+            current_.abort();
+        }
+        notify();
+    }
+    return false;
+}
+
+void OperationController::notify() {
+    if (stateListener_) {
+        stateListener_(State());
+    }
+}
+
+}  // namespace lumo

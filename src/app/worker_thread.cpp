@@ -1,0 +1,33 @@
+#include "app/worker_thread.h"
+
+namespace lumo {
+
+WorkerThread::~WorkerThread() {
+    requestStop();
+    join();
+}
+
+bool WorkerThread::start(std::function<void(WorkerThread&)> body, std::function<void()> onEnd) {
+    if (active_.load()) {
+        return false;
+    }
+    join();
+    stop_.store(false);
+    active_.store(true);
+    thread_ = std::thread([this, body = std::move(body), onEnd = std::move(onEnd)] {
+        body(*this);
+        active_.store(false);
+        if (onEnd) {
+            onEnd();
+        }
+    });
+    return true;
+}
+
+void WorkerThread::join() {
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+        thread_.join();
+    }
+}
+
+}  // namespace lumo

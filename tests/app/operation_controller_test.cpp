@@ -1,0 +1,192 @@
+#include "app/operation_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lumo {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// The owner's thread as a queue the test drains, and live view as a flag.
+class ControllerTest : public ::testing::Test {
+protected:
+    ControllerTest()
+        : ops_([this](std::function<void()> call) {
+              std::lock_guard lock(mutex_);
+              posted_.push_back(std::move(call));
+              wake_.notify_all();
+          }) {
+        ops_.SetLiveView({[this] { return live_; },
+                          [this] {
+                              live_ = true;
+                              events_.push_back("live:1");
+                          },
+                          [this] {
+                              live_ = false;
+                              events_.push_back("live:0");
+                          }});
+        ops_.SetStateListener(
+            [this](OperationState state) { states_.push_back(std::string(stateName(state))); });
+        ops_.SetCloseListener([this] { events_.push_back("close"); });
+    }
+
+    // Runs posted calls until `done` holds (each wait bounded, so a lost post fails the test).
+    bool drainUntil(const std::function<bool()>& done) {
+        while (!done()) {
+            std::function<void()> call;
+            {
+                std::unique_lock lock(mutex_);
+                if (!wake_.wait_for(lock, std::chrono::seconds(10),
+                                    [this] { return !posted_.empty(); })) {
+                    return false;
+                }
+                call = std::move(posted_.front());
+                posted_.pop_front();
+            }
+            call();
+        }
+        return true;
+    }
+
+    // An operation whose work blocks until released (or aborted).
+    OperationController::Operation blocking(OperationKind kind, std::string name) {
+        OperationController::Operation op;
+        op.kind = kind;
+        op.begin = [this, name] {
+            events_.push_back(name + ":begin");
+            return true;
+        };
+        op.work = [this] {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return release_; });
+        };
+        op.abort = [this, name] {
+            events_.push_back(name + ":abort");
+            release();
+        };
+        op.finished = [this, name](std::exception_ptr failure) {
+            events_.push_back(name + (failure ? ":failed" : ":finished"));
+        };
+        return op;
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        release_ = true;
+        wake_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> posted_;
+    bool release_ = false;
+    bool live_ = false;
+    Events events_;
+    Events states_;
+    OperationController ops_;
+};
+
+TEST_F(ControllerTest, OperationPausesLiveRefusesASecondAndResumesLiveAfter) {
+    ops_.StartLive();
+    EXPECT_EQ(ops_.State(), OperationState::Live);
+    ASSERT_TRUE(ops_.Start(blocking(OperationKind::Capture, "shot")));
+    EXPECT_EQ(ops_.State(), OperationState::Capturing);
+    EXPECT_TRUE(ops_.IsWorking());
+    EXPECT_FALSE(ops_.Start(blocking(OperationKind::Save, "save")));
+    // A start of live view during the shot only asks for it afterwards.
+    ops_.StartLive();
+    EXPECT_FALSE(live_);
+    release();
+    ASSERT_TRUE(drainUntil([this] { return !ops_.IsBusy(); }));
+    EXPECT_EQ(events_, (Events{"live:1", "live:0", "shot:begin", "shot:finished", "live:1"}));
+    EXPECT_EQ(states_, (Events{"live", "capturing", "live"}));
+}
+
+TEST_F(ControllerTest, LiveStoppedDuringAnOperationStaysOff) {
+    ops_.StartLive();
+    ASSERT_TRUE(ops_.Start(blocking(OperationKind::Balance, "balance")));
+    ops_.StopLive();
+    release();
+    ASSERT_TRUE(drainUntil([this] { return !ops_.IsBusy(); }));
+    EXPECT_FALSE(live_);
+    EXPECT_EQ(ops_.State(), OperationState::Idle);
+}
+
+TEST_F(ControllerTest, RefusedBeginEndsAtOnceAndAThrowReachesFinished) {
+    ops_.StartLive();
+    OperationController::Operation refused = blocking(OperationKind::Save, "save");
+    refused.begin = [] { return false; };
+    ASSERT_TRUE(ops_.Start(std::move(refused)));
+    EXPECT_FALSE(ops_.IsBusy());
+    EXPECT_TRUE(live_);
+    EXPECT_EQ(events_.back(), "live:1");
+
+    OperationController::Operation throwing = blocking(OperationKind::Shading, "shading");
+    throwing.work = [] { throw std::runtime_error("disk"); };
+    ASSERT_TRUE(ops_.Start(std::move(throwing)));
+    ASSERT_TRUE(drainUntil([this] { return !ops_.IsBusy(); }));
+    EXPECT_EQ(events_[events_.size() - 2], "shading:failed");
+    EXPECT_TRUE(live_);
+}
+
+TEST_F(ControllerTest, FollowUpStartedByFinishedKeepsLivePausedUntilItEnds) {
+    ops_.StartLive();
+    OperationController::Operation shot = blocking(OperationKind::Capture, "shot");
+    shot.finished = [this](std::exception_ptr) {
+        events_.push_back("shot:finished");
+        OperationController::Operation print;
+        print.kind = OperationKind::Print;
+        print.finished = [this](std::exception_ptr) { events_.push_back("print:finished"); };
+        EXPECT_TRUE(ops_.Start(std::move(print)));
+    };
+    ASSERT_TRUE(ops_.Start(std::move(shot)));
+    release();
+    ASSERT_TRUE(drainUntil([this] { return !ops_.IsBusy(); }));
+    EXPECT_EQ(events_, (Events{"live:1", "live:0", "shot:begin", "shot:finished", "print:finished",
+                               "live:1"}));
+}
+
+TEST_F(ControllerTest, CloseAbortsTheOperationAndGoesOnOnceItEnded) {
+    ops_.StartLive();
+    ASSERT_TRUE(ops_.Start(blocking(OperationKind::Capture, "shot")));
+    EXPECT_FALSE(ops_.RequestClose());
+    EXPECT_EQ(ops_.State(), OperationState::Closing);
+    EXPECT_FALSE(ops_.RequestClose());  // a second close while waiting changes nothing
+    EXPECT_FALSE(ops_.Start(blocking(OperationKind::Save, "save")));
+    ASSERT_TRUE(drainUntil([this] { return !ops_.IsBusy(); }));
+    // Aborted once, finished once, live view not resumed, then the close goes on.
+    EXPECT_EQ(events_,
+              (Events{"live:1", "live:0", "shot:begin", "shot:abort", "shot:finished", "close"}));
+    EXPECT_FALSE(live_);
+    ops_.StartLive();
+    EXPECT_FALSE(live_);
+    EXPECT_TRUE(ops_.RequestClose());
+}
+
+TEST_F(ControllerTest, DestroyedWhileWorkingJoinsAndDropsTheLateEnd) {
+    auto ops = std::make_unique<OperationController>([this](std::function<void()> call) {
+        std::lock_guard lock(mutex_);
+        posted_.push_back(std::move(call));
+    });
+    bool finished = false;
+    OperationController::Operation op = blocking(OperationKind::Save, "save");
+    op.finished = [&](std::exception_ptr) { finished = true; };
+    ASSERT_TRUE(ops->Start(std::move(op)));
+    ops.reset();  // aborts (releases) and joins
+    std::lock_guard lock(mutex_);
+    ASSERT_EQ(posted_.size(), 1u);
+    posted_.front()();  // arrives after the controller went: nothing happens
+    EXPECT_FALSE(finished);
+}
+
+}  // namespace
+}  // namespace lumo
