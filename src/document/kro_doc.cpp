@@ -245,10 +245,10 @@ int CKroDoc::SetImageState(int state, int repeat) {
     if (state < 0 || state > 4) {
         return 0;
     }
-    m_imageState = static_cast<ImageState>(state);
+    m_imageState.store(static_cast<ImageState>(state));
     if (repeat == 1) {
         if (m_host != nullptr) {
-            m_host->CaptionChanged(m_caption);
+            m_host->CaptionChanged(Caption());
         }
         return 1;
     }
@@ -258,36 +258,41 @@ int CKroDoc::SetImageState(int state, int repeat) {
 
 void CKroDoc::UpdateCaption() {
     std::string caption = kCaptionBase;
-    switch (m_imageState) {
+    std::string captionPath;
+    switch (m_imageState.load()) {
         case ImageState::None:
-            m_captionPath.clear();
             break;
         case ImageState::Captured:
             if (m_AutoSave == 1) {
                 caption += "  * [" + m_SavePath + "]";
-                m_captionPath = m_SavePath;
+                captionPath = m_SavePath;
             } else {
                 caption += "  * [NO NAME]";
-                m_captionPath.clear();
             }
             break;
         case ImageState::CapturedSaved:
         case ImageState::LoadedSaved:
             caption += "    [" + m_SavePath + "]";
-            m_captionPath = m_SavePath;
+            captionPath = m_SavePath;
             break;
         case ImageState::Loaded:
             caption += "   * [" + m_LoadPath + "]";
-            m_captionPath = m_LoadPath;
+            captionPath = m_LoadPath;
             break;
     }
     caption += " " + m_sizeText;
     if (!m_settingFilePath.empty()) {
         caption += "      /" + std::filesystem::path(m_settingFilePath).filename().string();
     }
-    m_caption = IniFile::singleLine(caption);
+    caption = IniFile::singleLine(caption);
+    {
+        // The capture and save workers change the picture state while the UI reads it.
+        const std::lock_guard lock(m_captionLock);
+        m_caption = caption;
+        m_captionPath = std::move(captionPath);
+    }
     if (m_host != nullptr) {
-        m_host->CaptionChanged(m_caption);
+        m_host->CaptionChanged(caption);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -139,9 +140,15 @@ public:
     // ---- Picture state --------------------------------------------------------------------
     // Refuses values outside 0-4; repeat = 1 sets the last caption again unchanged.
     int SetImageState(int state, int repeat = 0);
-    ImageState GetImageState() const { return m_imageState; }
-    const std::string& Caption() const { return m_caption; }
-    const std::string& CaptionPath() const { return m_captionPath; }
+    ImageState GetImageState() const { return m_imageState.load(); }
+    std::string Caption() const {
+        const std::lock_guard lock(m_captionLock);
+        return m_caption;
+    }
+    std::string CaptionPath() const {
+        const std::lock_guard lock(m_captionLock);
+        return m_captionPath;
+    }
     void SetLoadPath(const std::string& path);
     const std::string& GetLoadPath() const { return m_LoadPath; }
     void SetSavePath(const std::string& path, std::int32_t format, std::int32_t bits,
@@ -383,7 +390,8 @@ private:
     std::string m_title;
     std::vector<int> m_scaleErrors;
 
-    ImageState m_imageState = ImageState::None;
+    std::atomic<ImageState> m_imageState{ImageState::None};
+    mutable std::mutex m_captionLock;
     std::string m_caption;
     std::string m_captionPath;
     std::string m_sizeText = "       ";

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
 #include "imaging/ui/ui_thread.h"
 
 namespace lumo {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+
 #include "imaging/ui/ui_thread.h"
 
 namespace lumo {

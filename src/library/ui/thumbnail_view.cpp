@@ -11,6 +11,7 @@
 
 #include "flow/buffer_control.h"
 #include "imaging/ui/qimage_convert.h"
+#include "imaging/ui/ui_thread.h"
 #include "library/library_document.h"
 #include "library/pathlist_control.h"
 #include "library/thumbnail_codec.h"
@@ -465,8 +466,7 @@ void CKroThumbnailView::ThumbnailMade(const std::string& imagePath) {
         m_made.push_back(imagePath);
     }
     if (first) {
-        QMetaObject::invokeMethod(
-            this, [this] { TakeMadeThumbnails(); }, Qt::QueuedConnection);
+        postToUi(this, [this] { TakeMadeThumbnails(); });
     }
 }
 

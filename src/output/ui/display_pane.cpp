@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "imaging/ui/ui_thread.h"
+
 namespace lumo {
 
 namespace {
@@ -92,47 +94,36 @@ DisplayPane::DisplayPane(DisplayView& view, FrameMailbox& mailbox, QWidget* pare
 
 void DisplayPane::liveFrameReady() {
     // Coalesces: update() merges repeated requests into one paint, which takes the newest.
-    QMetaObject::invokeMethod(
-        this, [this] { update(); }, Qt::QueuedConnection);
+    postToUi(this, [this] { update(); });
 }
 
 void DisplayPane::showStill(const Image& picture, bool resetView) {
-    QMetaObject::invokeMethod(
-        this, [this, picture, resetView] { showStillNow(picture, resetView); }, Qt::AutoConnection);
+    runOnUi(this, [this, picture, resetView] { showStillNow(picture, resetView); });
 }
 
 void DisplayPane::resetView() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            view_.resetView();
-            if (!view_.isLiveRole()) {
-                emit stillViewReset();
-            }
-            update();
-        },
-        Qt::AutoConnection);
+    runOnUi(this, [this] {
+        view_.resetView();
+        if (!view_.isLiveRole()) {
+            emit stillViewReset();
+        }
+        update();
+    });
 }
 
 void DisplayPane::setRole(int role) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, role] {
-            view_.setRole(role);
-            updateCursor();
-            update();
-        },
-        Qt::AutoConnection);
+    runOnUi(this, [this, role] {
+        view_.setRole(role);
+        updateCursor();
+        update();
+    });
 }
 
 void DisplayPane::refresh() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            updateCursor();
-            update();
-        },
-        Qt::AutoConnection);
+    runOnUi(this, [this] {
+        updateCursor();
+        update();
+    });
 }
 
 void DisplayPane::showStillNow(const Image& picture, bool resetView) {

@@ -297,6 +297,28 @@ TEST_F(MainFrameTest, CloseDuringAShotWaitsForTheShotToReturn) {
     EXPECT_NE(readFile("Lumo1c.ini").find("[CAMERA]"), std::string::npos);
 }
 
+TEST_F(MainFrameTest, RefreshDuringAShotIsHeldUntilTheRouteHasEnded) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    std::vector<std::intptr_t> delivered;
+    frame.AddRefreshReceiver(hint::kFileDeletion, [&](std::uint32_t, std::intptr_t value) {
+        delivered.push_back(value);
+    });
+    ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
+    bool ended = false;
+    frame.Capture(false, [&](int, std::exception_ptr) { ended = true; });
+    ASSERT_TRUE(frame.Operations().IsWorking());
+    EXPECT_FALSE(frame.IsInterfaceEnabled());
+    frame.Refresh(hint::kFileDeletion, 7, false);
+    EXPECT_TRUE(delivered.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000));
+    EXPECT_EQ(delivered, std::vector<std::intptr_t>{7});
+    ASSERT_TRUE(waitUntilIdle(frame));
+    EXPECT_TRUE(frame.IsInterfaceEnabled());
+    EXPECT_TRUE(frame.IsLiveRunning());
+}
+
 TEST_F(MainFrameTest, CloseDuringEachOperationEndsItThenShutsDown) {
     struct Case {
         const char* name;
