@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "camera/kro_ctrl2.h"
+#include "document/command_line.h"
 #include "document/document_host.h"
 #include "document/exposure_table.h"
 #include "document/ini_file.h"
 #include "document/setting_codecs.h"
 #include "document/setting_paths.h"
 #include "document/setting_registry.h"
-#include "library/pathlist_control.h"
 
 namespace lumo {
 
@@ -235,8 +234,6 @@ public:
     // Image folder and thumbnail folder derived from the file-name template.
     std::string m_imageFolder;
     std::string m_thumbnailFolder;
-    // The image path list of the thumbnail view: one list every part of the program shares.
-    CKroPathlistControl m_pathList;
 
     // ---- USER: texts -----------------------------------------------------------------------
     std::string m_SaveFolder;  // buffer 260

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/command_line.h"
+#include "document/command_line.h"
 
 namespace lumo {
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/rect_l.h"
 #include "flow/component.h"
 #include "flow/flow_control.h"
-#include "senslink/camera_record.h"
 
 namespace lumo {
 

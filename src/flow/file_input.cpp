@@ -107,10 +107,10 @@ int CKroFileInput::Load(Image& picture) {
     }
     const bool preview = m_pFileDoc->IsPreviewLoading();
     // An opened picture takes its capture texts from its thumbnail first.
-    std::optional<ThumbnailTexts> thumbnailTexts;
+    std::optional<ExifTexts> thumbnailTexts;
     if (!preview) {
         m_thumbnailPath = thumbnailPathFor(m_path);
-        thumbnailTexts = readTexts(m_thumbnailPath);
+        thumbnailTexts = readExifTexts(m_thumbnailPath);
     }
     Decoded decoded = DecodeBytes(bytes, isJp2Path(m_path));
     if (decoded.subCode != 0) {
@@ -148,8 +148,8 @@ int CKroFileInput::Execute(short buffer) {
 }
 
 int CKroFileInput::RecordImageInfo() {
-    const std::optional<ThumbnailTexts> texts = readTexts(m_path);
-    m_previewTexts = texts.value_or(ThumbnailTexts{});
+    const std::optional<ExifTexts> texts = readExifTexts(m_path);
+    m_previewTexts = texts.value_or(ExifTexts{});
     return m_previewTexts.complete ? 1 : 0;
 }
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "library/thumbnail_codec.h"
 #include "library/thumbnail_name.h"
 
@@ -196,7 +196,7 @@ ThumbnailMaker::Outcome ThumbnailMaker::MakeOne(const std::string& imagePath) {
     if (small.isNull()) {
         return Outcome::Failed;
     }
-    ThumbnailTexts texts = reduced.texts;
+    ExifTexts texts = reduced.texts;
     if (!texts.complete) {
         // No capture information: the size alone, and the picture's file time as its date.
         // BMP and JPEG 2000 files write the height right-aligned in three.
@@ -206,7 +206,7 @@ ThumbnailMaker::Outcome ThumbnailMaker::MakeOne(const std::string& imagePath) {
         std::snprintf(mode, sizeof mode,
                       letter == 'b' || letter == 'p' ? "[][%dx%3d]" : "[][%dx%d]",
                       reduced.fullWidth, reduced.fullHeight);
-        texts = ThumbnailTexts{};
+        texts = ExifTexts{};
         texts.modeText = mode;
         texts.dateTimeOriginal = texts.dateTimeDigitized = exifDate(imageTime);
     }

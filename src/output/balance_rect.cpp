@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "output/coordinate_mode.h"
+#include "base/coordinate_mode.h"
 #include "output/live_overlay_editor.h"
 
 namespace lumo {

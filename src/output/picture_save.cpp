@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/bmp_codec.h"
 #include "imaging/jp2_codec.h"
 #include "imaging/jpeg_codec.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/image.h"
 #include "imaging/image_file_type.h"
 #include "output/capture_text.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/image_file.h"
 #include "imaging/image_file_type.h"
 #include "imaging/jpeg_codec.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/codec_result.h"
 #include "imaging/exif_block.h"
 #include "imaging/image.h"

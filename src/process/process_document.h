@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/rect_l.h"
 #include "process/focus_rect.h"
-#include "senslink/camera_record.h"
 
 namespace lumo {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "senslink/clock.h"
+#include "base/clock.h"
 #include "senslink/frame_geometry.h"
 #include "senslink/radiance.h"
 #include "senslink/scene.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <set>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/image_file.h"
 #include "imaging/jpeg_codec.h"
 #include "library/thumbnail_codec.h"
@@ -94,7 +94,7 @@ TEST(ThumbnailMakerTest, MakesThumbnailsWithTextsSizeColourAndTimes) {
         EXPECT_EQ(picture.image.width(), c.width) << c.image;
         EXPECT_EQ(picture.image.height(), c.height) << c.image;
         EXPECT_EQ(picture.texts.modeText, c.mode);
-        EXPECT_EQ(readModeText(thumb), c.mode);
+        EXPECT_EQ(readExifModeText(thumb), c.mode);
         EXPECT_EQ(fs::last_write_time(thumb), fs::last_write_time(dir.image(c.image)));
         // Colour order survives the reduced decode and the scaling (JPEG rounding aside).
         const std::uint8_t* px = picture.image.row(picture.image.height() / 2);
@@ -132,7 +132,7 @@ TEST(ThumbnailMakerTest, DamagedAndForeignFiles) {
     // Nothing written, no temporary file left behind.
     EXPECT_TRUE(fs::is_empty(dir.thumbs()));
     EXPECT_FALSE(readThumbnail(dir.image("broken.jpg")).ok());
-    EXPECT_EQ(readModeText(dir.image("empty.tif")), "");
+    EXPECT_EQ(readExifModeText(dir.image("empty.tif")), "");
 }
 
 TEST(ThumbnailMakerTest, BackgroundRunMakesOnlyTheMissingOnesNewestFirst) {

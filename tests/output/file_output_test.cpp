@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "base/atomic_file.h"
 #include "document/doc_fixture.h"
 #include "flow/buffer_control.h"
-#include "imaging/atomic_file.h"
 #include "output/capture_text.h"
 #include "output/document_file_names.h"
 #include "output/thumbnail.h"

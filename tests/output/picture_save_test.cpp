@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/image_file.h"
 #include "output/thumbnail.h"
 #include "temp_folder.h"

@@ -238,7 +238,7 @@ int CKroThumbnailView::Refresh() {
             if (m_loader) {
                 loaded = m_loader(position);
                 if (loaded != 0) {
-                    modeText = readModeText(path);
+                    modeText = readExifModeText(path);
                 }
             } else {
                 ThumbnailPicture picture = readThumbnail(path);
