@@ -1,8 +1,6 @@
 // The setting registry of the document: every persistent setting with its key, default,
 // kind, range and write order.
 
-#include <cstdlib>
-
 #include "document/kro_doc.h"
 
 namespace lumo {
@@ -37,12 +35,6 @@ StrSettingDesc string(const char* key, std::string def, std::string* field) {
 }
 StrSettingDesc rect(const char* key, std::string def, RectL* field) {
     return StrSettingDesc{key, std::move(def), StrKind::Rect, nullptr, 0, field};
-}
-
-// The default image folder: the user's picture folder.
-std::string defaultImageFolder() {
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr && home[0] != '\0' ? home : "/tmp") + "/Pictures/Lumo";
 }
 
 constexpr const char* kDefaultFont =

@@ -39,6 +39,10 @@ SettingPaths resolveSettingPaths(const CommandLine& commandLine, const std::stri
 // path are never touched.
 std::string tdtPathFor(const std::string& iniPath);
 
+// The default image folder: ~/Pictures/Lumo (the home folder from the account when $HOME is
+// not set).
+std::string defaultImageFolder();
+
 // "<folder>/<program base name>err.log".
 std::string errorLogPathFor(const std::string& programPath, const std::string& settingsFolder);
 

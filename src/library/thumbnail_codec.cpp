@@ -62,6 +62,10 @@ ReducedPicture readReduced(const std::string& path, int minWidth, int minHeight)
     return reduced;
 }
 
+EncodeResult encodeThumbnail(const Image& image, const ExifFields& fields) {
+    return encodeJpeg(image, kThumbnailQualityFactor, &fields);
+}
+
 std::optional<std::vector<std::uint8_t>> encodeThumbnail(const Image& image,
                                                          const ExifTexts& texts) {
     ExifFields fields;
@@ -76,7 +80,7 @@ std::optional<std::vector<std::uint8_t>> encodeThumbnail(const Image& image,
     }
     fields.makerNote = markedExifText(texts.modeText);
     fields.userComment = markedExifText(texts.pixelResolutionText);
-    EncodeResult encoded = encodeJpeg(image, 6, &fields);
+    EncodeResult encoded = encodeThumbnail(image, fields);
     if (!encoded.ok()) {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/codec_result.h"
 #include "imaging/exif_texts.h"
 #include "imaging/image.h"
 
@@ -38,7 +39,12 @@ struct ReducedPicture {
 };
 ReducedPicture readReduced(const std::string& path, int minWidth, int minHeight);
 
-// A thumbnail JPEG (quality factor 6) carrying the texts in its comment fields.
+// JPEG quality factor of every thumbnail.
+inline constexpr int kThumbnailQualityFactor = 6;
+
+// A thumbnail JPEG carrying the fields.
+EncodeResult encodeThumbnail(const Image& image, const ExifFields& fields);
+// A thumbnail JPEG carrying the texts in its comment fields.
 std::optional<std::vector<std::uint8_t>> encodeThumbnail(const Image& image,
                                                          const ExifTexts& texts);
 

@@ -1,15 +1,12 @@
 #include "output/create_file_name.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <vector>
 
-#include "imaging/image_file_type.h"
+#include "base/file_path.h"
 
 namespace lumo {
 namespace {
@@ -285,15 +282,6 @@ std::optional<ExampleLine> exampleLine(std::string_view folder, std::string_view
 bool templateLengthAcceptable(std::string_view folder, std::string_view prefix,
                               std::string_view body) {
     return folder.size() + prefix.size() + body.size() <= 200;
-}
-
-std::string defaultImageFolder() {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd* pw = ::getpwuid(::getuid());
-        home = pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : ".";
-    }
-    return std::string(home) + std::string("/Pictures/Lumo");
 }
 
 }  // namespace lumo

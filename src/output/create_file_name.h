@@ -106,7 +106,4 @@ std::optional<ExampleLine> exampleLine(std::string_view folder, std::string_view
 bool templateLengthAcceptable(std::string_view folder, std::string_view prefix,
                               std::string_view body);
 
-// The default image folder: ~/Pictures/Lumo.
-std::string defaultImageFolder();
-
 }  // namespace lumo

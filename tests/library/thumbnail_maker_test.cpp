@@ -64,6 +64,26 @@ TEST(ThumbnailMakerTest, ThumbnailSizes) {
     }
 }
 
+TEST(ThumbnailMakerTest, SaveSizes) {
+    const struct {
+        int w, h, tw, th;
+    } cases[] = {
+        {4116, 3072, 100, 74}, {686, 512, 100, 74}, {3072, 4116, 59, 80}, {100, 100, 80, 80},
+        {90, 60, 90, 60},      {60, 90, 60, 90},    {99, 2000, 99, 2000}, {101, 100, 100, 99},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThumbnailMaker::SaveSize(c.w, c.h), std::make_pair(c.tw, c.th))
+            << c.w << "x" << c.h;
+    }
+}
+
+TEST(ThumbnailMakerTest, FallbackModeTextsPadTheHeightForBitmapsAndJpeg2000) {
+    EXPECT_EQ(ThumbnailMaker::FallbackModeText(ImageFileType::Jpeg, 640, 48), "[][640x48]");
+    EXPECT_EQ(ThumbnailMaker::FallbackModeText(ImageFileType::Tiff, 640, 48), "[][640x48]");
+    EXPECT_EQ(ThumbnailMaker::FallbackModeText(ImageFileType::Bmp, 640, 48), "[][640x 48]");
+    EXPECT_EQ(ThumbnailMaker::FallbackModeText(ImageFileType::Jp2, 640, 480), "[][640x480]");
+}
+
 TEST(ThumbnailMakerTest, MakesThumbnailsWithTextsSizeColourAndTimes) {
     test::TempImageFolder dir;
     const ExifFields capture = captureFields("[shot.jpg][Quick 1372x1024][ 90,1,0]");

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "base/file_path.h"
 #include "flow/buffer_control.h"
 #include "imaging/ui/qimage_convert.h"
 #include "library/library_document.h"
@@ -29,11 +30,6 @@ QRect toQRect(const StripRect& r) {
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), text.size());
-}
-
-std::string withoutExtension(const std::string& name) {
-    const auto dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 // The document's preview-loading flag is up exactly while the page's previews are loaded,
@@ -203,7 +199,7 @@ void CKroThumbnailView::ListFolder() {
         list.ListNew();
     }
     if (m_makeMissing && !folder.empty() && (changed || !m_maker->IsRunning())) {
-        m_maker->Start(folderPart(list.GetFolder()));
+        m_maker->Start(std::string(parentOf(list.GetFolder())));
     }
 }
 
@@ -254,8 +250,7 @@ int CKroThumbnailView::Refresh() {
                 break;
             }
             std::string image = list.GetImagePath(position);
-            std::string base = image.empty() ? withoutExtension(namePart(path))
-                                             : withoutExtension(namePart(image));
+            std::string base(baseNameOf(image.empty() ? path : image));
             if (image.empty() && !base.empty()) {
                 base.pop_back();  // the thumbnail's letter
             }
