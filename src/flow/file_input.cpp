@@ -6,6 +6,7 @@
 
 #include "imaging/image_file.h"
 #include "imaging/image_file_type.h"
+#include "imaging/pixel_ops.h"
 
 namespace lumo {
 
@@ -13,22 +14,6 @@ namespace {
 
 bool isJp2Path(const std::string& path) {
     return imageFileTypeFromPath(path) == ImageFileType::Jp2;
-}
-
-// A grey picture as 24-bit colour (the JPEG 2000 path always yields 24 bits).
-Image toBgr24(const Image& grey) {
-    Image colour = Image::create(grey.width(), grey.height(), PixelFormat::BGR24);
-    if (colour.isNull()) {
-        return colour;
-    }
-    for (int y = 0; y < grey.height(); ++y) {
-        const std::uint8_t* in = grey.row(y);
-        std::uint8_t* out = colour.row(y);
-        for (int x = 0; x < grey.width(); ++x) {
-            out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[x];
-        }
-    }
-    return colour;
 }
 
 int subCodeFor(CodecStatus status) {
@@ -54,7 +39,7 @@ CKroFileInput::Decoded CKroFileInput::DecodeBytes(std::span<const std::uint8_t> 
     Decoded out;
     const ImageFileType type = sniffImageFileType(bytes);
     if (jp2) {
-        // Only the JPEG 2000 reader: any failure is 120:5.
+        // Only the JPEG 2000 reader: any failure is 120:5, and grey pictures become 24 bits.
         if (type != ImageFileType::Jp2) {
             out.subCode = 5;
             return out;
@@ -64,8 +49,7 @@ CKroFileInput::Decoded CKroFileInput::DecodeBytes(std::span<const std::uint8_t> 
             out.subCode = 5;
             return out;
         }
-        out.picture = decoded.image.format() == PixelFormat::Gray8 ? toBgr24(decoded.image)
-                                                                   : std::move(decoded.image);
+        out.picture = toBgr24(decoded.image);
         out.subCode = out.picture.isNull() ? 5 : 0;
         return out;
     }
