@@ -3,8 +3,8 @@
 namespace lumo {
 
 namespace {
-constexpr int W = kLiveFrameWidth;
-constexpr int H = kLiveFrameHeight;
+constexpr int W = kLiveWidth;
+constexpr int H = kLiveHeight;
 }  // namespace
 
 ViewPoint cameraToDisplay(int mode, ViewPoint p) {

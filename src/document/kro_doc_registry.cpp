@@ -161,7 +161,7 @@ void CKroDoc::BuildRegistries() {
         i16("RotateReverseMode", 0, &m_RotateReverseMode),
         u32("MonochromeMode", 0, &m_MonochromeMode),
         u32("InvertColorMode", 0, &m_InvertColorMode),
-        i32("SaveFormat", 98, &m_SaveFormat),
+        i32("SaveFormat", save_format::kJpeg, &m_SaveFormat),
         i32("SaveBits", 24, &m_SaveBits),
         i32("SaveQuality", 6, &m_SaveQuality),
         u32("ScaleOnLive", 0, &m_ScaleOnLive),

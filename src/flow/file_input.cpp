@@ -22,14 +22,14 @@ int subCodeFor(CodecStatus status) {
             return 0;
         case CodecStatus::NotFound:
         case CodecStatus::ReadFailed:
-            return 1;
+            return CKroFileInput::kUnreadable;
         case CodecStatus::UnknownFormat:
-            return 3;
+            return CKroFileInput::kUnknownFormat;
         case CodecStatus::Unsupported:
         case CodecStatus::Corrupt:
-            return 4;
+            return CKroFileInput::kDamaged;
         default:
-            return 5;  // too large, out of memory
+            return CKroFileInput::kNotLoaded;
     }
 }
 
@@ -39,23 +39,23 @@ CKroFileInput::Decoded CKroFileInput::DecodeBytes(std::span<const std::uint8_t> 
     Decoded out;
     const ImageFileType type = sniffImageFileType(bytes);
     if (jp2) {
-        // Only the JPEG 2000 reader: any failure is 120:5, and grey pictures become 24 bits.
+        // Only the JPEG 2000 reader: any failure is kNotLoaded; grey pictures become 24 bits.
         if (type != ImageFileType::Jp2) {
-            out.subCode = 5;
+            out.subCode = kNotLoaded;
             return out;
         }
         DecodeResult decoded = decodeImage(bytes);
         if (!decoded.ok()) {
-            out.subCode = 5;
+            out.subCode = kNotLoaded;
             return out;
         }
         out.picture = toBgr24(decoded.image);
-        out.subCode = out.picture.isNull() ? 5 : 0;
+        out.subCode = out.picture.isNull() ? kNotLoaded : 0;
         return out;
     }
     // Header probe: only the formats this program reads.
     if (type == ImageFileType::Unknown) {
-        out.subCode = 3;
+        out.subCode = kUnknownFormat;
         return out;
     }
     DecodeResult decoded = decodeImage(bytes);
@@ -77,7 +77,7 @@ int CKroFileInput::Error(int subCode) {
 
 int CKroFileInput::Load(Image& picture) {
     if (m_path.size() >= kMaxPathLength) {
-        return Error(2);
+        return Error(kPathTooLong);
     }
     std::ifstream probe(m_path, std::ios::binary);
     if (!probe) {
@@ -87,7 +87,7 @@ int CKroFileInput::Load(Image& picture) {
     std::vector<std::uint8_t> bytes;
     const CodecStatus read = readFileBytes(m_path, bytes, kMaxImageFileBytes);
     if (read != CodecStatus::Ok) {
-        return Error(read == CodecStatus::TooLarge ? 5 : 1);
+        return Error(read == CodecStatus::TooLarge ? kNotLoaded : kUnreadable);
     }
     const bool preview = m_pFileDoc->IsPreviewLoading();
     // An opened picture takes its capture texts from its thumbnail first.
@@ -126,7 +126,7 @@ int CKroFileInput::Execute(short buffer) {
         return 0;  // the slot keeps its picture
     }
     if (!GiveBackBuffer(buffer, picture)) {
-        return Error(5);
+        return Error(kNotLoaded);
     }
     return 1;
 }

@@ -35,6 +35,12 @@ public:
 class CKroFileInput : public CKroImageInput {
 public:
     static constexpr int kErrorCode = 120;
+    // Its sub-codes.
+    static constexpr int kUnreadable = 1;
+    static constexpr int kPathTooLong = 2;
+    static constexpr int kUnknownFormat = 3;
+    static constexpr int kDamaged = 4;    // unsupported or corrupt contents
+    static constexpr int kNotLoaded = 5;  // too large, out of memory, or any other failure
     // Paths of this length or longer are refused (120:2).
     static constexpr std::size_t kMaxPathLength = 255;
 

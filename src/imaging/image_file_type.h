@@ -7,6 +7,14 @@ namespace lumo {
 
 enum class ImageFileType { Unknown, Jpeg, Bmp, Tiff, Jp2 };
 
+// The save-format codes that the SaveFormat setting stores and a save request carries.
+namespace save_format {
+inline constexpr int kJpeg = 98;
+inline constexpr int kBmp = 6;
+inline constexpr int kTiff = 3;
+inline constexpr int kJp2 = 163;
+}  // namespace save_format
+
 // By extension, case-insensitive: .jpg/.jpeg, .bmp, .tif/.tiff, .jp2.
 ImageFileType imageFileTypeFromPath(std::string_view path);
 

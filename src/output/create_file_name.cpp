@@ -139,19 +139,19 @@ void CKroCreateFileName::expandAt(std::string& text, int number, std::string_vie
 FileFormatChoice fileFormatChoice(int fileFormat) {
     switch (fileFormat) {
         case 0:
-            return {".jpg", 98, 2};
+            return {".jpg", save_format::kJpeg, 2};
         case 1:
-            return {".jpg", 98, 10};
+            return {".jpg", save_format::kJpeg, 10};
         case 2:
-            return {".jpg", 98, 35};
+            return {".jpg", save_format::kJpeg, 35};
         case 3:
-            return {".bmp", 6, std::nullopt};
+            return {".bmp", save_format::kBmp, std::nullopt};
         case 4:
-            return {".tif", 3, std::nullopt};
+            return {".tif", save_format::kTiff, std::nullopt};
         case 5:
-            return {".jp2", 163, std::nullopt};
+            return {".jp2", save_format::kJp2, std::nullopt};
         default:
-            return {".jpg", 98, std::nullopt};
+            return {".jpg", save_format::kJpeg, std::nullopt};
     }
 }
 

@@ -54,13 +54,13 @@ EncodeResult encode(const Image& picture, ImageFileType type, int qualityFactor,
 
 ImageFileType fileTypeForSaveFormat(int saveFormat) {
     switch (saveFormat) {
-        case 98:
+        case save_format::kJpeg:
             return ImageFileType::Jpeg;
-        case 6:
+        case save_format::kBmp:
             return ImageFileType::Bmp;
-        case 3:
+        case save_format::kTiff:
             return ImageFileType::Tiff;
-        case 163:
+        case save_format::kJp2:
             return ImageFileType::Jp2;
         default:
             return ImageFileType::Unknown;

@@ -10,6 +10,9 @@
 
 namespace lumo {
 
+// Sub-code of a process's error when its buffer holds no 24-bit picture.
+inline constexpr int kNoBitmapSubCode = 3;
+
 class ProcessDocument {
 public:
     virtual ~ProcessDocument() = default;

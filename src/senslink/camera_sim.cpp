@@ -576,7 +576,7 @@ bool CameraSim::renderFrame(const FrameLayout& f, std::uint8_t* pixels, int byte
                               std::min(f.height, y0 + bandRows));
         }
     };
-    if (f.height >= 1024) {
+    if (f.height >= kQuickHeight) {
         std::thread other(work);
         work();
         other.join();

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "base/file_path.h"
+#include "document/hint_bits.h"
 #include "flow/buffer_control.h"
 #include "imaging/ui/qimage_convert.h"
 #include "library/library_document.h"
@@ -165,18 +166,18 @@ void CKroThumbnailView::OnUpdateHint(std::uint32_t hint) {
         return;
     }
     switch (hint) {
-        case 0x20000:
+        case hint::kThumbnail1:
             ListFolder();
             Refresh();
             break;
-        case 0x40000:
+        case hint::kThumbnail2:
             m_count = std::max(List().AddSaved(m_document->GetSavePath()), 0);
             [[fallthrough]];
-        case 0x80000:
+        case hint::kThumbnail3:
             m_first = std::max(List().GetFirst(), 0);
             Refresh();
             break;
-        case 0x100000:
+        case hint::kThumbnail4:
             List().RemoveMarked();
             List().ClearMarks();
             OnJumpToEnd();
@@ -245,7 +246,7 @@ int CKroThumbnailView::Refresh() {
                 }
             }
             if (loaded == 0 || m_document->HasPendingError()) {
-                emit errorRaised(600, 1);
+                emit errorRaised(kErrorCode, kUnreadableSubCode);
                 result = 0;
                 break;
             }
