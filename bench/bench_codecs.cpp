@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/bmp_codec.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/tiff_codec.h"

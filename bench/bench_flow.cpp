@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "base/virtual_clock.h"
 #include "document/kro_doc.h"
 #include "flow/buffer_control.h"
 #include "flow/ccd_input.h"
@@ -25,7 +26,6 @@
 #include "process/profile_process.h"
 #include "process/rgb_process.h"
 #include "process/shading_process.h"
-#include "senslink/virtual_clock.h"
 
 namespace {
 

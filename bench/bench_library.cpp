@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/image_file.h"
 #include "library/pathlist_control.h"
 #include "library/thumbnail_codec.h"
@@ -78,7 +78,7 @@ lumo::Image texturedPicture(int width, int height) {
 // n pictures (empty placeholders: listing reads names and times) with real thumbnails.
 void fillFolder(const TempFolder& folder, int n, int firstNumber = 0) {
     static const std::vector<std::uint8_t> thumbnail = [] {
-        lumo::ThumbnailTexts texts;
+        lumo::ExifTexts texts;
         texts.modeText = "[x.jpg][Fine  4116x3072][ 90,1,0]";
         return *lumo::encodeThumbnail(texturedPicture(100, 74), texts);
     }();

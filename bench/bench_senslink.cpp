@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/virtual_clock.h"
 #include "senslink/senslink.h"
 #include "senslink/sim_control.h"
-#include "senslink/virtual_clock.h"
 
 namespace {
 

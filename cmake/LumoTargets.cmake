@@ -35,3 +35,7 @@ function(lumo_check_qt_boundary)
         endif()
     endforeach()
 endfunction()
+
+# Includes only point down the layer order; lumo_check_layers(<src folder>) stops the configure
+# step at an include that points up.
+include(${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)

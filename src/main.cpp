@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/single_instance_lock.h"
 #include "app/ui/frame_diagnostics.h"
 #include "app/ui/instance_beacon.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/termination_signals.h"
+#include "document/command_line.h"
 #include "document/kro_doc.h"
 #include "lumo_version.h"
 

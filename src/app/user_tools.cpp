@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace lumo {
 namespace {

@@ -8,9 +8,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/clock.h"
 #include "camera/frame_image.h"
 #include "camera/sharpness.h"
-#include "senslink/clock.h"
 #include "senslink/record_access.h"
 #include "senslink/senslink.h"
 

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/frame_sizes.h"
 #include "senslink/camera_record.h"
 
 #define KROCAM_EXPORT __attribute__((visibility("default")))
@@ -24,16 +25,9 @@ namespace lumo {
 
 struct SenslinkFrame;
 
-// Frame geometries (width, height) before rotation.
-inline constexpr int kFineWidth = 4116;
-inline constexpr int kFineHeight = 3072;
-inline constexpr int kQuickWidth = 1372;
-inline constexpr int kQuickHeight = 1024;
-inline constexpr int kLiveWidth = 686;
-inline constexpr int kLiveHeight = 512;
 inline constexpr std::uint32_t kExposureUnitsPerSecond = 16020;
 inline constexpr std::uint32_t kMaxExposureSeconds = 136;
-inline constexpr int kProfileLength = 686;
+inline constexpr int kProfileLength = kLiveWidth;
 
 // Live state values.
 inline constexpr int kLiveStateLive = 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/hint_bits.h"
+
 namespace lumo {
 
 enum class MessageIcon { Error, Warning, Information };
@@ -29,13 +31,14 @@ public:
                              MessageIcon /*icon*/) {}
 };
 
-// Refresh hints the document sends.
-inline constexpr std::uint32_t kHintExposure = 0x4;
-inline constexpr std::uint32_t kHintProfileRow = 0x20;
-inline constexpr std::uint32_t kHintFocusMark = 0x40;
-inline constexpr std::uint32_t kHintDirection = 0x400;
-inline constexpr std::uint32_t kHintResolution = 0x800;
-inline constexpr std::uint32_t kHintZoomTool = 0x1000;
-inline constexpr std::uint32_t kHintSettingsLoaded = 0x10000;
+// Refresh hints the document sends, named by their cause; each is the bit of the receiver that
+// acts on it.
+inline constexpr std::uint32_t kHintExposure = hint::kCameraInput;
+inline constexpr std::uint32_t kHintProfileRow = hint::kProfile;
+inline constexpr std::uint32_t kHintFocusMark = hint::kFocus;
+inline constexpr std::uint32_t kHintDirection = hint::kShading;
+inline constexpr std::uint32_t kHintResolution = hint::kLiveDisplay;
+inline constexpr std::uint32_t kHintZoomTool = hint::kStillDisplay;
+inline constexpr std::uint32_t kHintSettingsLoaded = hint::kControlPanel2;
 
 }  // namespace lumo

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace lumo {
 namespace {

@@ -7,6 +7,10 @@
 
 namespace lumo {
 
+// The error of a picture buffer that cannot be made: "Insufficient memory space".
+inline constexpr int kMemoryErrorCode = 1;
+inline constexpr int kMemoryErrorSubCode = 1;
+
 // The string number of a valid pair, or 0 when the pair is not in the table.
 int errorMessageId(int code, int subCode);
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "document/number_text.h"
 
 namespace lumo {

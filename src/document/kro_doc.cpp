@@ -360,8 +360,8 @@ void CKroDoc::RecomputeTrimRect() {
     if (left % 2 != 0) {
         left -= 1;
     }
-    const std::int64_t sensorW = m_factor == 6 ? 4116 : 1372;
-    const std::int64_t sensorH = m_factor == 6 ? 3072 : 1024;
+    const std::int64_t sensorW = m_factor == 6 ? kFineWidth : kQuickWidth;
+    const std::int64_t sensorH = m_factor == 6 ? kFineHeight : kQuickHeight;
     if (left + w > sensorW) {
         left = sensorW - w;
     }
@@ -411,17 +411,20 @@ void CKroDoc::ClearBlackBalanceRect() {
     m_blackRectSet = false;
 }
 
-void CKroDoc::SetZoomToolCommand(int command) {
+void CKroDoc::SetZoomToolCommand(CommandId command) {
     int tool = -1;
-    if (command == 32801) {
-        tool = 1;
-    } else if (command == 32811) {
-        tool = 0;
-    } else if (command == 32792) {
-        tool = 2;
-    }
-    if (tool < 0) {
-        return;
+    switch (command) {
+        case CommandId::ZoomRect:
+            tool = 1;
+            break;
+        case CommandId::ArrowTool:
+            tool = 0;
+            break;
+        case CommandId::HandTool:
+            tool = 2;
+            break;
+        default:
+            return;
     }
     EnableWindow(false);
     m_zoomTool = tool;

@@ -11,15 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "base/frame_sizes.h"
 #include "camera/kro_ctrl2.h"
+#include "document/command_id.h"
+#include "document/command_line.h"
 #include "document/document_host.h"
 #include "document/exposure_table.h"
 #include "document/ini_file.h"
 #include "document/setting_codecs.h"
 #include "document/setting_paths.h"
 #include "document/setting_registry.h"
-#include "library/pathlist_control.h"
+#include "imaging/image_file_type.h"
 
 namespace lumo {
 
@@ -166,8 +168,10 @@ public:
     void ClearWhiteBalanceRect();
     void SetBlackBalanceRect(const RectL& rect);
     void ClearBlackBalanceRect();
-    // Zoom tool commands: 32801 -> 1, 32811 -> 0, 32792 -> 2 (others are ignored).
-    void SetZoomToolCommand(int command);
+    // Zoom tool commands: ZoomRect -> 1, ArrowTool -> 0, HandTool -> 2; others are ignored.
+    // The number form takes the number an action carries.
+    void SetZoomToolCommand(CommandId command);
+    void SetZoomToolCommand(int command) { SetZoomToolCommand(static_cast<CommandId>(command)); }
     int ZoomTool() const { return m_zoomTool; }
     void SetMeasuringTool(int value) { m_measuringTool = value; }
     int MeasuringTool() const { return m_measuringTool; }
@@ -242,8 +246,6 @@ public:
     // Image folder and thumbnail folder derived from the file-name template.
     std::string m_imageFolder;
     std::string m_thumbnailFolder;
-    // The image path list of the thumbnail view: one list every part of the program shares.
-    CKroPathlistControl m_pathList;
 
     // The persistent settings below take their defaults from the registry
     // (kro_doc_registry.cpp) and nowhere else: the constructor applies them.
@@ -401,16 +403,16 @@ private:
     int m_measuringTool = 0;
     std::atomic<std::uint32_t> m_focusValue{0};  // written by the live worker, read by the panel
 
-    RectL m_trimRect{0, 0, 4116, 3072};
-    RectL m_captureRect{0, 0, 686, 512};
-    RectL m_liveRect{0, 0, 686, 512};
-    RectL m_cropRect{0, 0, 4116, 3072};
+    RectL m_trimRect{0, 0, kFineWidth, kFineHeight};
+    RectL m_captureRect{0, 0, kLiveWidth, kLiveHeight};
+    RectL m_liveRect{0, 0, kLiveWidth, kLiveHeight};
+    RectL m_cropRect{0, 0, kFineWidth, kFineHeight};
     bool m_whiteRectSet = false;
     bool m_blackRectSet = false;
-    int m_captureWidth = 4116;
-    int m_captureHeight = 3072;
-    int m_liveWidth = 686;
-    int m_liveHeight = 512;
+    int m_captureWidth = kFineWidth;
+    int m_captureHeight = kFineHeight;
+    int m_liveWidth = kLiveWidth;
+    int m_liveHeight = kLiveHeight;
     int m_factor = 6;
     int m_cameraMode = 0;
     bool m_stillMode = false;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/clock.h"
 #include "document/kro_doc.h"
 #include "document/resolution_table.h"
-#include "senslink/clock.h"
 
 namespace lumo {
 namespace {

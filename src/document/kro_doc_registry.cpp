@@ -1,8 +1,6 @@
 // The setting registry of the document: every persistent setting with its key, default,
 // kind, range and write order.
 
-#include <cstdlib>
-
 #include "document/kro_doc.h"
 
 namespace lumo {
@@ -37,12 +35,6 @@ StrSettingDesc string(const char* key, std::string def, std::string* field) {
 }
 StrSettingDesc rect(const char* key, std::string def, RectL* field) {
     return StrSettingDesc{key, std::move(def), StrKind::Rect, nullptr, 0, field};
-}
-
-// The default image folder: the user's picture folder.
-std::string defaultImageFolder() {
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr && home[0] != '\0' ? home : "/tmp") + "/Pictures/Lumo";
 }
 
 constexpr const char* kDefaultFont =
@@ -169,7 +161,7 @@ void CKroDoc::BuildRegistries() {
         i16("RotateReverseMode", 0, &m_RotateReverseMode),
         u32("MonochromeMode", 0, &m_MonochromeMode),
         u32("InvertColorMode", 0, &m_InvertColorMode),
-        i32("SaveFormat", 98, &m_SaveFormat),
+        i32("SaveFormat", save_format::kJpeg, &m_SaveFormat),
         i32("SaveBits", 24, &m_SaveBits),
         i32("SaveQuality", 6, &m_SaveQuality),
         u32("ScaleOnLive", 0, &m_ScaleOnLive),

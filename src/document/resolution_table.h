@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "senslink/camera_record.h"
+#include "base/rect_l.h"
 
 namespace lumo {
 

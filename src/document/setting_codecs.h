@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "senslink/camera_record.h"
+#include "base/rect_l.h"
 
 namespace lumo {
 

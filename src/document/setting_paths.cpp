@@ -1,5 +1,6 @@
 #include "document/setting_paths.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,6 +40,15 @@ std::string settingsFolderFor(const std::string& programPath) {
         base = fs::path(home != nullptr && home[0] != '\0' ? home : "/tmp") / ".config";
     }
     return (base / "lumo1c").string();
+}
+
+std::string defaultImageFolder() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : ".";
+    }
+    return std::string(home) + "/Pictures/Lumo";
 }
 
 std::string tdtPathFor(const std::string& iniPath) {

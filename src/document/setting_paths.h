@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/command_line.h"
+#include "document/command_line.h"
 
 namespace lumo {
 
@@ -38,6 +38,10 @@ SettingPaths resolveSettingPaths(const CommandLine& commandLine, const std::stri
 // The INI path with the extension of its file name replaced by ".tdt"; the folders of the
 // path are never touched.
 std::string tdtPathFor(const std::string& iniPath);
+
+// The default image folder: ~/Pictures/Lumo (the home folder from the account when $HOME is
+// not set).
+std::string defaultImageFolder();
 
 // "<folder>/<program base name>err.log".
 std::string errorLogPathFor(const std::string& programPath, const std::string& settingsFolder);

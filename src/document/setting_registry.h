@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "senslink/camera_record.h"
+#include "base/rect_l.h"
 
 namespace lumo {
 

@@ -35,18 +35,18 @@ CKroCCDInput::CKroCCDInput() : m_liveFrame(new (std::nothrow) std::uint8_t[2 * k
 CKroCCDInput::~CKroCCDInput() = default;
 
 int CKroCCDInput::PowerErrorSubCode(std::uint32_t cameraError) {
-    if (cameraError == 10) {
+    if (cameraError == kErrorPowerCheck10) {
         return 7;
     }
-    if (cameraError >= 11 && cameraError <= 14) {
-        return static_cast<int>(cameraError) + 4;
+    if (cameraError > kErrorPowerCheck10 && cameraError <= kErrorPowerOther) {
+        return static_cast<int>(cameraError) + 4;  // 15..18
     }
     return 0;
 }
 
 int CKroCCDInput::ShotErrorSubCode(std::uint32_t cameraError) {
     const int power = PowerErrorSubCode(cameraError);
-    return power != 0 ? power : 3;
+    return power != 0 ? power : kMisfired;
 }
 
 RectL CKroCCDInput::OrientedRect(RectL r) const {
@@ -72,7 +72,7 @@ int CKroCCDInput::Execute(short buffer) {
     }
     if (picture.isNull()) {
         // No bitmap to work on: the slot keeps what it held.
-        m_pCamDoc->SetPendingError(kErrorCode, 1);
+        m_pCamDoc->SetPendingError(kErrorCode, kNoPicture);
         return 0;
     }
     const int answer =
@@ -99,7 +99,7 @@ int CKroCCDInput::ExecuteLive(short buffer, Image& picture) {
         std::swap(width, height);
     }
     if (!HasGeometry(picture, width, height)) {
-        m_pCamDoc->SetPendingError(kErrorCode, 3);
+        m_pCamDoc->SetPendingError(kErrorCode, kMisfired);
         return 0;
     }
     // A failed live frame is dropped silently; the next pass tries again.
@@ -121,7 +121,7 @@ int CKroCCDInput::ExecuteShot(short buffer, Image& picture) {
     const int width = shot.right - shot.left;
     const int height = shot.bottom - shot.top;
     if (!HasGeometry(picture, width, height) || picture.stride() != 3 * width) {
-        m_pCamDoc->SetPendingError(kErrorCode, 3);
+        m_pCamDoc->SetPendingError(kErrorCode, kMisfired);
         return 0;
     }
     if (CaptureFrame(picture.bits(), 0, 0, picture.byteSize()) == 0) {
@@ -172,7 +172,7 @@ int CKroCCDInput::PrimeCamera() {
     // as the throw-away block, bounded by its size.
     if (m_liveFrame == nullptr ||
         CaptureFrame(m_liveFrame.get(), liveMode, 0, 2 * kLiveFrameLength) == 0) {
-        m_pCamDoc->SetPendingError(kErrorCode, 3);
+        m_pCamDoc->SetPendingError(kErrorCode, kMisfired);
         return 0;
     }
     if (m_pCamDoc->GetStillMode() == 1) {
@@ -193,12 +193,12 @@ int CKroCCDInput::TakeFrozenFrame() {
         std::swap(width, height);
     }
     if (!HasGeometry(frozen, width, height)) {
-        m_pCamDoc->SetPendingError(kErrorCode, 3);
+        m_pCamDoc->SetPendingError(kErrorCode, kMisfired);
         return 0;
     }
     // A live frame has the bitmap's own padded layout: it is taken straight into it.
     if (CaptureFrame(frozen.bits(), 1, 0, frozen.byteSize()) == 0) {
-        m_pCamDoc->SetPendingError(kErrorCode, 9);
+        m_pCamDoc->SetPendingError(kErrorCode, kNoFrozenFrame);
         return 0;
     }
     table->SetFrozenFrame(frozen);
@@ -235,7 +235,7 @@ int CKroCCDInput::CheckPower(int check) {
     if (subCode != 0) {
         m_pCamDoc->SetPendingError(kErrorCode, subCode);
     }
-    return error == 10 ? 2 : 1;
+    return error == kErrorPowerCheck10 ? 2 : 1;
 }
 
 unsigned long CKroCCDInput::PowerOff() {

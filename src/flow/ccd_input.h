@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/frame_sizes.h"
+#include "base/rect_l.h"
 #include "flow/component.h"
 #include "flow/flow_control.h"
-#include "senslink/camera_record.h"
 
 namespace lumo {
 
@@ -47,8 +48,14 @@ public:
 class CKroCCDInput : public CKroImageInput, public BalanceMeasurer {
 public:
     static constexpr int kErrorCode = 110;
-    static constexpr std::size_t kLiveFrameLength = 2060u * 512u;         // 686 x 512
-    static constexpr std::size_t kFullScreenFrameLength = 4116u * 1024u;  // 1372 x 1024
+    // Sub-codes set here; ShotErrorSubCode and PowerErrorSubCode map the camera's own errors.
+    static constexpr int kNoPicture = 1;  // the buffer holds no picture
+    static constexpr int kMisfired = 3;   // a frame of the wrong size, or the capture failed
+    static constexpr int kNoFrozenFrame = 9;
+    // Bytes of a live and a high-resolution live frame: 24-bit rows padded to 4 bytes.
+    static constexpr std::size_t kLiveFrameLength = (3 * kLiveWidth + 3) / 4 * 4 * kLiveHeight;
+    static constexpr std::size_t kFullScreenFrameLength =
+        (3 * kQuickWidth + 3) / 4 * 4 * kQuickHeight;
 
     CKroCCDInput();
     ~CKroCCDInput() override;

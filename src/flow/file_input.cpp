@@ -6,6 +6,7 @@
 
 #include "imaging/image_file.h"
 #include "imaging/image_file_type.h"
+#include "imaging/pixel_ops.h"
 
 namespace lumo {
 
@@ -15,36 +16,20 @@ bool isJp2Path(const std::string& path) {
     return imageFileTypeFromPath(path) == ImageFileType::Jp2;
 }
 
-// A grey picture as 24-bit colour (the JPEG 2000 path always yields 24 bits).
-Image toBgr24(const Image& grey) {
-    Image colour = Image::create(grey.width(), grey.height(), PixelFormat::BGR24);
-    if (colour.isNull()) {
-        return colour;
-    }
-    for (int y = 0; y < grey.height(); ++y) {
-        const std::uint8_t* in = grey.row(y);
-        std::uint8_t* out = colour.row(y);
-        for (int x = 0; x < grey.width(); ++x) {
-            out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[x];
-        }
-    }
-    return colour;
-}
-
 int subCodeFor(CodecStatus status) {
     switch (status) {
         case CodecStatus::Ok:
             return 0;
         case CodecStatus::NotFound:
         case CodecStatus::ReadFailed:
-            return 1;
+            return CKroFileInput::kUnreadable;
         case CodecStatus::UnknownFormat:
-            return 3;
+            return CKroFileInput::kUnknownFormat;
         case CodecStatus::Unsupported:
         case CodecStatus::Corrupt:
-            return 4;
+            return CKroFileInput::kDamaged;
         default:
-            return 5;  // too large, out of memory
+            return CKroFileInput::kNotLoaded;
     }
 }
 
@@ -54,24 +39,23 @@ CKroFileInput::Decoded CKroFileInput::DecodeBytes(std::span<const std::uint8_t> 
     Decoded out;
     const ImageFileType type = sniffImageFileType(bytes);
     if (jp2) {
-        // Only the JPEG 2000 reader: any failure is 120:5.
+        // Only the JPEG 2000 reader: any failure is kNotLoaded; grey pictures become 24 bits.
         if (type != ImageFileType::Jp2) {
-            out.subCode = 5;
+            out.subCode = kNotLoaded;
             return out;
         }
         DecodeResult decoded = decodeImage(bytes);
         if (!decoded.ok()) {
-            out.subCode = 5;
+            out.subCode = kNotLoaded;
             return out;
         }
-        out.picture = decoded.image.format() == PixelFormat::Gray8 ? toBgr24(decoded.image)
-                                                                   : std::move(decoded.image);
-        out.subCode = out.picture.isNull() ? 5 : 0;
+        out.picture = toBgr24(decoded.image);
+        out.subCode = out.picture.isNull() ? kNotLoaded : 0;
         return out;
     }
     // Header probe: only the formats this program reads.
     if (type == ImageFileType::Unknown) {
-        out.subCode = 3;
+        out.subCode = kUnknownFormat;
         return out;
     }
     DecodeResult decoded = decodeImage(bytes);
@@ -93,7 +77,7 @@ int CKroFileInput::Error(int subCode) {
 
 int CKroFileInput::Load(Image& picture) {
     if (m_path.size() >= kMaxPathLength) {
-        return Error(2);
+        return Error(kPathTooLong);
     }
     std::ifstream probe(m_path, std::ios::binary);
     if (!probe) {
@@ -103,14 +87,14 @@ int CKroFileInput::Load(Image& picture) {
     std::vector<std::uint8_t> bytes;
     const CodecStatus read = readFileBytes(m_path, bytes, kMaxImageFileBytes);
     if (read != CodecStatus::Ok) {
-        return Error(read == CodecStatus::TooLarge ? 5 : 1);
+        return Error(read == CodecStatus::TooLarge ? kNotLoaded : kUnreadable);
     }
     const bool preview = m_pFileDoc->IsPreviewLoading();
     // An opened picture takes its capture texts from its thumbnail first.
-    std::optional<ThumbnailTexts> thumbnailTexts;
+    std::optional<ExifTexts> thumbnailTexts;
     if (!preview) {
         m_thumbnailPath = thumbnailPathFor(m_path);
-        thumbnailTexts = readTexts(m_thumbnailPath);
+        thumbnailTexts = readExifTexts(m_thumbnailPath);
     }
     Decoded decoded = DecodeBytes(bytes, isJp2Path(m_path));
     if (decoded.subCode != 0) {
@@ -142,14 +126,14 @@ int CKroFileInput::Execute(short buffer) {
         return 0;  // the slot keeps its picture
     }
     if (!GiveBackBuffer(buffer, picture)) {
-        return Error(5);
+        return Error(kNotLoaded);
     }
     return 1;
 }
 
 int CKroFileInput::RecordImageInfo() {
-    const std::optional<ThumbnailTexts> texts = readTexts(m_path);
-    m_previewTexts = texts.value_or(ThumbnailTexts{});
+    const std::optional<ExifTexts> texts = readExifTexts(m_path);
+    m_previewTexts = texts.value_or(ExifTexts{});
     return m_previewTexts.complete ? 1 : 0;
 }
 

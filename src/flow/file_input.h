@@ -14,7 +14,7 @@
 #include <string>
 
 #include "flow/component.h"
-#include "library/thumbnail_codec.h"
+#include "imaging/exif_texts.h"
 
 namespace lumo {
 
@@ -28,13 +28,19 @@ public:
     virtual void SetPendingError(int code, int subCode) = 0;
     virtual void SetImageSize(int width, int height) = 0;
     // The capture texts of the opened picture; Clear when it carries none.
-    virtual void SetCaptureTexts(const ThumbnailTexts& texts) = 0;
+    virtual void SetCaptureTexts(const ExifTexts& texts) = 0;
     virtual void ClearCaptureTexts() = 0;
 };
 
 class CKroFileInput : public CKroImageInput {
 public:
     static constexpr int kErrorCode = 120;
+    // Its sub-codes.
+    static constexpr int kUnreadable = 1;
+    static constexpr int kPathTooLong = 2;
+    static constexpr int kUnknownFormat = 3;
+    static constexpr int kDamaged = 4;    // unsupported or corrupt contents
+    static constexpr int kNotLoaded = 5;  // too large, out of memory, or any other failure
     // Paths of this length or longer are refused (120:2).
     static constexpr std::size_t kMaxPathLength = 255;
 
@@ -46,14 +52,14 @@ public:
     int RecordImageInfo() override;
     void OnUpdateHint(std::uint32_t hint) override { (void)hint; }
 
-    const ThumbnailTexts& GetPreviewTexts() const { return m_previewTexts; }
+    const ExifTexts& GetPreviewTexts() const { return m_previewTexts; }
     const std::string& GetPath() const { return m_path; }
 
     // Decodes file contents: `jp2` for a path ending in ".jp2" (any case), which is decoded
     // to 24 bits. The sub-code of error 120 on failure, 0 on success.
     struct Decoded {
         Image picture;
-        ThumbnailTexts texts;  // the file's own comment fields
+        ExifTexts texts;  // the file's own comment fields
         int subCode = 0;
     };
     static Decoded DecodeBytes(std::span<const std::uint8_t> bytes, bool jp2);
@@ -67,7 +73,7 @@ private:
     FileInputDocument* m_pFileDoc = nullptr;
     std::string m_path;
     std::string m_thumbnailPath;
-    ThumbnailTexts m_previewTexts;
+    ExifTexts m_previewTexts;
 };
 
 }  // namespace lumo

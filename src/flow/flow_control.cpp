@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "document/error_table.h"
 #include "flow/buffer_control.h"
 #include "flow/flow_document.h"
+#include "flow/hints.h"
 #include "flow/progress.h"
 
 namespace lumo {
@@ -108,7 +110,7 @@ ComponentId CKroFlowControl::GetRouteStep(int row, int step) const {
 }
 
 void CKroFlowControl::OnUpdateHint(std::uint32_t hint) {
-    if (hint == 0x2) {
+    if (hint == hint::kRoutes) {
         BuildRoutes();
     }
 }
@@ -391,7 +393,7 @@ int CKroFlowControl::PrepareBuffer(short index, int live) {
         m_pBufferControl->CreateBuffer(index, width, height, rotated) ==
             CKroBufferControl::kCreateFailed) {
         if (m_pDocument != nullptr) {
-            m_pDocument->SetPendingError(1, 1);
+            m_pDocument->SetPendingError(kMemoryErrorCode, kMemoryErrorSubCode);
         }
         return 0;
     }
@@ -437,8 +439,8 @@ int CKroFlowControl::SwapDisplays() {
         m_pDocument->ClearWhiteBalanceRect();
     }
     if (m_pFrame != nullptr) {
-        m_pFrame->Refresh(0x800, true);
-        m_pFrame->Refresh(0x1000, true);
+        m_pFrame->Refresh(hint::kLiveDisplay, true);
+        m_pFrame->Refresh(hint::kStillDisplay, true);
     }
     return 1;
 }

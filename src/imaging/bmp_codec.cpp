@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace lumo {
 namespace {

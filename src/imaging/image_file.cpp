@@ -162,25 +162,6 @@ std::optional<ExifFields> readExifFields(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
-int loadFailureSubCode(CodecStatus status) {
-    switch (status) {
-        case CodecStatus::Ok:
-        case CodecStatus::NotFound:
-            return 0;
-        case CodecStatus::UnknownFormat:
-        case CodecStatus::Unsupported:
-            return 3;
-        case CodecStatus::ReadFailed:
-            return 4;
-        case CodecStatus::Corrupt:
-        case CodecStatus::TooLarge:
-        case CodecStatus::OutOfMemory:
-        case CodecStatus::EncodeFailed:
-            return 5;
-    }
-    return 5;
-}
-
 EncodeResult encodeImage(const Image& image, ImageFileType type, int qualityFactor,
                          const ExifFields* exif) {
     switch (type) {

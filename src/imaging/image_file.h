@@ -33,11 +33,6 @@ DecodeResult loadImageFile(const std::string& path, int jpegScaleDenominator = 1
 // or TIFF file without decoding its pixels; empty for other formats or when there are none.
 std::optional<ExifFields> readExifFields(std::span<const std::uint8_t> bytes);
 
-// Sub-code of the file input's error 120 for a failed load: 0 when the file could not be opened
-// (no error is reported then), 3 unrecognised or unsupported format, 4 read failure or
-// truncation, 5 any other failure (damage, size, memory).
-int loadFailureSubCode(CodecStatus status);
-
 // Encodes in the given format; the Exif fields go into JPEG and TIFF files (other formats carry
 // none). qualityFactor applies to JPEG only.
 EncodeResult encodeImage(const Image& image, ImageFileType type, int qualityFactor,

@@ -39,6 +39,24 @@ Image toGray8(const Image& image) {
     return grey;
 }
 
+Image toBgr24(const Image& image) {
+    if (image.isNull() || image.format() == PixelFormat::BGR24) {
+        return image;
+    }
+    Image colour = Image::create(image.width(), image.height(), PixelFormat::BGR24);
+    if (colour.isNull()) {
+        return colour;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* src = image.memRow(y);
+        std::uint8_t* dst = colour.memRow(y);
+        for (int x = 0; x < image.width(); ++x) {
+            dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = src[x];
+        }
+    }
+    return colour;
+}
+
 Image shrinkToBgr(const Image& image, int width, int height) {
     if (image.isNull() || width <= 0 || height <= 0) {
         return {};

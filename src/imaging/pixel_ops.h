@@ -11,6 +11,10 @@ bool isGreyPicture(const Image& image);
 // picture is returned as it is.
 Image toGray8(const Image& image);
 
+// BGR24 copy of a Gray8 picture, every channel the grey value; a BGR24 picture is returned as
+// it is.
+Image toBgr24(const Image& image);
+
 // Area-average reduction to width x height (at most the source size), always BGR24. Large boxes
 // are sampled on a grid of at most 8 x 8 points, which is plenty for a preview.
 Image shrinkToBgr(const Image& image, int width, int height);

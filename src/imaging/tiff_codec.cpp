@@ -1,6 +1,6 @@
 #include "imaging/tiff_codec.h"
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/channel_swap.h"
 #include "imaging/strip_prefetcher.h"
 

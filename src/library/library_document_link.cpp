@@ -5,7 +5,7 @@
 namespace lumo {
 
 CKroPathlistControl& LibraryDocumentLink::GetPathList() {
-    return m_doc.m_pathList;
+    return m_pathList;
 }
 
 std::string LibraryDocumentLink::GetThumbnailFolder() const {
@@ -48,7 +48,7 @@ void LibraryDocumentLink::SetImageSize(int width, int height) {
     m_doc.SetImageSize(width, height);
 }
 
-void LibraryDocumentLink::SetCaptureTexts(const ThumbnailTexts& texts) {
+void LibraryDocumentLink::SetCaptureTexts(const ExifTexts& texts) {
     m_doc.m_modeText = texts.modeText;
     m_doc.m_pixelText = texts.pixelResolutionText;
     m_doc.m_dateTaken = texts.dateTimeOriginal;
@@ -61,7 +61,7 @@ void LibraryDocumentLink::SetCaptureTexts(const ThumbnailTexts& texts) {
 }
 
 void LibraryDocumentLink::ClearCaptureTexts() {
-    SetCaptureTexts(ThumbnailTexts{});
+    SetCaptureTexts(ExifTexts{});
 }
 
 }  // namespace lumo

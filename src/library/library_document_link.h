@@ -1,9 +1,12 @@
 #pragma once
 
-// The image library's view of the one document (CKroDoc), and the file input's.
+// The image library's view of the one document (CKroDoc), and the file input's. It holds the
+// program's one image path list: the document keeps settings and picture state, the list
+// belongs to the library.
 
 #include "flow/file_input.h"
 #include "library/library_document.h"
+#include "library/pathlist_control.h"
 
 namespace lumo {
 
@@ -27,11 +30,12 @@ public:
     bool IsPreviewLoading() const override;
     void SetPendingError(int code, int subCode) override;
     void SetImageSize(int width, int height) override;
-    void SetCaptureTexts(const ThumbnailTexts& texts) override;
+    void SetCaptureTexts(const ExifTexts& texts) override;
     void ClearCaptureTexts() override;
 
 private:
     CKroDoc& m_doc;
+    CKroPathlistControl m_pathList;
 };
 
 }  // namespace lumo

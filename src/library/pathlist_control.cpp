@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "base/file_path.h"
+#include "imaging/image_file_type.h"
 #include "library/thumbnail_name.h"
 
 namespace lumo {
@@ -58,7 +60,7 @@ std::vector<CKroPathlistControl::Entry> CKroPathlistControl::Scan() const {
     if (m_folder.empty()) {
         return found;
     }
-    const FolderIndex images(folderPart(m_folder));
+    const FolderIndex images{std::string(parentOf(m_folder))};
     std::error_code ec;
     fs::directory_iterator it(m_folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -67,7 +69,7 @@ std::vector<CKroPathlistControl::Entry> CKroPathlistControl::Scan() const {
             continue;
         }
         std::string name = it->path().filename().string();
-        if (!ExtensionMatches(name) || !imageForThumbnail(m_folder + "/" + name, &images)) {
+        if (!ExtensionMatches(name) || !imageForThumbnail(joinPath(m_folder, name), &images)) {
             continue;
         }
         const auto time = it->last_write_time(entryError);
@@ -143,8 +145,8 @@ int CKroPathlistControl::ListNew() {
 }
 
 int CKroPathlistControl::AddSaved(const std::string& imagePath, bool showNewest) {
-    const std::string thumbnail = thumbnailPathForImage(imagePath);
-    if (m_folder.empty() || !sameFolder(folderPart(thumbnail), m_folder)) {
+    const std::string thumbnail = thumbnailPathFor(imagePath);
+    if (m_folder.empty() || !sameFolder(std::string(parentOf(thumbnail)), m_folder)) {
         return m_entries.empty() ? -1 : GetCount();
     }
     if (m_entries.empty()) {
@@ -153,9 +155,9 @@ int CKroPathlistControl::AddSaved(const std::string& imagePath, bool showNewest)
     if (FindImage(imagePath) >= 0) {
         return GetCount();
     }
-    std::string name = namePart(thumbnail);
+    std::string name(fileNameOf(thumbnail));
     std::error_code ec;
-    auto time = fs::last_write_time(m_folder + "/" + name, ec);
+    auto time = fs::last_write_time(joinPath(m_folder, name), ec);
     if (ec) {
         // Written under another spelling of the same name: look it up in the folder.
         const auto actual = FolderIndex(m_folder).find(name);
@@ -164,9 +166,9 @@ int CKroPathlistControl::AddSaved(const std::string& imagePath, bool showNewest)
         }
         name = *actual;
         ec.clear();
-        time = fs::last_write_time(m_folder + "/" + name, ec);
+        time = fs::last_write_time(joinPath(m_folder, name), ec);
     }
-    if (ec || !ExtensionMatches(name) || !imageForThumbnail(m_folder + "/" + name)) {
+    if (ec || !ExtensionMatches(name) || !imageForThumbnail(joinPath(m_folder, name))) {
         return GetCount();
     }
     Entry entry;
@@ -365,7 +367,7 @@ std::string CKroPathlistControl::GetPath(int position) const {
         return {};
     }
     const std::string name = GetName(m_first + position);
-    return name.empty() ? name : m_folder + "/" + name;
+    return name.empty() ? name : joinPath(m_folder, name);
 }
 
 std::string CKroPathlistControl::GetImagePath(int position) const {

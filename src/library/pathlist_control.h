@@ -1,8 +1,8 @@
 #pragma once
 
 // The list of thumbnail files of the image folder, newest first, with the user's check marks,
-// the marks for removal and the visible page. The document owns the one instance every part
-// of the program shares; the thumbnail view shows its visible page.
+// the marks for removal and the visible page. The library's document link holds the one
+// instance every part of the program shares; the thumbnail view shows its visible page.
 //
 // Indices 0..GetCount()-1 run newest first. Internally the entries are kept oldest first, so a
 // freshly saved picture is appended at the end: adding it costs O(1) and leaves every other

@@ -1,12 +1,17 @@
 #include "library/thumbnail_maker.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
-#include "imaging/atomic_file.h"
+#include "base/file_path.h"
+#include "imaging/pixel_ops.h"
 #include "library/thumbnail_codec.h"
 #include "library/thumbnail_name.h"
 
@@ -66,6 +71,20 @@ Image shrink(const Image& source, int width, int height) {
         }
     }
     return target;
+}
+
+// Exact quotients like 4116 / (4116 / 100.0) must not fall just below the whole number.
+int truncated(double value) {
+    return static_cast<int>(value + 1e-9);
+}
+
+bool copyFileTimes(const std::string& from, const std::string& to) {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) {
+        return false;
+    }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::utimensat(AT_FDCWD, to.c_str(), times, 0) == 0;
 }
 
 std::string exifDate(const fs::file_time_type& time) {
@@ -128,7 +147,7 @@ void ThumbnailMaker::Run(std::string imageFolder) {
 
 std::vector<std::string> ThumbnailMaker::MissingThumbnails(const std::string& imageFolder) {
     const std::string folder = imageFolder.empty() ? std::string(".") : imageFolder;
-    const FolderIndex thumbnails(folder + "/s");
+    const FolderIndex thumbnails(joinPath(folder, "s"));
     std::vector<std::pair<fs::file_time_type, std::string>> found;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
@@ -142,7 +161,7 @@ std::vector<std::string> ThumbnailMaker::MissingThumbnails(const std::string& im
             continue;
         }
         const auto time = it->last_write_time(entryError);
-        found.emplace_back(entryError ? fs::file_time_type() : time, folder + "/" + name);
+        found.emplace_back(entryError ? fs::file_time_type() : time, joinPath(folder, name));
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second > b.second;
@@ -167,7 +186,7 @@ void ThumbnailMaker::ThumbnailSize(int width, int height, int& thumbWidth, int& 
 }
 
 ThumbnailMaker::Outcome ThumbnailMaker::MakeOne(const std::string& imagePath) {
-    const std::string thumbnail = thumbnailPathForImage(imagePath);
+    const std::string thumbnail = thumbnailPathFor(imagePath);
     std::error_code ec;
     if (fs::exists(thumbnail, ec)) {
         return Outcome::Skipped;  // made meanwhile (by a save)
@@ -196,31 +215,63 @@ ThumbnailMaker::Outcome ThumbnailMaker::MakeOne(const std::string& imagePath) {
     if (small.isNull()) {
         return Outcome::Failed;
     }
-    ThumbnailTexts texts = reduced.texts;
+    ExifTexts texts = reduced.texts;
     if (!texts.complete) {
         // No capture information: the size alone, and the picture's file time as its date.
-        // BMP and JPEG 2000 files write the height right-aligned in three.
-        const char letter = thumbnailLetterFor(std::string_view(imagePath).substr(
-            std::min(imagePath.size(), imagePath.find_last_of('.'))));
-        char mode[48];
-        std::snprintf(mode, sizeof mode,
-                      letter == 'b' || letter == 'p' ? "[][%dx%3d]" : "[][%dx%d]",
-                      reduced.fullWidth, reduced.fullHeight);
-        texts = ThumbnailTexts{};
-        texts.modeText = mode;
+        texts = ExifTexts{};
+        texts.modeText = FallbackModeText(imageFileTypeFromPath(imagePath), reduced.fullWidth,
+                                          reduced.fullHeight);
         texts.dateTimeOriginal = texts.dateTimeDigitized = exifDate(imageTime);
     }
     const auto bytes = encodeThumbnail(small, texts);
-    if (!bytes) {
-        return Outcome::Failed;
-    }
-    fs::create_directories(folderPart(thumbnail), ec);
     // Not flushed: a thumbnail can always be made again from its picture.
-    if (!writeFileAtomically(thumbnail, *bytes, Durability::RenameOnly).ok()) {
+    if (!bytes || !Store(*bytes, thumbnail, imagePath, Durability::RenameOnly)) {
         return Outcome::Failed;
     }
-    fs::last_write_time(thumbnail, imageTime, ec);
     return Outcome::Made;
+}
+
+std::string ThumbnailMaker::FallbackModeText(ImageFileType type, int width, int height) {
+    const bool padded = type == ImageFileType::Bmp || type == ImageFileType::Jp2;
+    char mode[48];
+    std::snprintf(mode, sizeof mode, padded ? "[][%dx%3d]" : "[][%dx%d]", width, height);
+    return mode;
+}
+
+std::pair<int, int> ThumbnailMaker::SaveSize(int width, int height) {
+    if (height < width && width > 99) {
+        const double factor = width / 100.0;
+        return {truncated(width / factor), truncated(height / factor)};
+    }
+    if (height >= width && width > 99) {
+        const double factor = height / 80.0;
+        return {truncated(width / factor), truncated(height / factor)};
+    }
+    return {width, height};
+}
+
+EncodeResult ThumbnailMaker::EncodeForSave(const Image& picture, int width, int height,
+                                           const ExifFields& fields) {
+    if (width <= 0 || height <= 0) {
+        return encodeFailure(CodecStatus::EncodeFailed, "empty thumbnail");
+    }
+    const Image small = shrinkToBgr(picture, width, height);
+    if (small.isNull()) {
+        return encodeFailure(CodecStatus::OutOfMemory, "out of memory");
+    }
+    return encodeThumbnail(small, fields);
+}
+
+bool ThumbnailMaker::Store(std::span<const std::uint8_t> thumbnail,
+                           const std::string& thumbnailPath, const std::string& imagePath,
+                           Durability durability) {
+    std::error_code ec;
+    fs::create_directories(std::string(folderOf(thumbnailPath)), ec);
+    if (!writeFileAtomically(thumbnailPath, thumbnail, durability).ok()) {
+        return false;
+    }
+    copyFileTimes(imagePath, thumbnailPath);
+    return true;
 }
 
 }  // namespace lumo

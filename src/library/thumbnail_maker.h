@@ -1,16 +1,27 @@
 #pragma once
 
-// Makes the missing thumbnails of an image folder on a worker thread. The worker reads the
-// pictures and writes thumbnail files only: it touches neither the path list nor the document
-// (the capture texts of the current picture stay as they are); each finished thumbnail is
-// announced through a callback that runs on the worker thread.
+// The thumbnails: every picture has a small JPEG in the "s" folder next to it. A save writes
+// its picture's thumbnail with the picture's own capture texts; the thumbnail view makes the
+// missing thumbnails of an image folder on a worker thread. That worker reads the pictures and
+// writes thumbnail files only: it touches neither the path list nor the document (the capture
+// texts of the current picture stay as they are); each finished thumbnail is announced through
+// a callback that runs on the worker thread.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "base/atomic_file.h"
+#include "imaging/codec_result.h"
+#include "imaging/exif_block.h"
+#include "imaging/image.h"
+#include "imaging/image_file_type.h"
 
 namespace lumo {
 
@@ -37,14 +48,33 @@ public:
     // thumbnail, newest first.
     static std::vector<std::string> MissingThumbnails(const std::string& imageFolder);
 
-    // Thumbnail size of a picture: the integer factor width / 100 (height / 80 for upright
-    // pictures); {0, 0} when the factor is below 1 (the picture is small enough as it is).
+    // Thumbnail size of a picture found without one: reduced by the integer factor width / 100
+    // (height / 80 for upright pictures); a picture smaller than that keeps its size. {0, 0}
+    // for an empty size.
     static void ThumbnailSize(int width, int height, int& thumbWidth, int& thumbHeight);
 
     // Makes one picture's thumbnail: reduced decode, area-averaged scale, the picture's capture
-    // texts (or "[][WxH]" when it has none), written atomically into <folder>/s with the
+    // texts (or FallbackModeText when it has none), written atomically into <folder>/s with the
     // picture's file times.
     static Outcome MakeOne(const std::string& imagePath);
+
+    // The mode text of a thumbnail made for a picture without capture texts: "[][WxH]", for
+    // BMP and JPEG 2000 files with the height right-aligned in three.
+    static std::string FallbackModeText(ImageFileType type, int width, int height);
+
+    // Thumbnail size of a picture being saved: wide pictures over 99 pixels become 100 wide,
+    // others over 99 pixels wide become 80 high (aspect kept, truncated); narrower pictures
+    // keep their size.
+    static std::pair<int, int> SaveSize(int width, int height);
+    // The thumbnail of a picture being saved: reduced to width x height and encoded with the
+    // fields the picture itself carries.
+    static EncodeResult EncodeForSave(const Image& picture, int width, int height,
+                                      const ExifFields& fields);
+
+    // Writes thumbnail bytes to thumbnailPath (creating its folder) and gives the file the
+    // access and modification times of imagePath. False when nothing could be written.
+    static bool Store(std::span<const std::uint8_t> thumbnail, const std::string& thumbnailPath,
+                      const std::string& imagePath, Durability durability);
 
 private:
     void Run(std::string imageFolder);

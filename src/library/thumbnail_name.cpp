@@ -1,5 +1,6 @@
 #include "library/thumbnail_name.h"
 
+#include "base/file_path.h"
 #include "imaging/image_file_type.h"
 
 #include <array>
@@ -10,72 +11,15 @@ namespace lumo {
 
 namespace fs = std::filesystem;
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
 char thumbnailLetterFor(std::string_view extension) {
     if (!extension.empty() && extension.front() == '.') {
         extension.remove_prefix(1);
     }
-    const std::string ext = lowerAscii(extension);
-    if (ext == "jpg" || ext == "jpeg") {
-        return 'j';
-    }
-    if (ext == "bmp") {
-        return 'b';
-    }
-    if (ext == "tif" || ext == "tiff") {
-        return 't';
-    }
-    if (ext == "jp2") {
-        return 'p';
-    }
-    return '\0';
-}
-
-std::string folderPart(std::string_view path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
-}
-
-std::string namePart(std::string_view path) {
-    const auto slash = path.find_last_of('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return thumbnailLetterFor(imageFileTypeFromPath("." + std::string(extension)));
 }
 
 std::string thumbnailNameForImage(std::string_view imagePath) {
-    return namePart(thumbnailPathFor(imagePath));
-}
-
-std::string thumbnailPathForImage(std::string_view imagePath) {
-    return thumbnailPathFor(imagePath);
+    return std::string(fileNameOf(thumbnailPathFor(imagePath)));
 }
 
 FolderIndex::FolderIndex(const std::string& folder) {
@@ -124,7 +68,7 @@ std::optional<std::string> findInFolder(const std::string& folder, const std::st
 
 std::optional<std::string> imageForThumbnail(std::string_view thumbnailPath,
                                              const FolderIndex* imageFolder) {
-    const std::string name = namePart(thumbnailPath);
+    const std::string name(fileNameOf(thumbnailPath));
     const auto dot = name.find_last_of('.');
     const std::string base = name.substr(0, dot);
     if (base.size() < 2) {
@@ -151,14 +95,14 @@ std::optional<std::string> imageForThumbnail(std::string_view thumbnailPath,
         default:
             return std::nullopt;
     }
-    const std::string imageFolderPath = folderPart(folderPart(thumbnailPath));
+    const std::string imageFolderPath(parentOf(parentOf(thumbnailPath)));
     const std::string stem = base.substr(0, base.size() - 1);
     for (const char* extension : extensions) {
         if (extension == nullptr) {
             continue;
         }
         if (auto found = findInFolder(imageFolderPath, stem + extension, imageFolder)) {
-            return imageFolderPath.empty() ? *found : imageFolderPath + "/" + *found;
+            return joinPath(imageFolderPath, *found);
         }
     }
     return std::nullopt;

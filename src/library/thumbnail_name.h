@@ -13,23 +13,13 @@
 
 namespace lumo {
 
-// ASCII lower case (file names are compared this way throughout the library).
-std::string lowerAscii(std::string_view text);
-bool equalsNoCase(std::string_view a, std::string_view b);
-
 // The thumbnail letter of a picture's extension (with or without the dot), or '\0' for an
 // extension that has none.
 char thumbnailLetterFor(std::string_view extension);
 
 // File name of the thumbnail of a picture ("abc.tiff" -> "abct.jpg"); a picture with another
-// extension keeps its base name ("abc.png" -> "abc.jpg").
+// extension keeps its base name ("abc.png" -> "abc.jpg"). The full path is thumbnailPathFor.
 std::string thumbnailNameForImage(std::string_view imagePath);
-// Full path: <picture folder>/s/<thumbnail name>.
-std::string thumbnailPathForImage(std::string_view imagePath);
-
-// Folder part without the trailing separator ("" when there is none), and the name part.
-std::string folderPart(std::string_view path);
-std::string namePart(std::string_view path);
 
 // The names of the files in one folder, for case-insensitive lookups without asking the file
 // system once per name.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "output/coordinate_mode.h"
+#include "base/coordinate_mode.h"
 #include "output/live_overlay_editor.h"
 
 namespace lumo {
@@ -15,6 +15,18 @@ int evenBelow(int v) {
 }
 int multipleOf4Below(int v) {
     return v - (((v % 4) + 4) % 4);
+}
+
+// Moves the span low..high inside 0..limit; a span longer than that is cut, not moved off it.
+void moveInside(int& low, int& high, int limit) {
+    if (low < 1) {
+        high -= low;
+        low = 0;
+    }
+    if (high >= limit) {
+        low = std::max(low - (high - limit), 0);
+        high = limit;
+    }
 }
 
 }  // namespace
@@ -50,24 +62,8 @@ BalanceRectResult makeBalanceRect(const ViewRect& area, bool rectangleMode, int 
     r = ViewRect{r.left * 2, r.top * 2, r.right * 2, r.bottom * 2}.normalized();
     r = {multipleOf4Below(r.left), multipleOf4Below(r.top), multipleOf4Below(r.right),
          multipleOf4Below(r.bottom)};
-    if (r.left < 1) {
-        r.right -= r.left;
-        r.left = 0;
-    }
-    if (r.right >= kBalanceRight) {
-        r.left -= r.right - kBalanceRight;
-        r.right = kBalanceRight;
-        r.left = std::max(r.left, 0);  // a band wider than the area is cut, not moved off it
-    }
-    if (r.top < 1) {
-        r.bottom -= r.top;
-        r.top = 0;
-    }
-    if (r.bottom >= kBalanceBottom) {
-        r.top -= r.bottom - kBalanceBottom;
-        r.bottom = kBalanceBottom;
-        r.top = std::max(r.top, 0);
-    }
+    moveInside(r.left, r.right, kBalanceRight);
+    moveInside(r.top, r.bottom, kBalanceBottom);
     if (r.top > kBalanceTopLimit) {
         return {false, {}, rectangleMode ? kBalanceRectOutside : kBalancePointOutside};
     }

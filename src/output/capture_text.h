@@ -1,15 +1,13 @@
 #pragma once
 
-// The capture-information texts written into every saved picture and its thumbnail, and the
-// reader that takes them back out of a file's Exif fields.
+// The capture-information texts written into every saved picture and its thumbnail. Opening a
+// picture reads them back through textsFromExif (imaging/exif_texts.h).
 
 #include <cstdint>
 #include <ctime>
-#include <optional>
 #include <string>
 
 #include "imaging/exif_block.h"
-#include "imaging/image_file_type.h"
 
 namespace lumo {
 
@@ -59,25 +57,5 @@ ExifRational exposureFraction(std::uint32_t units, std::uint32_t scale);
 // The Exif fields that carry the texts: both dates, exposure time, MakerNote (mode text) and
 // UserComment (pixel-resolution text), the texts behind the 8-byte "ASCII\0\0\0" marker.
 ExifFields captureExifFields(const CaptureTexts& texts);
-
-// Texts read back from a file. Pure: the caller decides what to replace.
-struct CaptureTextsRead {
-    std::string modeText;
-    std::string pixelResolutionText;
-    std::string dateTime;
-    ExifRational exposure;
-};
-
-// Empty when a date, the exposure, the MakerNote or the UserComment is missing, or when the
-// mode text is empty. A UserComment "MAKERNOTE=<mode>\t\t\t<pixel resolution>" (older files)
-// holds both texts.
-std::optional<CaptureTextsRead> readCaptureTexts(const ExifFields& fields);
-
-// Reads the texts of a JPEG or TIFF file (or thumbnail) without decoding its pixels.
-std::optional<CaptureTextsRead> readCaptureTextsFromFile(const std::string& path);
-
-// The mode text given to files whose capture information cannot be read while thumbnails are
-// refreshed: "[][WxH]", for BMP and JPEG 2000 files with the height right-aligned in three.
-std::string fallbackModeText(ImageFileType type, int width, int height);
 
 }  // namespace lumo

@@ -1,15 +1,12 @@
 #include "output/create_file_name.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <vector>
 
-#include "imaging/image_file_type.h"
+#include "base/file_path.h"
 
 namespace lumo {
 namespace {
@@ -142,19 +139,19 @@ void CKroCreateFileName::expandAt(std::string& text, int number, std::string_vie
 FileFormatChoice fileFormatChoice(int fileFormat) {
     switch (fileFormat) {
         case 0:
-            return {".jpg", 98, 2};
+            return {".jpg", save_format::kJpeg, 2};
         case 1:
-            return {".jpg", 98, 10};
+            return {".jpg", save_format::kJpeg, 10};
         case 2:
-            return {".jpg", 98, 35};
+            return {".jpg", save_format::kJpeg, 35};
         case 3:
-            return {".bmp", 6, std::nullopt};
+            return {".bmp", save_format::kBmp, std::nullopt};
         case 4:
-            return {".tif", 3, std::nullopt};
+            return {".tif", save_format::kTiff, std::nullopt};
         case 5:
-            return {".jp2", 163, std::nullopt};
+            return {".jp2", save_format::kJp2, std::nullopt};
         default:
-            return {".jpg", 98, std::nullopt};
+            return {".jpg", save_format::kJpeg, std::nullopt};
     }
 }
 
@@ -285,15 +282,6 @@ std::optional<ExampleLine> exampleLine(std::string_view folder, std::string_view
 bool templateLengthAcceptable(std::string_view folder, std::string_view prefix,
                               std::string_view body) {
     return folder.size() + prefix.size() + body.size() <= 200;
-}
-
-std::string defaultImageFolder() {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd* pw = ::getpwuid(::getuid());
-        home = pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : ".";
-    }
-    return std::string(home) + std::string("/Pictures/Lumo");
 }
 
 }  // namespace lumo

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "imaging/image_file_type.h"
 #include "output/local_time.h"
 
 namespace lumo {
@@ -32,7 +33,7 @@ private:
 // What a FileFormat setting (0-5) selects.
 struct FileFormatChoice {
     const char* extension;           // ".jpg", ".bmp", ".tif", ".jp2"
-    int saveFormat;                  // 98 JPEG, 6 BMP, 3 TIFF, 163 JPEG 2000
+    int saveFormat;                  // save_format::kJpeg, kBmp, kTiff or kJp2
     std::optional<int> saveQuality;  // 2, 10, 35 for the three JPEG choices
 };
 FileFormatChoice fileFormatChoice(int fileFormat);
@@ -62,7 +63,7 @@ std::string kroName(std::string_view settingFilePath);
 struct GeneratedName {
     std::string path;      // full path with extension ("" on failure)
     std::string baseName;  // the path without its extension
-    int saveFormat = 98;
+    int saveFormat = save_format::kJpeg;
     std::optional<int> saveQuality;
 };
 
@@ -105,8 +106,5 @@ std::optional<ExampleLine> exampleLine(std::string_view folder, std::string_view
 // While typing, a template is taken over only while the three texts total at most 200 characters.
 bool templateLengthAcceptable(std::string_view folder, std::string_view prefix,
                               std::string_view body);
-
-// The default image folder: ~/Pictures/Lumo.
-std::string defaultImageFolder();
 
 }  // namespace lumo

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/coordinate_mode.h"
 #include "output/balance_rect.h"
-#include "output/coordinate_mode.h"
 #include "output/pixel_readout.h"
 #include "output/zoom_table.h"
 

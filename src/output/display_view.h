@@ -18,16 +18,16 @@ struct DisplaySettings {
     int zoomTool = 0;       // 0 arrow, 1 zoom band, 2 hand
     int rotateMode = 0;     // RotateReverseMode
     bool dir90 = false;
-    bool aeVisible = false;             // AeAreaDisplayState
-    ViewRect aeRect;                    // AeAreaLeft.. in camera orientation
-    bool focusVisible = false;          // FocusTargetState
-    bool focusDocking = false;          // FocusTargetDocking
-    ViewPoint focusPosition{343, 256};  // FocusPosition_x/_y, camera orientation
-    ViewPoint shootPoint{343, 256};     // ShootTargetPoint_x/_y, camera orientation
-    int shootWidth = 686;               // live pixels covered by a shot, camera orientation
-    int shootHeight = 512;
-    int profileRow = 256;  // ImageProfilePosition
-    int imageState = 0;    // ImageState
+    bool aeVisible = false;                                    // AeAreaDisplayState
+    ViewRect aeRect;                                           // AeAreaLeft.. in camera orientation
+    bool focusVisible = false;                                 // FocusTargetState
+    bool focusDocking = false;                                 // FocusTargetDocking
+    ViewPoint focusPosition{kLiveWidth / 2, kLiveHeight / 2};  // FocusPosition_x/_y, camera
+    ViewPoint shootPoint{kLiveWidth / 2, kLiveHeight / 2};     // ShootTargetPoint_x/_y, camera
+    int shootWidth = kLiveWidth;  // live pixels covered by a shot, camera orientation
+    int shootHeight = kLiveHeight;
+    int profileRow = kLiveHeight / 2;  // ImageProfilePosition
+    int imageState = 0;                // ImageState
     bool largeLayout = false;
 };
 
@@ -45,7 +45,7 @@ public:
     virtual void showCaution(const char* caption, const char* text) = 0;
     // The document's "live at base zoom" flag.
     virtual void setLiveAtBaseZoom(bool atBase) = 0;
-    // After a live zoom step or fit: routes rebuilt (hint 0x2) with live restarted.
+    // After a live zoom step or fit: routes rebuilt (hint::kRoutes) with live restarted.
     virtual void requestRouteRebuild() = 0;
     // Status bar pane 2 (pixel readout).
     virtual void showStatus(const std::string& text) = 0;

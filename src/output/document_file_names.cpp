@@ -1,6 +1,7 @@
 #include "output/document_file_names.h"
 
 #include "document/kro_doc.h"
+#include "document/setting_paths.h"
 
 namespace lumo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "output/coordinate_mode.h"
+#include "base/coordinate_mode.h"
 
 namespace lumo {
 

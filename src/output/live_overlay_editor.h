@@ -1,6 +1,7 @@
 #pragma once
 
-#include "output/view_types.h"
+#include "base/frame_sizes.h"
+#include "base/view_types.h"
 
 namespace lumo {
 
@@ -18,7 +19,7 @@ inline constexpr int kFocusMarkSide = 80;
 
 // The figures of the live display, in display (picture) pixels.
 struct LiveFigures {
-    ViewRect imageRect{0, 0, 686, 512};
+    ViewRect imageRect{0, 0, kLiveWidth, kLiveHeight};
     ViewRect shootArea;
     ViewRect focusMark;
     ViewRect aeArea;

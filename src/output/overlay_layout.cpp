@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/frame_sizes.h"
+
 namespace lumo {
 
 namespace {
@@ -61,10 +63,10 @@ int bandInset(bool subDisplay) {
     return subDisplay ? 4 : 1;
 }
 int liveImageWidth(bool dir90) {
-    return dir90 ? 512 : 686;
+    return dir90 ? kLiveHeight : kLiveWidth;
 }
 int liveImageHeight(bool dir90) {
-    return dir90 ? 686 : 512;
+    return dir90 ? kLiveWidth : kLiveHeight;
 }
 
 void layoutLiveOverlays(const LiveOverlayInput& in, std::vector<OverlayShape>& out) {
@@ -89,7 +91,7 @@ void layoutLiveOverlays(const LiveOverlayInput& in, std::vector<OverlayShape>& o
             line(out, OverlayColour::Black, pen, 0, in.profileRow + pen, width,
                  in.profileRow + pen);
             line(out, OverlayColour::White, pen, 0, in.profileRow, width, in.profileRow);
-            const int level = (in.dir90 ? 685 : 512) - kProfileTopLevel;
+            const int level = (in.dir90 ? kLiveWidth - 1 : kLiveHeight) - kProfileTopLevel;
             line(out, OverlayColour::Grey, kGreyPenThin, 0, level, width, level);
             break;
         }

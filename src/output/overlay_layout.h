@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "output/view_types.h"
+#include "base/view_types.h"
 
 namespace lumo {
 

@@ -8,13 +8,14 @@
 #include <string>
 #include <system_error>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
+#include "base/file_path.h"
 #include "imaging/bmp_codec.h"
 #include "imaging/jp2_codec.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/pixel_ops.h"
 #include "imaging/tiff_codec.h"
-#include "output/thumbnail.h"
+#include "library/thumbnail_maker.h"
 
 namespace lumo {
 namespace {
@@ -53,13 +54,13 @@ EncodeResult encode(const Image& picture, ImageFileType type, int qualityFactor,
 
 ImageFileType fileTypeForSaveFormat(int saveFormat) {
     switch (saveFormat) {
-        case 98:
+        case save_format::kJpeg:
             return ImageFileType::Jpeg;
-        case 6:
+        case save_format::kBmp:
             return ImageFileType::Bmp;
-        case 3:
+        case save_format::kTiff:
             return ImageFileType::Tiff;
-        case 163:
+        case save_format::kJp2:
             return ImageFileType::Jp2;
         default:
             return ImageFileType::Unknown;
@@ -120,11 +121,12 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
 
     // The thumbnail is made while the picture is encoded and written, and stored after it, so
     // that it can take the picture file's times. Without a second thread it is made inline.
-    const auto [thumbWidth, thumbHeight] = thumbnailSizeForSave(picture.width(), picture.height());
+    const auto [thumbWidth, thumbHeight] =
+        ThumbnailMaker::SaveSize(picture.width(), picture.height());
     std::future<EncodeResult> thumbnail;
     try {
-        thumbnail = std::async(std::launch::async, makeThumbnail, std::cref(picture), thumbWidth,
-                               thumbHeight, std::cref(fields));
+        thumbnail = std::async(std::launch::async, &ThumbnailMaker::EncodeForSave,
+                               std::cref(picture), thumbWidth, thumbHeight, std::cref(fields));
     } catch (const std::system_error&) {
     }
 
@@ -192,10 +194,12 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
 
     // Thumbnail failures are silent: the picture itself is saved.
     outcome.thumbnailPath = thumbnailPathFor(request.path);
+    const EncodeResult thumbnailBytes =
+        thumbnail.valid() ? thumbnail.get()
+                          : ThumbnailMaker::EncodeForSave(picture, thumbWidth, thumbHeight, fields);
     outcome.thumbnailWritten =
-        storeThumbnail(thumbnail.valid() ? thumbnail.get()
-                                         : makeThumbnail(picture, thumbWidth, thumbHeight, fields),
-                       outcome.thumbnailPath, request.path, environment.durability);
+        thumbnailBytes.ok() && ThumbnailMaker::Store(thumbnailBytes.bytes, outcome.thumbnailPath,
+                                                     request.path, environment.durability);
     return outcome;
 }
 

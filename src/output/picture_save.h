@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/image.h"
 #include "imaging/image_file_type.h"
 #include "output/capture_text.h"
@@ -38,7 +38,7 @@ constexpr int kOverlay = 803;  // overlay choice outside 0-3, sub-code 1
 constexpr std::size_t kMaxSavePathLength = 254;
 constexpr std::uint64_t kDirectSaveFreeBytes = 40'000'000;
 
-// The file format of an imaging format code: 98 JPEG, 6 BMP, 3 TIFF, 163 JPEG 2000.
+// The file format of a save-format code (save_format::kJpeg...); Unknown for any other.
 ImageFileType fileTypeForSaveFormat(int saveFormat);
 
 // Draws the chosen overlays (1 annotations, 2 scale bar, 3 both) onto the picture given.
@@ -47,7 +47,7 @@ using OverlayBurner = std::function<void(Image& picture, int overlayChoice)>;
 struct SaveRequest {
     Image picture;  // the current picture; never changed
     std::string path;
-    int saveFormat = 98;
+    int saveFormat = save_format::kJpeg;
     int qualityFactor = 2;
     int overlayChoice = 0;
     OverlayBurner burnOverlays;

@@ -1,5 +1,7 @@
 #include "output/save_file_name.h"
 
+#include "base/file_path.h"
+
 namespace lumo {
 
 bool saveFileNameAllowed(std::string_view name) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/view_types.h"
+#include "base/view_types.h"
 
 namespace lumo {
 

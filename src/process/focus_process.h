@@ -10,7 +10,7 @@ class CKroCCDInput;
 class ProcessDocument;
 
 // Focus value (component 200): each live pass has the camera library measure the focus of
-// the live picture inside the focus rectangle, which hint 0x40 places around the focus mark.
+// the live picture inside the focus rectangle, which hint::kFocus places around the focus mark.
 class CKroFocusProcess : public CKroItoVProcess {
 public:
     void AttachProcessDocument(ProcessDocument* document) { m_pProcDoc = document; }

@@ -23,8 +23,8 @@ void centredSpan(int centre, int extent, int& first, int& last) {
 
 LiveRect FocusRectangle(LivePoint focusPosition, int rotateReverseMode, bool dir90) {
     const LivePoint centre = CameraToDisplay(focusPosition, rotateReverseMode);
-    const int width = dir90 ? kLiveFrameHeight : kLiveFrameWidth;
-    const int height = dir90 ? kLiveFrameWidth : kLiveFrameHeight;
+    const int width = dir90 ? kLiveHeight : kLiveWidth;
+    const int height = dir90 ? kLiveWidth : kLiveHeight;
     LiveRect rect;
     centredSpan(centre.x, width, rect.left, rect.right);
     centredSpan(centre.y, height, rect.top, rect.bottom);

@@ -1,22 +1,12 @@
 #pragma once
 
-#include "output/coordinate_mode.h"
+#include "base/coordinate_mode.h"
 
 namespace lumo {
 
-struct LivePoint {
-    int x = 0;
-    int y = 0;
-};
-
-// A rectangle of the live frame: left, top, right, bottom (right and bottom exclusive).
-struct LiveRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool operator==(const LiveRect&) const = default;
-};
+// Points and rectangles of the live frame (right and bottom exclusive).
+using LivePoint = ViewPoint;
+using LiveRect = ViewRect;
 
 // Side of the square the focus value is measured in.
 inline constexpr int kFocusRectSide = 80;
@@ -24,8 +14,7 @@ inline constexpr int kFocusRectSide = 80;
 // A point of the 686 x 512 live frame in camera orientation as shown under the combined
 // rotation and mirror code (0..7; other codes show it unchanged).
 inline LivePoint CameraToDisplay(LivePoint camera, int rotateReverseMode) {
-    const ViewPoint shown = cameraToDisplay(rotateReverseMode, ViewPoint{camera.x, camera.y});
-    return {shown.x, shown.y};
+    return cameraToDisplay(rotateReverseMode, camera);
 }
 
 // The 80 x 80 focus square centred on the focus position (camera orientation), in display

@@ -19,7 +19,7 @@ public:
     void AttachProcessDocument(ProcessDocument* document) { m_pProcDoc = document; }
 
     int Execute(short source, short destination) override;
-    // Hint 0x100 sets the filter mode back to 0.
+    // hint::kNoiseCut sets the filter mode back to 0.
     void OnUpdateHint(std::uint32_t hint) override;
 
     int FilterMode() const { return m_filterMode; }

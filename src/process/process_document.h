@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+#include "base/rect_l.h"
 #include "process/focus_rect.h"
-#include "senslink/camera_record.h"
 
 namespace lumo {
+
+// Sub-code of a process's error when its buffer holds no 24-bit picture.
+inline constexpr int kNoBitmapSubCode = 3;
 
 class ProcessDocument {
 public:

@@ -5,10 +5,6 @@
 
 namespace lumo {
 
-namespace {
-constexpr int kNoBitmap = 3;  // the buffer holds no 24-bit picture
-}
-
 void CKroProfileProcess::OnUpdateHint(std::uint32_t hint) {
     if (hint == hint::kProfile && m_pProcDoc != nullptr) {
         m_profileRow = m_pProcDoc->GetProfilePosition();
@@ -25,7 +21,7 @@ int CKroProfileProcess::Execute(short source, short destination) {
     if (!m_curves.draw(picture, m_profileRow, penWidth)) {
         GiveBackBuffer(destination, picture);
         if (m_pProcDoc != nullptr) {
-            m_pProcDoc->SetPendingError(kErrorCode, kNoBitmap);
+            m_pProcDoc->SetPendingError(kErrorCode, kNoBitmapSubCode);
         }
         return 0;
     }

@@ -18,7 +18,7 @@ public:
     void AttachProcessDocument(ProcessDocument* document) { m_pProcDoc = document; }
 
     int Execute(short source, short destination) override;
-    // Hint 0x20: the profile row becomes the document's ImageProfilePosition.
+    // hint::kProfile: the profile row becomes the document's ImageProfilePosition.
     void OnUpdateHint(std::uint32_t hint) override;
 
     int ProfileRow() const { return m_profileRow; }

@@ -7,10 +7,6 @@
 
 namespace lumo {
 
-namespace {
-constexpr int kNoBitmap = 3;  // the buffer holds no 24-bit picture
-}
-
 void CKroRGBProcess::OnUpdateHint(std::uint32_t hint) {
     if (hint != hint::kColour || m_pProcDoc == nullptr) {
         return;
@@ -27,7 +23,7 @@ int CKroRGBProcess::Execute(short source, short destination) {
     if (picture.isNull() || picture.format() != PixelFormat::BGR24) {
         GiveBackBuffer(destination, picture);
         if (m_pProcDoc != nullptr) {
-            m_pProcDoc->SetPendingError(kErrorCode, kNoBitmap);
+            m_pProcDoc->SetPendingError(kErrorCode, kNoBitmapSubCode);
         }
         return 0;
     }
@@ -46,7 +42,7 @@ int CKroRGBProcess::CorrectFrozenFrame() {
     Image frozen = table != nullptr ? table->GetFrozenFrame() : Image();
     if (!m_tables.apply(frozen)) {
         if (m_pProcDoc != nullptr) {
-            m_pProcDoc->SetPendingError(kErrorCode, kNoBitmap);
+            m_pProcDoc->SetPendingError(kErrorCode, kNoBitmapSubCode);
         }
         return 0;
     }

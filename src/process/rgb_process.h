@@ -10,7 +10,7 @@ namespace lumo {
 class ProcessDocument;
 
 // Colour balance (component 104): shifts the blue, green and red levels of the live or shot
-// buffer in place through the tables chosen on hint 0x200.
+// buffer in place through the tables chosen on hint::kColour.
 class CKroRGBProcess : public CKroItoIProcess {
 public:
     static constexpr int kErrorCode = 250;

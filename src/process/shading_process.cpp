@@ -7,10 +7,6 @@
 
 namespace lumo {
 
-namespace {
-constexpr int kNoBitmap = 3;  // the buffer holds no 24-bit picture
-}
-
 bool CKroShadingProcess::TablesExist() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_tables.exist();
@@ -51,7 +47,7 @@ int CKroShadingProcess::Execute(short source, short destination) {
     Image picture = TakeBuffer(source);
     if (picture.isNull() || picture.format() != PixelFormat::BGR24) {
         GiveBackBuffer(destination, picture);
-        m_pProcDoc->SetPendingError(kErrorCode, kNoBitmap);
+        m_pProcDoc->SetPendingError(kErrorCode, kNoBitmapSubCode);
         return 0;
     }
     ShadingRequest request;

@@ -11,7 +11,7 @@ namespace lumo {
 class ProcessDocument;
 
 // Shading correction (component 105): multiplies each pixel of the live or shot buffer by the
-// gain of its distance from the frame centre, in place. The gains are built on hint 0x400
+// gain of its distance from the frame centre, in place. The gains are built on hint::kShading
 // while shading is on and freed when it is off; without them Execute passes the buffer on.
 class CKroShadingProcess : public CKroItoIProcess {
 public:

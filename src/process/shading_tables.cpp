@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+#include "base/frame_sizes.h"
+
 namespace lumo {
 
 namespace {
@@ -14,9 +16,9 @@ struct TableShape {
 };
 
 constexpr TableShape kShapes[3] = {
-    {4116, 3072, 90000000000.0},  // Fine shots
-    {1372, 1024, 10000000000.0},  // Quick shots and high-resolution live
-    {686, 512, 2500000000.0},     // live
+    {kFineWidth, kFineHeight, 90000000000.0},    // Fine shots
+    {kQuickWidth, kQuickHeight, 10000000000.0},  // Quick shots and high-resolution live
+    {kLiveWidth, kLiveHeight, 2500000000.0},     // live
 };
 
 constexpr double kFalloff = 11491.81;

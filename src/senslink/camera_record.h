@@ -7,14 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace lumo {
+#include "base/rect_l.h"
 
-struct RectL {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-};
+namespace lumo {
 
 #pragma pack(push, 1)
 struct CameraRecord {

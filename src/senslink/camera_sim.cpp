@@ -576,7 +576,7 @@ bool CameraSim::renderFrame(const FrameLayout& f, std::uint8_t* pixels, int byte
                               std::min(f.height, y0 + bandRows));
         }
     };
-    if (f.height >= 1024) {
+    if (f.height >= kQuickHeight) {
         std::thread other(work);
         work();
         other.join();
@@ -730,47 +730,9 @@ std::int32_t CameraSim::onShutter(SenslinkFrame* image, RectL rect, CameraRecord
 
 // ---- balances -------------------------------------------------------------------------------
 
-std::int32_t CameraSim::whiteBalance(RectL rect, CameraRecord* record) {
-    reloadSettingsFile();
-    if (!record) {
-        return -1;
-    }
-    std::lock_guard shot(shotMutex_);
-    BusyScope busy(record);
-    const Snapshot s = snapshot();
-    if (!s.powered) {
-        return -3;
-    }
-    const double exposure = LUMO_RECORD_WORD(record, Exposure).load() / kUnitsPerSecond;
-    setByte(record, kP0, 0);
-    const auto tick = [&](double t) { setByte(record, kP0, static_cast<int>(100 * t)); };
-    if (!waitFor(scaled(exposure + kBalanceProcessing, s.settings), record, tick)) {
-        return 0;
-    }
-    if (s.settings.scene == Scene::Coordinates || s.settings.raw) {
-        return 1;  // nothing meaningful to balance
-    }
-    ensureScene(s.settings);
-    // The balance rectangle is in quick geometry as the user sees the picture.
-    const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
-    FrameLayout f;
-    if (!computeLayout(kOperationQuick, modeWord, asReadout(rect, modeWord), f)) {
-        return -1;
-    }
-    model_.prepare(modelParams(record, s, LUMO_RECORD_WORD(record, Exposure).load(), false),
-                   f.mode);
-    const auto m = model_.meanSignal(f, cachedLight(kOperationQuick).view(), false);
-    if (m[0] < 0.005 || m[1] < 0.005 || m[2] < 0.005) {
-        return -6;  // too dark to tell a colour
-    }
-    std::lock_guard lock(mutex_);
-    for (int c = 0; c < 3; ++c) {
-        whiteGain_[c] = std::clamp(m[1] / m[c], 0.25, 4.0);
-    }
-    return 1;
-}
-
-std::int32_t CameraSim::blackBalance(RectL, CameraRecord* record) {
+std::int32_t CameraSim::balance(
+    CameraRecord* record,
+    const std::function<std::int32_t(const Snapshot&, std::uint32_t)>& measure) {
     reloadSettingsFile();
     if (!record) {
         return -1;
@@ -787,11 +749,43 @@ std::int32_t CameraSim::blackBalance(RectL, CameraRecord* record) {
     if (!waitFor(scaled(units / kUnitsPerSecond + kBalanceProcessing, s.settings), record, tick)) {
         return 0;
     }
-    // With the lens covered the sensor sees only its black level and dark current.
-    const auto offset = sensorOffset(modelParams(record, s, units, false));
-    std::lock_guard lock(mutex_);
-    blackOffset_ = offset;
-    return 1;
+    return measure(s, units);
+}
+
+std::int32_t CameraSim::whiteBalance(RectL rect, CameraRecord* record) {
+    return balance(record, [&](const Snapshot& s, std::uint32_t) -> std::int32_t {
+        if (s.settings.scene == Scene::Coordinates || s.settings.raw) {
+            return 1;  // nothing meaningful to balance
+        }
+        ensureScene(s.settings);
+        // The balance rectangle is in quick geometry as the user sees the picture.
+        const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
+        FrameLayout f;
+        if (!computeLayout(kOperationQuick, modeWord, asReadout(rect, modeWord), f)) {
+            return -1;
+        }
+        model_.prepare(modelParams(record, s, LUMO_RECORD_WORD(record, Exposure).load(), false),
+                       f.mode);
+        const auto m = model_.meanSignal(f, cachedLight(kOperationQuick).view(), false);
+        if (m[0] < 0.005 || m[1] < 0.005 || m[2] < 0.005) {
+            return -6;  // too dark to tell a colour
+        }
+        std::lock_guard lock(mutex_);
+        for (int c = 0; c < 3; ++c) {
+            whiteGain_[c] = std::clamp(m[1] / m[c], 0.25, 4.0);
+        }
+        return 1;
+    });
+}
+
+std::int32_t CameraSim::blackBalance(RectL, CameraRecord* record) {
+    return balance(record, [&](const Snapshot& s, std::uint32_t units) -> std::int32_t {
+        // With the lens covered the sensor sees only its black level and dark current.
+        const auto offset = sensorOffset(modelParams(record, s, units, false));
+        std::lock_guard lock(mutex_);
+        blackOffset_ = offset;
+        return 1;
+    });
 }
 
 }  // namespace lumo::sim

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "senslink/clock.h"
+#include "base/clock.h"
 #include "senslink/frame_geometry.h"
 #include "senslink/radiance.h"
 #include "senslink/scene.h"
@@ -62,6 +62,12 @@ private:
     Duration scaled(double seconds, const Settings& s) const;
     // Waits through the clock in steps of at most 5 ms; false when an abort arrived.
     bool waitFor(Duration d, CameraRecord* record, const std::function<void(double)>& tick);
+    // A balance measurement: Busy raised, power checked and the exposure waited out with the
+    // progress byte rising, then `measure` with the exposure waited. -1 without a record, -3
+    // unpowered, 0 aborted.
+    std::int32_t balance(
+        CameraRecord* record,
+        const std::function<std::int32_t(const Snapshot&, std::uint32_t)>& measure);
     ModelParams modelParams(CameraRecord* record, const Snapshot& s, std::uint32_t exposure,
                             bool enhance) const;
     void ensureScene(const Settings& s);

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "base/frame_sizes.h"
+
 namespace lumo::sim {
 
 bool modeGeometry(std::uint32_t operationMode, ModeGeometry& out) {
     switch (operationMode) {
         case kOperationLive:
-            out = {686, 512, 6};
+            out = {kLiveWidth, kLiveHeight, 6};
             return true;
         case kOperationQuick:
-            out = {1372, 1024, 3};
+            out = {kQuickWidth, kQuickHeight, 3};
             return true;
         case kOperationFine:
-            out = {4116, 3072, 1};
+            out = {kFineWidth, kFineHeight, 1};
             return true;
         default:
             return false;

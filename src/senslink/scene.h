@@ -1,20 +1,18 @@
 #pragma once
 
 // What the simulated camera looks at. Every scene is defined in the coordinates of the fine
-// frame (4116 x 3072) and rendered at the scale of a mode, so live, quick and fine frames show
-// the same picture at 1/6, 1/3 and 1/1.
+// frame (kFineWidth x kFineHeight) and rendered at the scale of a mode, so live, quick and fine
+// frames show the same picture at 1/6, 1/3 and 1/1.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "base/frame_sizes.h"
 #include "senslink/radiance.h"
 
 namespace lumo::sim {
-
-inline constexpr int kFineWidth = 4116;
-inline constexpr int kFineHeight = 3072;
 
 class SceneSource {
 public:

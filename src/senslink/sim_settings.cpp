@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "base/file_path.h"
 #include "senslink/sim_control.h"
 
 namespace lumo::sim {
@@ -22,15 +23,6 @@ std::string_view trim(std::string_view s) {
         s.remove_suffix(1);
     }
     return s;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) {
-                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return lower(x) == lower(y);
-           });
 }
 
 bool parseInt(std::string_view v, long long lo, long long hi, long long& out) {

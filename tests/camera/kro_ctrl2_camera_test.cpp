@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/virtual_clock.h"
 #include "camera/frame_image.h"
 #include "camera/kro_ctrl2.h"
 #include "senslink/sim_control.h"
-#include "senslink/virtual_clock.h"
 
 namespace lumo {
 namespace {

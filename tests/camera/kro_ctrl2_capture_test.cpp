@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/virtual_clock.h"
 #include "camera/frame_image.h"
 #include "camera/kro_ctrl2.h"
 #include "camera/sharpness.h"
 #include "senslink/sim_control.h"
-#include "senslink/virtual_clock.h"
 
 namespace lumo {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "base/virtual_clock.h"
 #include "camera/kro_ctrl2.h"
 #include "senslink/sim_control.h"
-#include "senslink/virtual_clock.h"
 
 namespace lumo {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/virtual_clock.h"
 #include "document/document_host.h"
 #include "document/kro_doc.h"
-#include "senslink/virtual_clock.h"
 
 namespace lumo::testing_support {
 

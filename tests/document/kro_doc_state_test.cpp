@@ -247,12 +247,14 @@ TEST_F(DocTest, PendingErrorRetouchListAndTools) {
     doc->ClearRetouch();
     EXPECT_TRUE(doc->RetouchList().empty());
 
-    doc->SetZoomToolCommand(32801);
+    doc->SetZoomToolCommand(CommandId::ZoomRect);
     EXPECT_EQ(doc->ZoomTool(), 1);
-    doc->SetZoomToolCommand(32792);
+    doc->SetZoomToolCommand(CommandId::HandTool);
     EXPECT_EQ(doc->ZoomTool(), 2);
-    doc->SetZoomToolCommand(1);
+    doc->SetZoomToolCommand(1);  // not a tool's number
     EXPECT_EQ(doc->ZoomTool(), 2);
+    doc->SetZoomToolCommand(commandNumber(CommandId::ArrowTool));  // an action's number
+    EXPECT_EQ(doc->ZoomTool(), 0);
     EXPECT_EQ(host_.hints.back(), kHintZoomTool);
 
     doc->ToggleFixedWindowSize();

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "document/number_text.h"
-#include "document/setting_paths.h"
 
 namespace lumo {
 namespace {
@@ -126,33 +125,6 @@ TEST(NumberText, IndependentOfTheUserLocale) {
     if (chosen == nullptr) {
         GTEST_SKIP() << "no comma-decimal locale installed; checked in the C locale only";
     }
-}
-
-TEST(SettingPaths, CommandLineFilesAndDerivedNames) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* ini;
-        const char* user;
-        const char* close;
-    } cases[] = {
-        {{}, "/cfg/Lumo1c.ini", "/cfg/Lumo1c.ini", "/cfg/Lumo1c.ini"},
-        {{"/c", "mine"}, "/cfg/Lumo1c.ini", "/cfg/mine.kro", "/cfg/Lumo1c.ini"},
-        {{"/c", "/data/sets/mine"}, "/cfg/Lumo1c.ini", "/data/sets/mine.kro", "/cfg/Lumo1c.ini"},
-        {{"/i", "alt"}, "/cfg/alt.ini", "/cfg/alt.ini", "/cfg/alt.ini"},
-        {{"/i", "alt", "/r"}, "/cfg/Lumo1c.ini", "", "/cfg/Lumo1c.ini"},
-        {{"/r", "/i", "alt"}, "/cfg/alt.ini", "/cfg/alt.ini", "/cfg/alt.ini"},
-    };
-    for (const Case& c : cases) {
-        const SettingPaths p =
-            resolveSettingPaths(CommandLine::parse(c.args), "/opt/lumo/Lumo1c", "/cfg");
-        EXPECT_EQ(p.iniPath, c.ini);
-        EXPECT_EQ(p.userSource, c.user);
-        EXPECT_EQ(p.closeTarget, c.close);
-        EXPECT_EQ(p.errorLogPath, "/cfg/Lumo1cerr.log");
-    }
-    EXPECT_EQ(resolveSettingPaths({}, "", "/cfg").closeTarget, "");  // no program: no write
-    EXPECT_EQ(tdtPathFor("/srv/x.ini.d/Lumo1c.ini"), "/srv/x.ini.d/Lumo1c.tdt");
-    EXPECT_EQ(tdtPathFor("/srv/tools.ini/settings"), "/srv/tools.ini/settings.tdt");
 }
 
 }  // namespace

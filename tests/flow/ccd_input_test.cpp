@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/virtual_clock.h"
 #include "camera/kro_ctrl2.h"
 #include "flow/buffer_control.h"
 #include "senslink/sim_control.h"
-#include "senslink/virtual_clock.h"
 
 namespace lumo {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/virtual_clock.h"
 #include "document/kro_doc.h"
 #include "flow/buffer_control.h"
-#include "senslink/virtual_clock.h"
 
 namespace lumo {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/virtual_clock.h"
 #include "document/kro_doc.h"
 #include "flow/buffer_control.h"
 #include "flow/ccd_input.h"
@@ -12,7 +13,6 @@
 #include "process/process_document_link.h"
 #include "process/shading_process.h"
 #include "senslink/sim_control.h"
-#include "senslink/virtual_clock.h"
 
 namespace lumo {
 namespace {

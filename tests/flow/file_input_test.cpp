@@ -6,8 +6,8 @@
 #include <fstream>
 #include <random>
 
+#include "base/atomic_file.h"
 #include "flow/buffer_control.h"
-#include "imaging/atomic_file.h"
 #include "imaging/image_file.h"
 #include "library/thumbnail_maker.h"
 #include "support/capture_fixtures.h"
@@ -31,13 +31,13 @@ public:
         width = w;
         height = h;
     }
-    void SetCaptureTexts(const ThumbnailTexts& t) override { texts = t; }
-    void ClearCaptureTexts() override { texts = ThumbnailTexts{}; }
+    void SetCaptureTexts(const ExifTexts& t) override { texts = t; }
+    void ClearCaptureTexts() override { texts = ExifTexts{}; }
 
     std::string loadPath;
     bool preview = false;
     int code = 0, sub = 0, width = 0, height = 0;
-    ThumbnailTexts texts;
+    ExifTexts texts;
 };
 
 ExifFields captureFields(const std::string& mode) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/exif_texts.h"
 #include "output/capture_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t>(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(half));
     fields.userComment =
         std::vector<std::uint8_t>(text.begin() + static_cast<std::ptrdiff_t>(half), text.end());
-    (void)lumo::readCaptureTexts(fields);
+    (void)lumo::textsFromExif(fields);
 
     lumo::CaptureTextInput in;
     in.source = size % 2 ? lumo::CaptureTextInput::Source::Opened
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.height = -static_cast<int>(size);
     in.exposureUnits = static_cast<std::uint32_t>(size * 2654435761u);
     const lumo::CaptureTexts built = lumo::buildCaptureTexts(in);
-    const auto read = lumo::readCaptureTexts(lumo::captureExifFields(built));
+    const auto read = lumo::textsFromExif(lumo::captureExifFields(built));
     (void)read;
     return 0;
 }

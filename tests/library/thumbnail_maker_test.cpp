@@ -7,7 +7,7 @@
 #include <mutex>
 #include <set>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/image_file.h"
 #include "imaging/jpeg_codec.h"
 #include "library/thumbnail_codec.h"
@@ -64,6 +64,26 @@ TEST(ThumbnailMakerTest, ThumbnailSizes) {
     }
 }
 
+TEST(ThumbnailMakerTest, SaveSizes) {
+    const struct {
+        int w, h, tw, th;
+    } cases[] = {
+        {4116, 3072, 100, 74}, {686, 512, 100, 74}, {3072, 4116, 59, 80}, {100, 100, 80, 80},
+        {90, 60, 90, 60},      {60, 90, 60, 90},    {99, 2000, 99, 2000}, {101, 100, 100, 99},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThumbnailMaker::SaveSize(c.w, c.h), std::make_pair(c.tw, c.th))
+            << c.w << "x" << c.h;
+    }
+}
+
+TEST(ThumbnailMakerTest, FallbackModeTextsPadTheHeightForBitmapsAndJpeg2000) {
+    EXPECT_EQ(ThumbnailMaker::FallbackModeText(ImageFileType::Jpeg, 640, 48), "[][640x48]");
+    EXPECT_EQ(ThumbnailMaker::FallbackModeText(ImageFileType::Tiff, 640, 48), "[][640x48]");
+    EXPECT_EQ(ThumbnailMaker::FallbackModeText(ImageFileType::Bmp, 640, 48), "[][640x 48]");
+    EXPECT_EQ(ThumbnailMaker::FallbackModeText(ImageFileType::Jp2, 640, 480), "[][640x480]");
+}
+
 TEST(ThumbnailMakerTest, MakesThumbnailsWithTextsSizeColourAndTimes) {
     test::TempImageFolder dir;
     const ExifFields capture = captureFields("[shot.jpg][Quick 1372x1024][ 90,1,0]");
@@ -94,7 +114,7 @@ TEST(ThumbnailMakerTest, MakesThumbnailsWithTextsSizeColourAndTimes) {
         EXPECT_EQ(picture.image.width(), c.width) << c.image;
         EXPECT_EQ(picture.image.height(), c.height) << c.image;
         EXPECT_EQ(picture.texts.modeText, c.mode);
-        EXPECT_EQ(readModeText(thumb), c.mode);
+        EXPECT_EQ(readExifModeText(thumb), c.mode);
         EXPECT_EQ(fs::last_write_time(thumb), fs::last_write_time(dir.image(c.image)));
         // Colour order survives the reduced decode and the scaling (JPEG rounding aside).
         const std::uint8_t* px = picture.image.row(picture.image.height() / 2);
@@ -132,7 +152,7 @@ TEST(ThumbnailMakerTest, DamagedAndForeignFiles) {
     // Nothing written, no temporary file left behind.
     EXPECT_TRUE(fs::is_empty(dir.thumbs()));
     EXPECT_FALSE(readThumbnail(dir.image("broken.jpg")).ok());
-    EXPECT_EQ(readModeText(dir.image("empty.tif")), "");
+    EXPECT_EQ(readExifModeText(dir.image("empty.tif")), "");
 }
 
 TEST(ThumbnailMakerTest, BackgroundRunMakesOnlyTheMissingOnesNewestFirst) {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/exif_texts.h"
 #include "support/capture_fixtures.h"
 
 namespace lumo {
 namespace {
 
 using testing_support::fixedTime;
-using testing_support::marked;
 
 CaptureTextInput captured() {
     CaptureTextInput in;
@@ -116,67 +116,15 @@ TEST(CaptureTextTest, TextsReadBackFromTheirFields) {
     ASSERT_TRUE(fields.makerNote && fields.userComment);
     EXPECT_EQ(std::string(fields.makerNote->begin(), fields.makerNote->begin() + 8),
               std::string("ASCII\0\0\0", 8));
-    const auto read = readCaptureTexts(fields);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->modeText, texts.modeText);
-    EXPECT_EQ(read->pixelResolutionText, "PixelResolution=0.645 um");
-    EXPECT_EQ(read->dateTime, texts.dateTime);
-    EXPECT_EQ(read->exposure, (ExifRational{1, 12}));
-}
-
-TEST(CaptureTextTest, ReaderRefusesIncompleteFieldsAndReadsTheOlderForm) {
-    ExifFields full = captureExifFields(buildCaptureTexts(captured()));
-    // Any missing slot, or an empty mode text, means nothing was read.
-    for (int missing = 0; missing < 5; ++missing) {
-        ExifFields f = full;
-        switch (missing) {
-            case 0:
-                f.dateTimeOriginal.reset();
-                break;
-            case 1:
-                f.dateTimeDigitized.reset();
-                break;
-            case 2:
-                f.exposureTime.reset();
-                break;
-            case 3:
-                f.makerNote.reset();
-                break;
-            case 4:
-                f.userComment.reset();
-                break;
-        }
-        EXPECT_FALSE(readCaptureTexts(f)) << missing;
-    }
-    ExifFields emptyMode = full;
-    emptyMode.makerNote = marked("");
-    EXPECT_FALSE(readCaptureTexts(emptyMode));
-    ExifFields notText = full;
-    notText.makerNote = std::vector<std::uint8_t>{'U', 'N', 'I', 'C', 'O', 'D', 'E', 0, 'x'};
-    EXPECT_FALSE(readCaptureTexts(notText));
-
-    // Older files keep both texts in the comment.
-    ExifFields legacy = full;
-    legacy.makerNote = marked("");
-    legacy.userComment =
-        marked("MAKERNOTE=[x.jpg][Fine  4116x3072][ 90,1,0]\t\t\tPixelResolution=1.2 um");
-    auto read = readCaptureTexts(legacy);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->modeText, "[x.jpg][Fine  4116x3072][ 90,1,0]");
-    EXPECT_EQ(read->pixelResolutionText, "PixelResolution=1.2 um");
-
-    legacy.userComment = marked("MAKERNOTE=[y.jpg][Quick 1x1]");
-    read = readCaptureTexts(legacy);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->modeText, "[y.jpg][Quick 1x1]");
-    EXPECT_EQ(read->pixelResolutionText, "");
-}
-
-TEST(CaptureTextTest, FallbackModeTexts) {
-    EXPECT_EQ(fallbackModeText(ImageFileType::Jpeg, 640, 48), "[][640x48]");
-    EXPECT_EQ(fallbackModeText(ImageFileType::Tiff, 640, 48), "[][640x48]");
-    EXPECT_EQ(fallbackModeText(ImageFileType::Bmp, 640, 48), "[][640x 48]");
-    EXPECT_EQ(fallbackModeText(ImageFileType::Jp2, 640, 480), "[][640x480]");
+    // Read back as opening the picture reads them.
+    const ExifTexts read = textsFromExif(fields);
+    ASSERT_TRUE(read.complete);
+    EXPECT_EQ(read.modeText, texts.modeText);
+    EXPECT_EQ(read.pixelResolutionText, "PixelResolution=0.645 um");
+    EXPECT_EQ(read.dateTimeOriginal, texts.dateTime);
+    EXPECT_EQ(read.dateTimeDigitized, texts.dateTime);
+    EXPECT_EQ(read.exposureNumerator, 1u);
+    EXPECT_EQ(read.exposureDenominator, 12u);
 }
 
 }  // namespace

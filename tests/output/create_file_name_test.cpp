@@ -4,7 +4,7 @@
 
 #include <clocale>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace lumo {
 namespace {
@@ -192,12 +192,11 @@ TEST_F(NamingFixture, DerivedFoldersAndExampleLine) {
                                           std::string(51, 'c')));
 }
 
-TEST(CreateFileNameTest, BackslashesAreFolderSeparatorsAndTheDefaultFolder) {
+TEST(CreateFileNameTest, BackslashesAreFolderSeparators) {
     EXPECT_EQ(joinTemplate("C:\\Image", "img_", "$###"), "C:/Image/img_$###");
     EXPECT_EQ(joinTemplate("/data/", "a\\b", "\\c"), "/data/a/b/c");
     EXPECT_EQ(kroName("D:\\set\\scope.kro"), "scope");
     EXPECT_EQ(kroName(""), "");
-    EXPECT_TRUE(defaultImageFolder().ends_with("/Pictures/Lumo"));
 }
 
 }  // namespace

@@ -5,12 +5,11 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "base/atomic_file.h"
 #include "document/doc_fixture.h"
 #include "flow/buffer_control.h"
-#include "imaging/atomic_file.h"
 #include "output/capture_text.h"
 #include "output/document_file_names.h"
-#include "output/thumbnail.h"
 #include "support/capture_fixtures.h"
 
 namespace lumo {
@@ -82,11 +81,11 @@ TEST_F(FileOutputTest, SavedShotHasThumbnailTextsAndSavedState) {
     EXPECT_FALSE(doc_->IsPending());
     EXPECT_EQ(output_.LastHint(), 0x40000u);
     for (const std::string& file : {saved, thumbnailPathFor(saved)}) {
-        const auto texts = readCaptureTextsFromFile(file);
+        const auto texts = testing_support::captureTextsOf(file);
         ASSERT_TRUE(texts.has_value()) << file;
         EXPECT_EQ(texts->modeText, "[Img_001.jpg][Fine  160x120][ 90,1,0]");
         EXPECT_EQ(texts->pixelResolutionText, "PixelResolution=0.22 um");
-        EXPECT_EQ(texts->dateTime, "2026:03:05 14:07:09");
+        EXPECT_EQ(texts->dateTimeOriginal, "2026:03:05 14:07:09");
     }
     EXPECT_EQ(doc_->m_modeText, "[Img_001.jpg][Fine  160x120][ 90,1,0]");
 }
@@ -178,7 +177,7 @@ TEST_F(FileOutputTest, PercentInTextsAndPathsIsPlainText) {
     const std::string saved = captureShot();
     ASSERT_NE(saved.find("%s%n%d_"), std::string::npos);
     ASSERT_EQ(output_.Execute(kSlot), 1);
-    const auto texts = readCaptureTextsFromFile(saved);
+    const auto texts = testing_support::captureTextsOf(saved);
     ASSERT_TRUE(texts.has_value());
     EXPECT_EQ(texts->modeText.rfind("[%s%n%d_001.jpg]", 0), 0u) << texts->modeText;
 }

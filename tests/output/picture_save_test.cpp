@@ -9,10 +9,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
+#include "imaging/exif_texts.h"
 #include "imaging/image_file.h"
-#include "output/thumbnail.h"
-#include "temp_folder.h"
+#include "support/capture_fixtures.h"
+#include "support/temp_folder.h"
 
 namespace lumo {
 namespace {
@@ -127,28 +128,30 @@ TEST_F(PictureSaveTest, EveryFormatSavesPictureTextsAndThumbnail) {
         EXPECT_EQ(saved.image.format(), PixelFormat::BGR24);
         if (c.textsInFile) {
             ASSERT_TRUE(saved.exif);
-            const auto read = readCaptureTexts(*saved.exif);
-            ASSERT_TRUE(read);
-            EXPECT_EQ(read->modeText, outcome.texts.modeText);
-            EXPECT_EQ(read->pixelResolutionText, "PixelResolution=0.645 um");
-            EXPECT_EQ(read->dateTime, "2026:03:05 14:07:09");
-            EXPECT_EQ(read->exposure, (ExifRational{1, 250}));
+            const ExifTexts read = textsFromExif(saved.exif);
+            ASSERT_TRUE(read.complete);
+            EXPECT_EQ(read.modeText, outcome.texts.modeText);
+            EXPECT_EQ(read.pixelResolutionText, "PixelResolution=0.645 um");
+            EXPECT_EQ(read.dateTimeOriginal, "2026:03:05 14:07:09");
+            EXPECT_EQ(read.dateTimeDigitized, "2026:03:05 14:07:09");
+            EXPECT_EQ(read.exposureNumerator, 1u);
+            EXPECT_EQ(read.exposureDenominator, 250u);
         }
 
         // Read without decoding pixels, as the thumbnail view and file input do.
-        const auto fromThumbnail = readCaptureTextsFromFile(outcome.thumbnailPath);
-        ASSERT_TRUE(fromThumbnail);
+        const auto fromThumbnail = readExifTexts(outcome.thumbnailPath);
+        ASSERT_TRUE(fromThumbnail && fromThumbnail->complete);
         EXPECT_EQ(fromThumbnail->modeText, outcome.texts.modeText);
-        EXPECT_EQ(readCaptureTextsFromFile(path).has_value(), c.textsInFile);
+        EXPECT_EQ(testing_support::captureTextsOf(path).has_value(), c.textsInFile);
 
         const DecodeResult thumb = loadImageFile(outcome.thumbnailPath);
         ASSERT_TRUE(thumb.ok());
         EXPECT_EQ(thumb.image.width(), 100);
         EXPECT_EQ(thumb.image.height(), 66);
         ASSERT_TRUE(thumb.exif);
-        const auto thumbTexts = readCaptureTexts(*thumb.exif);
-        ASSERT_TRUE(thumbTexts);
-        EXPECT_EQ(thumbTexts->modeText, outcome.texts.modeText);
+        const ExifTexts thumbTexts = textsFromExif(thumb.exif);
+        ASSERT_TRUE(thumbTexts.complete);
+        EXPECT_EQ(thumbTexts.modeText, outcome.texts.modeText);
 
         struct stat image {};
         struct stat small {};
@@ -176,21 +179,6 @@ TEST_F(PictureSaveTest, GreyPicturesAreSavedAtEightBits) {
     Image almost = greyAsColour(64, 48);
     almost.row(47)[63 * 3] ^= 1;
     EXPECT_FALSE(savePicture(request(almost, folder / "c.bmp", 6)).grey);
-}
-
-TEST(ThumbnailTest, SizesOfSavedAndRefreshedPictures) {
-    struct Case {
-        int w, h, tw, th, refreshFactor;
-    };
-    const Case cases[] = {
-        {4116, 3072, 100, 74, 41}, {686, 512, 100, 74, 6}, {3072, 4116, 59, 80, 51},
-        {100, 100, 80, 80, 1},     {90, 60, 90, 60, 0},    {60, 90, 60, 90, 1},
-        {99, 2000, 99, 2000, 25},  {101, 100, 100, 99, 1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(thumbnailSizeForSave(c.w, c.h), std::make_pair(c.tw, c.th)) << c.w << "x" << c.h;
-        EXPECT_EQ(thumbnailFactorForRefresh(c.w, c.h), c.refreshFactor) << c.w << "x" << c.h;
-    }
 }
 
 TEST_F(PictureSaveTest, PathLimitOverlayChoiceAndOverlaysOnACopy) {
@@ -354,45 +342,6 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
             }
         }
     }
-}
-
-TEST_F(PictureSaveTest, FolderRefreshMakesMissingThumbnailsOnce) {
-    ASSERT_TRUE(savePicture(request(colourPicture(400, 300), folder / "cap.jpg", 98)).error.ok());
-    const CaptureTexts captured =
-        savePicture(request(colourPicture(400, 300), folder / "cap.jpg", 98)).texts;
-    std::filesystem::remove(folder / "s/capj.jpg");
-    // Files written by others: no capture texts, one too small for a thumbnail, one damaged.
-    std::ofstream(folder / "other.BMP", std::ios::binary) << std::string(
-        reinterpret_cast<const char*>(
-            encodeImage(colourPicture(640, 48), ImageFileType::Bmp, 0, nullptr).bytes.data()),
-        640 * 48 * 3 + 54);
-    std::ofstream(folder / "tiny.bmp", std::ios::binary) << std::string(
-        reinterpret_cast<const char*>(
-            encodeImage(colourPicture(90, 60), ImageFileType::Bmp, 0, nullptr).bytes.data()),
-        90 * 60 * 3 + 54);
-    std::ofstream(folder / "broken.tif") << "II*\0garbage";
-    std::ofstream(folder / "notes.txt") << "text";
-
-    std::vector<std::pair<int, int>> steps;
-    const int written =
-        refreshThumbnails(folder.path(), [&steps](int i, int n) { steps.emplace_back(i, n); });
-    EXPECT_EQ(written, 2);
-    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
-
-    const DecodeResult capThumb = loadImageFile(folder / "s/capj.jpg");
-    ASSERT_TRUE(capThumb.ok() && capThumb.exif);
-    EXPECT_EQ(capThumb.image.width(), 100);
-    EXPECT_EQ(capThumb.image.height(), 75);
-    EXPECT_EQ(readCaptureTexts(*capThumb.exif)->modeText, captured.modeText);
-
-    const DecodeResult otherThumb = loadImageFile(folder / "s/otherb.jpg");
-    ASSERT_TRUE(otherThumb.ok() && otherThumb.exif);
-    EXPECT_EQ(otherThumb.image.width(), 106);
-    EXPECT_EQ(otherThumb.image.height(), 8);
-    EXPECT_EQ(readCaptureTexts(*otherThumb.exif)->modeText, "[][640x 48]");
-    EXPECT_FALSE(std::filesystem::exists(folder / "s/tinyb.jpg"));
-
-    EXPECT_EQ(refreshThumbnails(folder.path()), 0);
 }
 
 }  // namespace

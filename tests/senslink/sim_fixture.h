@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/virtual_clock.h"
 #include "senslink/record_access.h"
 #include "senslink/senslink.h"
 #include "senslink/sim_control.h"
-#include "senslink/virtual_clock.h"
 
 namespace lumo::test {
 

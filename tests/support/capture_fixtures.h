@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "imaging/exif_texts.h"
+#include "imaging/image_file.h"
 
 namespace lumo::testing_support {
 
@@ -26,6 +30,17 @@ inline std::tm fixedTime() {
     t.tm_min = 7;
     t.tm_sec = 9;
     return t;
+}
+
+// The capture texts of a JPEG or TIFF file as opening it reads them (textsFromExif), without
+// decoding pixels; nullopt when a capture field is missing.
+inline std::optional<ExifTexts> captureTextsOf(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (readFileBytes(path, bytes) != CodecStatus::Ok) {
+        return std::nullopt;
+    }
+    const ExifTexts texts = textsFromExif(readExifFields(bytes));
+    return texts.complete ? std::optional<ExifTexts>(texts) : std::nullopt;
 }
 
 }  // namespace lumo::testing_support

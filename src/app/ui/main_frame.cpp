@@ -44,7 +44,6 @@ namespace cid = component_id;
 
 namespace {
 
-constexpr int kFirstToolCommand = 43044;
 constexpr const char* kToolBarTitle = "Halvern LUMO-1 ToolBar";
 constexpr const char* kThumbnailSample = "Thumbnail: 999-999 Selected: 999 Total: 999";
 
@@ -258,11 +257,11 @@ void CMainFrame::CreateComponents() {
     m_initialised = ok;
 }
 
-QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text,
+QAction* CMainFrame::AddCommand(QMenu* menu, CommandId command, const QString& text,
                                 std::function<void()> handler, bool enabled) {
     auto* action = new QAction(text, this);
-    action->setData(command);
-    action->setObjectName(QStringLiteral("command%1").arg(command));
+    action->setData(commandNumber(command));
+    action->setObjectName(QStringLiteral("command%1").arg(commandNumber(command)));
     action->setEnabled(enabled);
     if (handler) {
         connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
@@ -273,51 +272,61 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text,
     return action;
 }
 
-QAction* CMainFrame::Action(int command) const {
-    return findChild<QAction*>(QStringLiteral("command%1").arg(command));
+QAction* CMainFrame::Action(CommandId command) const {
+    return Action(commandNumber(command));
+}
+
+QAction* CMainFrame::Action(int number) const {
+    return findChild<QAction*>(QStringLiteral("command%1").arg(number));
 }
 
 void CMainFrame::CreateMenus() {
     // Commands whose dialogs belong to later work stay visible but disabled.
     QMenu* file = menuBar()->addMenu(tr("&File"));
     AddCommand(
-        file, 57601, tr("&Open\tCtrl+O"), [this] { OpenWithDialog(); }, true)
+        file, CommandId::Open, tr("&Open\tCtrl+O"), [this] { OpenWithDialog(); }, true)
         ->setShortcut(QKeySequence::Open);
     AddCommand(
-        file, 57603, tr("&Save\tCtrl+S"), [this] { RunFileCommand(&FileCommands::Save); }, false)
+        file, CommandId::Save, tr("&Save\tCtrl+S"), [this] { RunFileCommand(&FileCommands::Save); },
+        false)
         ->setShortcut(QKeySequence::Save);
     AddCommand(
-        file, 57604, tr("Save &As..."), [this] { RunFileCommand(&FileCommands::SaveAs); }, false);
+        file, CommandId::SaveAs, tr("Save &As..."),
+        [this] { RunFileCommand(&FileCommands::SaveAs); }, false);
     file->addSeparator();
     QMenu* setting = file->addMenu(tr("Setting"));
-    AddCommand(setting, 32796, tr("Load"), [this] { loadSettingFile(); });
-    AddCommand(setting, 32797, tr("Save"), [this] { saveSettingFile(); });
+    AddCommand(setting, CommandId::LoadSettingFile, tr("Load"), [this] { loadSettingFile(); });
+    AddCommand(setting, CommandId::SaveSettingFile, tr("Save"), [this] { saveSettingFile(); });
     file->addSeparator();
-    AddCommand(file, 32808, tr("&Print...\tCtrl+P"), {}, false);
-    AddCommand(file, 32809, tr("Print Pre&view"), {}, false);
-    AddCommand(file, 32806, tr("Layout Print"), {}, false);
-    AddCommand(file, 32807, tr("Layout Preview"), {}, false);
-    AddCommand(file, 57606, tr("Printer Setting(&R)..."), {}, false);
+    AddCommand(file, CommandId::Print, tr("&Print...\tCtrl+P"), {}, false);
+    AddCommand(file, CommandId::PrintPreview, tr("Print Pre&view"), {}, false);
+    AddCommand(file, CommandId::LayoutPrint, tr("Layout Print"), {}, false);
+    AddCommand(file, CommandId::LayoutPreview, tr("Layout Preview"), {}, false);
+    AddCommand(file, CommandId::PrinterSetting, tr("Printer Setting(&R)..."), {}, false);
     file->addSeparator();
-    AddCommand(file, 32804, tr("Delete"), {}, false);
+    AddCommand(file, CommandId::Delete, tr("Delete"), {}, false);
     file->addSeparator();
-    AddCommand(file, 57665, tr("E&xit"), [this] { close(); });
+    AddCommand(file, CommandId::Exit, tr("E&xit"), [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    AddCommand(edit, 32805, tr("&Retouch"), {}, false);
+    AddCommand(edit, CommandId::Retouch, tr("&Retouch"), {}, false);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     auto stillDisplay = [this]() -> CKroDisplayOutput& {
         return m_doc.m_LiveWindowLeft == 1 ? *m_subDisplay : *m_mainDisplay;
     };
-    AddCommand(view, 32799, tr("Zoom +"), [stillDisplay] { stillDisplay().ZoomIn(); });
-    AddCommand(view, 32800, tr("Zoom -"), [stillDisplay] { stillDisplay().ZoomOut(); });
-    AddCommand(view, 32802, tr("&Fit to Screen"), [stillDisplay] { stillDisplay().FitToScreen(); });
-    AddCommand(view, 32819, tr("Fu&ll Screen"), {}, false);
+    AddCommand(view, CommandId::StillZoomIn, tr("Zoom +"),
+               [stillDisplay] { stillDisplay().ZoomIn(); });
+    AddCommand(view, CommandId::StillZoomOut, tr("Zoom -"),
+               [stillDisplay] { stillDisplay().ZoomOut(); });
+    AddCommand(view, CommandId::StillFitToScreen, tr("&Fit to Screen"),
+               [stillDisplay] { stillDisplay().FitToScreen(); });
+    AddCommand(view, CommandId::StillFullScreen, tr("Fu&ll Screen"), {}, false);
     view->addSeparator();
-    AddCommand(view, 32801, tr("Zoom Re&ct"), [this] { m_doc.SetZoomToolCommand(32801); });
+    AddCommand(view, CommandId::ZoomRect, tr("Zoom Re&ct"),
+               [this] { m_doc.SetZoomToolCommand(CommandId::ZoomRect); });
     view->addSeparator();
-    AddCommand(view, 32803, tr("&Refresh Thumbnail"), [this] {
+    AddCommand(view, CommandId::RefreshThumbnails, tr("&Refresh Thumbnail"), [this] {
         const LivePause pause(*this);
         EnableUserInterface(false);
         UpdateImageFolders();
@@ -326,7 +335,7 @@ void CMainFrame::CreateMenus() {
     });
 
     QMenu* live = menuBar()->addMenu(tr("&Live"));
-    QAction* on = AddCommand(live, 32837, tr("&On"), [this] { toggleLive(); });
+    QAction* on = AddCommand(live, CommandId::LiveOn, tr("&On"), [this] { toggleLive(); });
     on->setCheckable(true);
     // Live zoom: live is stopped and restarted around the step.
     auto liveZoom = [this](void (CKroDisplayOutput::*step)()) {
@@ -337,32 +346,36 @@ void CMainFrame::CreateMenus() {
             (display.*step)();
         };
     };
-    AddCommand(live, 32839, tr("Zoom +"), liveZoom(&CKroDisplayOutput::ZoomIn));
-    AddCommand(live, 32840, tr("Zoom -"), liveZoom(&CKroDisplayOutput::ZoomOut));
-    AddCommand(live, 32841, tr("&Fit to Screen"), liveZoom(&CKroDisplayOutput::FitToScreen));
-    AddCommand(live, 32842, tr("Fu&ll Screen"), {}, false);
+    AddCommand(live, CommandId::LiveZoomIn, tr("Zoom +"), liveZoom(&CKroDisplayOutput::ZoomIn));
+    AddCommand(live, CommandId::LiveZoomOut, tr("Zoom -"), liveZoom(&CKroDisplayOutput::ZoomOut));
+    AddCommand(live, CommandId::LiveFitToScreen, tr("&Fit to Screen"),
+               liveZoom(&CKroDisplayOutput::FitToScreen));
+    AddCommand(live, CommandId::LiveFullScreen, tr("Fu&ll Screen"), {}, false);
     live->addSeparator();
-    QAction* right = AddCommand(live, 32838, tr("Display &Right"), [this] { SwapDisplays(); });
+    QAction* right =
+        AddCommand(live, CommandId::DisplayRight, tr("Display &Right"), [this] { SwapDisplays(); });
     right->setCheckable(true);
 
     m_optionMenu = menuBar()->addMenu(tr("&Option"));
-    QAction* trigger = AddCommand(m_optionMenu, 32843, tr("External Tri&gger"),
+    QAction* trigger = AddCommand(m_optionMenu, CommandId::ExternalTrigger, tr("External Tri&gger"),
                                   [this] { ToggleExternalTrigger(); });
     trigger->setCheckable(true);
-    AddCommand(m_optionMenu, 32845, tr("&Scale"), {}, false);
-    AddCommand(m_optionMenu, 32846, tr("&Annotation"), {}, false);
-    AddCommand(m_optionMenu, 32602, tr("Maintenance"), {}, false);
-    QAction* fixed = AddCommand(m_optionMenu, 32604, tr("Fixed Window Size"), [this] {
-        m_doc.ToggleFixedWindowSize();
-        UpdateLiveChecks();
-    });
+    AddCommand(m_optionMenu, CommandId::Scale, tr("&Scale"), {}, false);
+    AddCommand(m_optionMenu, CommandId::Annotation, tr("&Annotation"), {}, false);
+    AddCommand(m_optionMenu, CommandId::Maintenance, tr("Maintenance"), {}, false);
+    QAction* fixed =
+        AddCommand(m_optionMenu, CommandId::FixedWindowSize, tr("Fixed Window Size"), [this] {
+            m_doc.ToggleFixedWindowSize();
+            UpdateLiveChecks();
+        });
     fixed->setCheckable(true);
     m_optionMenu->addSeparator();
-    AddCommand(m_optionMenu, 32844, tr("&Launcher Property"), [this] { showLauncherProperty(); });
+    AddCommand(m_optionMenu, CommandId::LauncherProperty, tr("&Launcher Property"),
+               [this] { showLauncherProperty(); });
     m_optionMenu->addSeparator();
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    AddCommand(help, 57664, tr("About(&A)..."), [this] { showAbout(); });
+    AddCommand(help, CommandId::About, tr("About(&A)..."), [this] { showAbout(); });
     UpdateLiveChecks();
 }
 
@@ -383,7 +396,7 @@ void CMainFrame::CreateToolBar() {
             (display.*step)();
         };
     };
-    auto tool = [this](int command, const QString& text, std::function<void()> handler,
+    auto tool = [this](CommandId command, const QString& text, std::function<void()> handler,
                        bool enabled = true) {
         QAction* existing = Action(command);
         QAction* action = existing != nullptr
@@ -393,40 +406,44 @@ void CMainFrame::CreateToolBar() {
         m_toolBar->addAction(action);
         return action;
     };
-    tool(57601, tr("Open"), {}, true);
-    tool(57603, tr("Save"), {}, false);
+    tool(CommandId::Open, tr("Open"), {}, true);
+    tool(CommandId::Save, tr("Save"), {}, false);
     m_toolBar->addSeparator();
-    tool(32804, tr("Delete"), {}, false);
+    tool(CommandId::Delete, tr("Delete"), {}, false);
     m_toolBar->addSeparator();
-    tool(32808, tr("Print"), {}, false);
-    tool(32809, tr("Preview"), {}, false);
+    tool(CommandId::Print, tr("Print"), {}, false);
+    tool(CommandId::PrintPreview, tr("Preview"), {}, false);
     m_toolBar->addSeparator();
-    tool(32805, tr("Retouch"), {}, false);
-    tool(32829, tr("Annotation"), {}, false);
-    tool(32830, tr("Scale"), {}, false);
+    tool(CommandId::Retouch, tr("Retouch"), {}, false);
+    tool(CommandId::AnnotationTool, tr("Annotation"), {}, false);
+    tool(CommandId::ScaleTool, tr("Scale"), {}, false);
     m_toolBar->addSeparator();
-    tool(32847, tr("+"), paneZoom(true, &CKroDisplayOutput::ZoomIn));
-    tool(32848, tr("-"), paneZoom(true, &CKroDisplayOutput::ZoomOut));
-    tool(32849, tr("Fit"), paneZoom(true, &CKroDisplayOutput::FitToScreen));
-    tool(32822, tr("Full"), {}, false);
+    tool(CommandId::MainPaneZoomIn, tr("+"), paneZoom(true, &CKroDisplayOutput::ZoomIn));
+    tool(CommandId::MainPaneZoomOut, tr("-"), paneZoom(true, &CKroDisplayOutput::ZoomOut));
+    tool(CommandId::MainPaneFitToScreen, tr("Fit"),
+         paneZoom(true, &CKroDisplayOutput::FitToScreen));
+    tool(CommandId::MainPaneFullScreen, tr("Full"), {}, false);
     m_toolBar->addSeparator();
-    tool(32811, tr("Arrow"), [this] { m_doc.SetZoomToolCommand(32811); });
-    tool(32801, tr("Zoom"), {});  // the menu's Zoom Rect command
-    tool(32792, tr("Hand"), [this] { m_doc.SetZoomToolCommand(32792); });
+    tool(CommandId::ArrowTool, tr("Arrow"),
+         [this] { m_doc.SetZoomToolCommand(CommandId::ArrowTool); });
+    tool(CommandId::ZoomRect, tr("Zoom"), {});  // the menu's Zoom Rect command
+    tool(CommandId::HandTool, tr("Hand"),
+         [this] { m_doc.SetZoomToolCommand(CommandId::HandTool); });
     m_toolBar->addSeparator();
-    tool(32825, tr("Right"), [this] { SwapDisplays(); });
-    QAction* liveButton = tool(32820, tr("Live"), [this] { toggleLive(); });
+    tool(CommandId::RightButton, tr("Right"), [this] { SwapDisplays(); });
+    QAction* liveButton = tool(CommandId::LiveButton, tr("Live"), [this] { toggleLive(); });
     liveButton->setCheckable(true);
     // Blank buttons push the second zoom group over the pane it acts on.
     auto* spacer = new QWidget(m_toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spacer);
-    tool(32824, tr("+"), paneZoom(false, &CKroDisplayOutput::ZoomIn));
-    tool(32826, tr("-"), paneZoom(false, &CKroDisplayOutput::ZoomOut));
-    tool(32828, tr("Fit"), paneZoom(false, &CKroDisplayOutput::FitToScreen));
-    tool(32827, tr("Full"), {}, false);
+    tool(CommandId::SubPaneZoomIn, tr("+"), paneZoom(false, &CKroDisplayOutput::ZoomIn));
+    tool(CommandId::SubPaneZoomOut, tr("-"), paneZoom(false, &CKroDisplayOutput::ZoomOut));
+    tool(CommandId::SubPaneFitToScreen, tr("Fit"),
+         paneZoom(false, &CKroDisplayOutput::FitToScreen));
+    tool(CommandId::SubPaneFullScreen, tr("Full"), {}, false);
     m_toolBar->addSeparator();
-    tool(57664, tr("About"), {});
+    tool(CommandId::About, tr("About"), {});
     m_toolBar->setMovable(true);
 }
 
@@ -498,7 +515,7 @@ void CMainFrame::AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receive
 
 void CMainFrame::UpdateSaveCommands() {
     const bool picture = m_fileCommands != nullptr && m_fileCommands->CanSave();
-    for (int command : {57603, 57604}) {
+    for (CommandId command : {CommandId::Save, CommandId::SaveAs}) {
         if (QAction* action = Action(command)) {
             action->setEnabled(picture);
         }
@@ -756,19 +773,19 @@ void CMainFrame::toggleLive() {
 
 void CMainFrame::UpdateLiveChecks() {
     const bool live = IsLiveRunning();
-    if (QAction* on = Action(32837)) {
+    if (QAction* on = Action(CommandId::LiveOn)) {
         on->setChecked(live);
     }
-    if (QAction* button = Action(32820)) {
+    if (QAction* button = Action(CommandId::LiveButton)) {
         button->setChecked(!live);  // the button shows pressed while live is off
     }
-    if (QAction* right = Action(32838)) {
+    if (QAction* right = Action(CommandId::DisplayRight)) {
         right->setChecked(m_doc.m_LiveWindowLeft == 0);
     }
-    if (QAction* trigger = Action(32843)) {
+    if (QAction* trigger = Action(CommandId::ExternalTrigger)) {
         trigger->setChecked(m_doc.m_ExternalTrigger == 1);
     }
-    if (QAction* fixed = Action(32604)) {
+    if (QAction* fixed = Action(CommandId::FixedWindowSize)) {
         fixed->setChecked(m_doc.m_WindowSizeMode == 0);
     }
 }
@@ -1049,9 +1066,8 @@ void CMainFrame::RebuildToolMenu() {
     const auto& tools = m_tools.tools();
     for (std::size_t i = 0; i < tools.size(); ++i) {
         const int index = static_cast<int>(i);
-        QAction* action =
-            AddCommand(m_optionMenu, kFirstToolCommand + index, fromStd(tools[i].title),
-                       [this, index] { RunUserTool(index); });
+        QAction* action = AddCommand(m_optionMenu, userToolCommand(index), fromStd(tools[i].title),
+                                     [this, index] { RunUserTool(index); });
         m_toolActions.push_back(action);
     }
 }

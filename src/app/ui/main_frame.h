@@ -15,6 +15,7 @@
 #include "app/ui/file_commands.h"
 #include "app/user_tools.h"
 #include "app/worker_thread.h"
+#include "document/command_id.h"
 #include "document/document_host.h"
 #include "document/error_control.h"
 #include "document/ui/error_dialog.h"
@@ -132,7 +133,9 @@ public:
 
     QLabel* ClockLabel() const { return m_clock; }
     UserToolList& UserTools() { return m_tools; }
-    QAction* Action(int command) const;
+    QAction* Action(CommandId command) const;
+    // The action carrying command number `number` (also a user tool's).
+    QAction* Action(int number) const;
     // Live frames taken by the live worker so far.
     std::uint64_t LivePasses() const { return m_livePasses.load(); }
 
@@ -200,7 +203,7 @@ private:
     void OpenPicture(const QString& path);
     // File > Open: the image file dialog in open mode on the image folder, then the open route.
     void OpenWithDialog();
-    QAction* AddCommand(QMenu* menu, int command, const QString& text,
+    QAction* AddCommand(QMenu* menu, CommandId command, const QString& text,
                         std::function<void()> handler, bool enabled = true);
 
     CKroDoc& m_doc;

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "base/file_path.h"
+#include "document/hint_bits.h"
 #include "flow/buffer_control.h"
 #include "imaging/ui/qimage_convert.h"
 #include "imaging/ui/ui_thread.h"
@@ -30,11 +32,6 @@ QRect toQRect(const StripRect& r) {
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), text.size());
-}
-
-std::string withoutExtension(const std::string& name) {
-    const auto dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 // The document's preview-loading flag is up exactly while the page's previews are loaded,
@@ -170,18 +167,18 @@ void CKroThumbnailView::OnUpdateHint(std::uint32_t hint) {
         return;
     }
     switch (hint) {
-        case 0x20000:
+        case hint::kThumbnail1:
             ListFolder();
             Refresh();
             break;
-        case 0x40000:
+        case hint::kThumbnail2:
             m_count = std::max(List().AddSaved(m_document->GetSavePath()), 0);
             [[fallthrough]];
-        case 0x80000:
+        case hint::kThumbnail3:
             m_first = std::max(List().GetFirst(), 0);
             Refresh();
             break;
-        case 0x100000:
+        case hint::kThumbnail4:
             List().RemoveMarked();
             List().ClearMarks();
             OnJumpToEnd();
@@ -204,7 +201,7 @@ void CKroThumbnailView::ListFolder() {
         list.ListNew();
     }
     if (m_makeMissing && !folder.empty() && (changed || !m_maker->IsRunning())) {
-        m_maker->Start(folderPart(list.GetFolder()));
+        m_maker->Start(std::string(parentOf(list.GetFolder())));
     }
 }
 
@@ -239,7 +236,7 @@ int CKroThumbnailView::Refresh() {
             if (m_loader) {
                 loaded = m_loader(position);
                 if (loaded != 0) {
-                    modeText = readModeText(path);
+                    modeText = readExifModeText(path);
                 }
             } else {
                 ThumbnailPicture picture = readThumbnail(path);
@@ -250,13 +247,12 @@ int CKroThumbnailView::Refresh() {
                 }
             }
             if (loaded == 0 || m_document->HasPendingError()) {
-                emit errorRaised(600, 1);
+                emit errorRaised(kErrorCode, kUnreadableSubCode);
                 result = 0;
                 break;
             }
             std::string image = list.GetImagePath(position);
-            std::string base = image.empty() ? withoutExtension(namePart(path))
-                                             : withoutExtension(namePart(image));
+            std::string base(baseNameOf(image.empty() ? path : image));
             if (image.empty() && !base.empty()) {
                 base.pop_back();  // the thumbnail's letter
             }

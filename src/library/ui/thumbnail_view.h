@@ -45,6 +45,9 @@ class CKroThumbnailView : public QWidget, public PreviewControl {
 
 public:
     enum Button { kNextPage = 0, kNextOne = 1, kPreviousPage = 2, kPreviousOne = 3 };
+    // The error raised when a listed thumbnail cannot be loaded.
+    static constexpr int kErrorCode = 600;
+    static constexpr int kUnreadableSubCode = 1;
 
     CKroThumbnailView(LibraryDocument* document, int pageSize, QWidget* parent = nullptr);
     ~CKroThumbnailView() override;

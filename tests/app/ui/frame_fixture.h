@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/ui/main_frame.h"
+#include "document/command_line.h"
 #include "document/error_control.h"
 #include "document/kro_doc.h"
 #include "output/ui/display_pane.h"

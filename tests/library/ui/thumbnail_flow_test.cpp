@@ -7,11 +7,11 @@
 #include <QSignalSpy>
 
 #include "../library_fixture.h"
+#include "base/atomic_file.h"
 #include "document/kro_doc.h"
 #include "flow/buffer_control.h"
 #include "flow/file_input.h"
 #include "flow/flow_control.h"
-#include "imaging/atomic_file.h"
 #include "imaging/image_file.h"
 #include "library/library_document_link.h"
 #include "library/thumbnail_maker.h"
@@ -57,7 +57,7 @@ TEST(ThumbnailFlowTest, PreviewsComeThroughTheFileInputAndLeaveTheDocumentAsItWa
     doc.SetLoadPath("/current.jpg");
     view.OnUpdateHint(0x20000);
 
-    EXPECT_EQ(doc.m_pathList.GetCount(), 3);
+    EXPECT_EQ(link.GetPathList().GetCount(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(view.Preview(i)->hasPicture()) << i;
         EXPECT_EQ(view.Preview(i)->picture().width(), 100);  // the thumbnail, from its slot

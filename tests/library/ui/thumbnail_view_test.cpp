@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "../library_fixture.h"
-#include "imaging/atomic_file.h"
+#include "base/atomic_file.h"
 #include "imaging/image_file.h"
 #include "library/library_document.h"
 #include "library/pathlist_control.h"

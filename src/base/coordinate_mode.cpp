@@ -1,10 +1,10 @@
-#include "output/coordinate_mode.h"
+#include "base/coordinate_mode.h"
 
 namespace lumo {
 
 namespace {
-constexpr int W = kLiveFrameWidth;
-constexpr int H = kLiveFrameHeight;
+constexpr int W = kLiveWidth;
+constexpr int H = kLiveHeight;
 }  // namespace
 
 ViewPoint cameraToDisplay(int mode, ViewPoint p) {
@@ -49,30 +49,39 @@ ViewPoint displayToCamera(int mode, ViewPoint p) {
     }
 }
 
-ViewRect cameraToDisplay(int mode, const ViewRect& r) {
-    const ViewPoint a = cameraToDisplay(mode, ViewPoint{r.left, r.top});
-    const ViewPoint b = cameraToDisplay(mode, ViewPoint{r.right, r.bottom});
+namespace {
+
+using PointMap = ViewPoint (*)(int mode, ViewPoint p);
+
+ViewRect mapCorners(PointMap map, int mode, const ViewRect& r) {
+    const ViewPoint a = map(mode, ViewPoint{r.left, r.top});
+    const ViewPoint b = map(mode, ViewPoint{r.right, r.bottom});
     return ViewRect{a.x, a.y, b.x, b.y}.normalized();
+}
+
+ViewRect mapAeArea(PointMap map, int mode, bool dir90, const ViewRect& rect) {
+    const ViewRect r = rect.normalized();
+    const int w = dir90 ? r.height() : r.width();
+    const int h = dir90 ? r.width() : r.height();
+    return ViewRect::centeredOn(map(mode, r.center()), w, h);
+}
+
+}  // namespace
+
+ViewRect cameraToDisplay(int mode, const ViewRect& r) {
+    return mapCorners(&cameraToDisplay, mode, r);
 }
 
 ViewRect displayToCamera(int mode, const ViewRect& r) {
-    const ViewPoint a = displayToCamera(mode, ViewPoint{r.left, r.top});
-    const ViewPoint b = displayToCamera(mode, ViewPoint{r.right, r.bottom});
-    return ViewRect{a.x, a.y, b.x, b.y}.normalized();
+    return mapCorners(&displayToCamera, mode, r);
 }
 
 ViewRect aeAreaCameraToDisplay(int mode, bool dir90, const ViewRect& cameraRect) {
-    const ViewRect r = cameraRect.normalized();
-    const int w = dir90 ? r.height() : r.width();
-    const int h = dir90 ? r.width() : r.height();
-    return ViewRect::centeredOn(cameraToDisplay(mode, r.center()), w, h);
+    return mapAeArea(&cameraToDisplay, mode, dir90, cameraRect);
 }
 
 ViewRect aeAreaDisplayToCamera(int mode, bool dir90, const ViewRect& displayRect) {
-    const ViewRect r = displayRect.normalized();
-    const int w = dir90 ? r.height() : r.width();
-    const int h = dir90 ? r.width() : r.height();
-    return ViewRect::centeredOn(displayToCamera(mode, r.center()), w, h);
+    return mapAeArea(&displayToCamera, mode, dir90, displayRect);
 }
 
 }  // namespace lumo

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "senslink/clock.h"
+#include "base/clock.h"
 
 namespace lumo {
 

@@ -1,4 +1,4 @@
-#include "senslink/clock.h"
+#include "base/clock.h"
 
 #include <atomic>
 #include <thread>

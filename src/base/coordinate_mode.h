@@ -1,15 +1,13 @@
 #pragma once
 
-#include "output/view_types.h"
+#include "base/frame_sizes.h"
+#include "base/view_types.h"
 
 namespace lumo {
 
-// Live frame geometry that the orientation codes are defined on.
-inline constexpr int kLiveFrameWidth = 686;
-inline constexpr int kLiveFrameHeight = 512;
-
 // Positions in the document are kept in camera orientation; the live display shows them
-// turned and mirrored by the rotation code m (0..7, anything else is treated as 0).
+// turned and mirrored by the rotation code m (0..7, anything else is treated as 0). The codes
+// are defined on the live frame, kLiveWidth x kLiveHeight.
 ViewPoint cameraToDisplay(int mode, ViewPoint p);
 ViewPoint displayToCamera(int mode, ViewPoint p);
 

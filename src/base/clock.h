@@ -1,8 +1,9 @@
 #pragma once
 
-// The one clock of the camera stack. The camera control library and the simulated driver both
-// read time and wait through it, so tests swap in a virtual clock and long sequences (power-up,
-// long exposures) run instantly.
+// The one clock of the program. The simulated driver, the camera control library and the core
+// all read time and wait through it, so tests swap in a virtual clock and long sequences
+// (power-up, long exposures) run instantly. The installed clock lives in the shared base
+// library that all three link, so there is exactly one of it.
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "output/coordinate_mode.h"
+#include "base/coordinate_mode.h"
 
 #include <gtest/gtest.h>
 

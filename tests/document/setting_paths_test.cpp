@@ -1,0 +1,85 @@
+#include "document/setting_paths.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumo {
+namespace {
+
+TEST(SettingPaths, CommandLineFilesAndDerivedNames) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* ini;
+        const char* user;
+        const char* close;
+    } cases[] = {
+        {{}, "/cfg/Lumo1c.ini", "/cfg/Lumo1c.ini", "/cfg/Lumo1c.ini"},
+        {{"/c", "mine"}, "/cfg/Lumo1c.ini", "/cfg/mine.kro", "/cfg/Lumo1c.ini"},
+        {{"/c", "/data/sets/mine"}, "/cfg/Lumo1c.ini", "/data/sets/mine.kro", "/cfg/Lumo1c.ini"},
+        {{"/i", "alt"}, "/cfg/alt.ini", "/cfg/alt.ini", "/cfg/alt.ini"},
+        {{"/i", "alt", "/r"}, "/cfg/Lumo1c.ini", "", "/cfg/Lumo1c.ini"},
+        {{"/r", "/i", "alt"}, "/cfg/alt.ini", "/cfg/alt.ini", "/cfg/alt.ini"},
+    };
+    for (const Case& c : cases) {
+        const SettingPaths p =
+            resolveSettingPaths(CommandLine::parse(c.args), "/opt/lumo/Lumo1c", "/cfg");
+        EXPECT_EQ(p.iniPath, c.ini);
+        EXPECT_EQ(p.userSource, c.user);
+        EXPECT_EQ(p.closeTarget, c.close);
+        EXPECT_EQ(p.errorLogPath, "/cfg/Lumo1cerr.log");
+    }
+    EXPECT_EQ(resolveSettingPaths({}, "", "/cfg").closeTarget, "");  // no program: no write
+    EXPECT_EQ(tdtPathFor("/srv/x.ini.d/Lumo1c.ini"), "/srv/x.ini.d/Lumo1c.tdt");
+    EXPECT_EQ(tdtPathFor("/srv/tools.ini/settings"), "/srv/tools.ini/settings.tdt");
+}
+
+// Sets an environment variable for the scope of a test and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingPaths, DefaultImageFolderLiesInTheHomeFolder) {
+    {
+        const ScopedEnv home("HOME", "/home/someone");
+        EXPECT_EQ(defaultImageFolder(), "/home/someone/Pictures/Lumo");
+    }
+    const passwd* account = ::getpwuid(::getuid());
+    const std::string accountHome =
+        account != nullptr && account->pw_dir != nullptr ? account->pw_dir : std::string(".");
+    for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+        const ScopedEnv home("HOME", unset);
+        EXPECT_EQ(defaultImageFolder(), accountHome + "/Pictures/Lumo");
+    }
+}
+
+}  // namespace
+}  // namespace lumo
