@@ -241,10 +241,12 @@ public:
     std::string m_thumbnailFolder;
 
     // ---- USER: texts -----------------------------------------------------------------------
-    std::string m_SaveFolder;  // buffer 260
-    std::string m_SavePrefix;  // buffer 256
-    std::string m_SaveBody;    // buffer 256
-    std::string m_ExpString;   // buffer 256
+    // Cut to the registry's buffer size when read: 259 characters for the folder, 255 for the
+    // others.
+    std::string m_SaveFolder;
+    std::string m_SavePrefix;
+    std::string m_SaveBody;
+    std::string m_ExpString;
     // ---- USER: integers --------------------------------------------------------------------
     std::uint32_t m_Sensitivity = 0;
     std::uint32_t m_ExposureTime = 1335;
