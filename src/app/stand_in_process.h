@@ -8,22 +8,8 @@
 
 namespace lumo {
 
-class StandInProcess : public CKroItoIProcess {
-public:
-    int Execute(short source, short destination) override {
-        (void)source;
-        (void)destination;
-        return 1;
-    }
-};
-
-class StandInAnalysis : public CKroItoVProcess {
-public:
-    int Execute(short source, short destination) override {
-        (void)source;
-        (void)destination;
-        return 1;
-    }
-};
+// The bases' own Execute is exactly that.
+class StandInProcess : public CKroItoIProcess {};
+class StandInAnalysis : public CKroItoVProcess {};
 
 }  // namespace lumo

@@ -34,8 +34,8 @@ struct ProfileSectionAccess {
     std::function<void(std::string_view key, std::string_view value)> writeString;
 };
 
-// The section of an INI file through the engine's private-profile rules (texts read into a
-// 260-byte buffer). The file must outlive the access.
+// The section of an INI file through the engine's private-profile rules (a text read is cut
+// to 259 characters). The file must outlive the access.
 ProfileSectionAccess IniSectionAccess(IniFile& file, std::string_view section);
 
 // The two exposure time tables the exposure slider walks: the generated one (a geometric

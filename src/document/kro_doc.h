@@ -250,10 +250,12 @@ public:
     // The persistent settings below take their defaults from the registry
     // (kro_doc_registry.cpp) and nowhere else: the constructor applies them.
     // ---- USER: texts -----------------------------------------------------------------------
-    std::string m_SaveFolder;  // at most 259 characters, as stored
-    std::string m_SavePrefix;  // at most 255 characters
-    std::string m_SaveBody;    // at most 255 characters
-    std::string m_ExpString;   // at most 255 characters
+    // Cut to the registry's buffer size when read: 259 characters for the folder, 255 for the
+    // others.
+    std::string m_SaveFolder;
+    std::string m_SavePrefix;
+    std::string m_SaveBody;
+    std::string m_ExpString;
     // ---- USER: integers --------------------------------------------------------------------
     std::uint32_t m_Sensitivity{};
     std::uint32_t m_ExposureTime{};

@@ -61,7 +61,7 @@ struct SettingSection {
     const StrSettingDesc* findString(const std::string& key) const;
 };
 
-// Longest text a setting file value holds (it was written from a 256-byte buffer).
+// Longest text written for a setting; a longer value is cut to it.
 inline constexpr std::size_t kMaxValueText = 255;
 
 // Reads every setting of the section; absent keys take the registry default, a rectangle

@@ -129,7 +129,8 @@ public:
     virtual int StoreCurrentStill(short index) = 0;
 };
 
-// The full-screen window (id 305): shows the live buffer through its own operation.
+// The full-screen window (component_id::kFullScreen): shows the live buffer through its own
+// operation.
 class FullScreenControl {
 public:
     virtual ~FullScreenControl() = default;

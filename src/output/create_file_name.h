@@ -93,9 +93,9 @@ struct DerivedFolders {
 };
 DerivedFolders deriveFolders(const FileNameSettings& settings, const CKroCreateFileName& names);
 
-// The example line of the Save settings page: the folder gets a trailing separator, the example
-// is expanded with number 1 and "KRO". Empty when the example's thumbnail name would reach 256
-// characters ("Filename is too long").
+// The example file name shown for a file-name template: the folder gets a trailing separator,
+// the example is expanded with number 1 and "KRO". Empty when the example's thumbnail name
+// would reach 256 characters ("Filename is too long").
 struct ExampleLine {
     std::string folder;   // the folder text with its trailing separator
     std::string example;  // shown after "Ex:"

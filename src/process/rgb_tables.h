@@ -17,7 +17,7 @@ public:
 
     RgbTables();
 
-    // Index of a setting (-10..10 on the settings page): setting + 10, limited to 0..20.
+    // Index of a setting (RGBRed, RGBGreen, RGBBlue: -10..10): setting + 10, limited to 0..20.
     static int indexForSetting(std::int16_t setting);
     void setFromSettings(std::int16_t red, std::int16_t green, std::int16_t blue);
     // Indices outside 0..20 are limited to it.

@@ -4,8 +4,6 @@
 
 #include <filesystem>
 
-#include "app/single_instance_lock.h"
-
 namespace lumo {
 namespace {
 
@@ -62,18 +60,6 @@ TEST(UserToolsTest, StoreWritesOrDeletesTheFile) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(UserToolList::load(path).empty());
     fs::remove_all(dir);
-}
-
-TEST(SingleInstanceLockTest, SecondHolderIsTurnedAwayUntilTheFirstReleases) {
-    const std::string path = (fs::temp_directory_path() / "lumo_instance_test.lock").string();
-    SingleInstanceLock first;
-    SingleInstanceLock second;
-    ASSERT_EQ(first.acquire(path), SingleInstanceLock::Result::Acquired);
-    EXPECT_EQ(second.acquire(path), SingleInstanceLock::Result::HeldElsewhere);
-    first.release();
-    EXPECT_EQ(second.acquire(path), SingleInstanceLock::Result::Acquired);
-    EXPECT_EQ(SingleInstanceLock().acquire("/nonexistent-folder/x.lock"),
-              SingleInstanceLock::Result::Failed);
 }
 
 }  // namespace

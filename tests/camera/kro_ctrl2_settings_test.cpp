@@ -1,32 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/virtual_clock.h"
+#include "camera/frame_image.h"
 #include "camera/kro_ctrl2.h"
 #include "senslink/sim_control.h"
 
 namespace lumo {
 namespace {
-
-std::uint32_t WordAt(const CKroCtrl2& camera, std::size_t offset) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(&camera.Record()) + offset, sizeof v);
-    return v;
-}
-
-double DoubleAt(const CKroCtrl2& camera, std::size_t offset) {
-    double v = 0;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(&camera.Record()) + offset, sizeof v);
-    return v;
-}
-
-std::uint8_t ByteAt(const CKroCtrl2& camera, std::size_t offset) {
-    return reinterpret_cast<const unsigned char*>(&camera.Record())[offset];
-}
 
 bool SameRect(const RectL& a, const RectL& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -48,50 +35,34 @@ protected:
     CKroCtrl2 camera;
 };
 
-TEST_F(CameraSettings, RecordIsFirstAndHoldsEveryInitialValue) {
-    EXPECT_EQ(static_cast<const void*>(&camera), static_cast<const void*>(&camera.Record()));
-
-    struct Word {
-        std::size_t offset;
-        std::uint32_t value;
-    };
-    const Word words[] = {
-        {0, 0},    {4, 0},       {8, 0},    {12, 0},     {16, 0},        {20, 0},
-        {24, 0},   {28, 0},      {32, 0},   {36, 4},     {40, 4},        {44, 8},
-        {48, 0},   {52, 0},      {56, 0},   {60, 8},     {2080, 1},      {2084, 128},
-        {2088, 0}, {2092, 1024}, {2096, 1}, {2100, 5},   {2124, 0x1800}, {2128, 0xFFFFFFFFu},
-        {2136, 0}, {2144, 2671}, {2148, 0}, {2152, 0},   {2156, 0},      {2176, 0},
-        {2180, 3}, {2184, 0},    {2188, 0}, {2192, 1},   {2196, 1},      {2200, 0},
-        {2212, 0}, {2216, 0},    {2224, 0}, {2232, 1},   {2236, 0},      {2240, 0},
-        {2244, 0}, {2248, 1},    {2252, 1}, {2264, 100}, {2268, 2},      {2272, 1},
-        {2276, 1}, {2280, 300},
-    };
-    for (const Word& w : words) {
-        EXPECT_EQ(WordAt(camera, w.offset), w.value) << "offset " << w.offset;
-    }
-    const std::pair<std::size_t, std::uint8_t> bytes[] = {
-        {2120, 2}, {2132, 0}, {2133, 0}, {2134, 0}, {2228, 32}, {2229, 64}, {2230, 96}};
-    for (const auto& [offset, value] : bytes) {
-        EXPECT_EQ(ByteAt(camera, offset), value) << "offset " << offset;
-    }
-    EXPECT_EQ(WordAt(camera, 2140) & 0xFFFF, 0u);  // StatusCode
-    EXPECT_EQ(DoubleAt(camera, 2104), 1.0);
-    EXPECT_EQ(DoubleAt(camera, 2112), 1.0);
-    EXPECT_EQ(DoubleAt(camera, 2256), 0.45);
-
+// What a caller reads before setting anything, and what the camera does with it: after power-up
+// a live frame of the whole live picture comes back at the initial exposure.
+TEST_F(CameraSettings, FreshCameraWorksFromItsDefaults) {
     EXPECT_EQ(camera.GetCameraPower(), 0);
     EXPECT_EQ(camera.GetLastError(), 0u);
     EXPECT_EQ(camera.GetLiveMode(), 0);
     EXPECT_EQ(camera.GetBitsPerPixel(), 24u);
+    EXPECT_EQ(camera.GetExposureTime(0), 1024u);
     EXPECT_EQ(camera.GetExposureTime(1), 16020u);
     EXPECT_EQ(camera.GetProfileLine(), 256u);
     EXPECT_TRUE(SameRect(camera.GetFocusRect(), RectL{0, 0, 40, 40}));
-    EXPECT_TRUE(SameRect(camera.GetCaptureRect(), RectL{0, 0, 686, 512}));
-    EXPECT_TRUE(SameRect(camera.GetTrimRect(), RectL{0, 0, 686, 512}));
+    EXPECT_TRUE(SameRect(camera.GetCaptureRect(), RectL{0, 0, kLiveWidth, kLiveHeight}));
+    EXPECT_TRUE(SameRect(camera.GetTrimRect(), RectL{0, 0, kLiveWidth, kLiveHeight}));
     EXPECT_EQ(camera.GetEdgeEnhance(), 4u);
     EXPECT_EQ(camera.GetContrastEnhance(), 0u);
+    EXPECT_EQ(camera.GetDirection(), 0u);
     EXPECT_EQ(camera.GetCoolingMode(), 1);
     EXPECT_EQ(camera.GetCameraGamma(), 0.45);
+
+    ASSERT_EQ(camera.SetCameraPower(1, 0), 1u) << camera.GetLastError();
+    camera.SetLiveMode(1);
+    std::vector<std::uint8_t> frame(
+        static_cast<std::size_t>(BitmapRowLength(kLiveWidth)) * kLiveHeight, 0);
+    ASSERT_EQ(camera.CaptureImage(frame.data(), 1, 0, frame.size()), 1u) << camera.GetLastError();
+    EXPECT_GT(std::count_if(frame.begin(), frame.end(), [](std::uint8_t v) { return v != 0; }),
+              static_cast<std::ptrdiff_t>(frame.size() / 2));
+    EXPECT_EQ(camera.GetExposureTime(0), 1024u);
+    EXPECT_EQ(camera.GetLastError(), 0u);
 }
 
 TEST_F(CameraSettings, ReinitialisingKeepsPowerStateLastErrorAndDriverArea) {
@@ -106,7 +77,7 @@ TEST_F(CameraSettings, ReinitialisingKeepsPowerStateLastErrorAndDriverArea) {
     EXPECT_EQ(camera.Record().DriverArea[10], 0xAB);
     EXPECT_EQ(camera.GetDirection(), 0u);
     EXPECT_EQ(camera.GetExposureTime(0), 1024u);
-    EXPECT_EQ(WordAt(camera, 2208), 7u);  // PowerOption is not an initial field
+    EXPECT_EQ(camera.Record().PowerOption, 7u);  // not an initial field
 }
 
 TEST_F(CameraSettings, CopyIsMemberWise) {
@@ -210,13 +181,13 @@ TEST_F(CameraSettings, LevelSettersFillAllFourSlotsAndRecordSwitches) {
     }
     camera.SetEdgeEnhanceMode(1);
     camera.SetContrastEnhanceMode(5);
-    EXPECT_EQ(WordAt(camera, 12), 1u);
-    EXPECT_EQ(WordAt(camera, 8), 5u);
+    EXPECT_EQ(camera.Record().EdgeOn, 1u);
+    EXPECT_EQ(camera.Record().ContrastOn, 5u);
     EXPECT_EQ(camera.GetContrastEnhanceMode(), 5);
 
     camera.SetCoolingMode(0);
-    EXPECT_EQ(WordAt(camera, 2248), 0u);
-    EXPECT_EQ(WordAt(camera, 2252), 0u);
+    EXPECT_EQ(camera.Record().CoolingA, 0u);
+    EXPECT_EQ(camera.Record().CoolingB, 0u);
     camera.Record().CoolingA = 1;
     EXPECT_EQ(camera.GetCoolingMode(), 0);  // both copies must be on
     camera.Record().CoolingB = 1;

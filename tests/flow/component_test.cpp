@@ -5,6 +5,8 @@
 #include "base/virtual_clock.h"
 #include "document/kro_doc.h"
 #include "flow/buffer_control.h"
+#include "flow/flow_control.h"
+#include "flow_fakes.h"
 
 namespace lumo {
 namespace {
@@ -34,19 +36,33 @@ public:
     }
 };
 
-TEST(ComponentBase, BaseAnswersAndWiring) {
-    CKroImageInput input;
-    CKroItoIProcess process;
-    CKroItoVProcess analysis;
-    CKroImageOutput output;
-    EXPECT_EQ(input.Execute(0), 1);
-    EXPECT_EQ(input.RecordImageInfo(), 0);
-    EXPECT_EQ(process.Execute(0, 0), 1);
-    EXPECT_EQ(analysis.Execute(0, 0), 1);
-    EXPECT_EQ(output.Execute(0), 1);
-    EXPECT_EQ(output.GetBufferControl(), nullptr);
-    EXPECT_EQ(output.GetErrorControl(), nullptr);
-    EXPECT_EQ(output.GetDocument(), nullptr);
+// A component registered only to hold its place in a route (a step not built yet) does no work
+// of its own and lets the route run on to the display.
+TEST(ComponentBase, PlaceholdersPassTheRouteOn) {
+    namespace cid = component_id;
+    testing::CallLog log;
+    CKroBufferControl table;
+    testing::FakeDocument doc;
+    testing::FakeInput camera{"camera", log};
+    testing::FakeDisplay mainDisplay{"main", log}, subDisplay{"sub", log};
+    CKroItoIProcess shading;
+    CKroItoIProcess colour;
+    CKroItoVProcess focus;
+    CKroFlowControl flow;
+    flow.SetBufferControl(&table);
+    flow.AttachDocument(&doc);
+    ASSERT_EQ(flow.SetInput(cid::kCameraInput, &camera), 1);
+    ASSERT_EQ(flow.SetProcess(cid::kShading, &shading), 1);
+    ASSERT_EQ(flow.SetProcess(cid::kColour, &colour), 1);
+    ASSERT_EQ(flow.SetAnalysis(cid::kFocus, &focus), 1);
+    ASSERT_EQ(flow.SetOutput(cid::kMainDisplay, &mainDisplay), 1);
+    ASSERT_EQ(flow.SetOutput(cid::kSubDisplay, &subDisplay), 1);
+    doc.settings.focusTargetState = doc.settings.shadingOption = doc.settings.shadingLive = 1;
+    doc.settings.rgbLive = 1;
+    flow.BuildRoutes();
+
+    EXPECT_EQ(flow.RunLive(), 1);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"camera(0)", "main(0)"}));
 }
 
 TEST(ComponentBase, WorksInPlaceAndLeavesTheSlotValidOnFailure) {

@@ -11,27 +11,20 @@
 namespace lumo {
 namespace {
 
+using testing_support::captureFields;
 using testing_support::marked;
 
-ExifFields captureFields(const std::string& mode) {
-    ExifFields fields;
-    fields.dateTimeOriginal = "2026:03:05 14:07:09";
-    fields.dateTimeDigitized = "2026:03:05 14:07:10";
-    fields.exposureTime = ExifRational{1, 250};
-    fields.makerNote = marked(mode);
-    fields.userComment = marked("PixelResolution=0.645 um");
-    return fields;
-}
-
 TEST(ExifTexts, EveryCaptureFieldReadAndWrittenBehindTheTextCode) {
-    const ExifTexts texts = textsFromExif(captureFields("[a.jpg][Fine  4116x3072][ 90,1,0]"));
+    ExifFields fields = captureFields("[a.jpg][Fine  4116x3072][ 90,1,0]");
+    fields.dateTimeDigitized = "2026:12:01 10:20:31";
+    const ExifTexts texts = textsFromExif(fields);
     EXPECT_TRUE(texts.complete);
     EXPECT_EQ(texts.modeText, "[a.jpg][Fine  4116x3072][ 90,1,0]");
-    EXPECT_EQ(texts.pixelResolutionText, "PixelResolution=0.645 um");
-    EXPECT_EQ(texts.dateTimeOriginal, "2026:03:05 14:07:09");
-    EXPECT_EQ(texts.dateTimeDigitized, "2026:03:05 14:07:10");
+    EXPECT_EQ(texts.pixelResolutionText, "PixelResolution=0.5 um");
+    EXPECT_EQ(texts.dateTimeOriginal, "2026:12:01 10:20:30");
+    EXPECT_EQ(texts.dateTimeDigitized, "2026:12:01 10:20:31");
     EXPECT_EQ(texts.exposureNumerator, 1u);
-    EXPECT_EQ(texts.exposureDenominator, 250u);
+    EXPECT_EQ(texts.exposureDenominator, 267u);
     EXPECT_EQ(markedExifText("ab"), marked("ab"));
     EXPECT_EQ(markedExifText(""), marked(""));
     // A text ends at its first NUL.

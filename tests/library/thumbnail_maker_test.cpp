@@ -17,6 +17,7 @@
 namespace lumo {
 namespace {
 
+using testing_support::captureFields;
 using testing_support::marked;
 
 namespace fs = std::filesystem;
@@ -35,16 +36,6 @@ void writePicture(const std::string& path, int width, int height, const ExifFiel
     const EncodeResult encoded = encodeImage(image, imageFileTypeFromPath(path), 2, exif);
     ASSERT_TRUE(encoded.ok()) << path;
     ASSERT_TRUE(writeFileAtomically(path, encoded.bytes).ok());
-}
-
-ExifFields captureFields(const std::string& mode) {
-    ExifFields fields;
-    fields.dateTimeOriginal = "2026:12:01 10:20:30";
-    fields.dateTimeDigitized = "2026:12:01 10:20:30";
-    fields.exposureTime = ExifRational{1, 267};
-    fields.makerNote = marked(mode);
-    fields.userComment = marked("PixelResolution=0.5 um");
-    return fields;
 }
 
 TEST(ThumbnailMakerTest, ThumbnailSizes) {

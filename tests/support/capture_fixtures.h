@@ -20,6 +20,17 @@ inline std::vector<std::uint8_t> marked(const std::string& text) {
     return bytes;
 }
 
+// The capture fields of a shot whose mode text is `mode`, as a save writes them.
+inline ExifFields captureFields(const std::string& mode) {
+    ExifFields fields;
+    fields.dateTimeOriginal = "2026:12:01 10:20:30";
+    fields.dateTimeDigitized = "2026:12:01 10:20:30";
+    fields.exposureTime = ExifRational{1, 267};
+    fields.makerNote = marked(mode);
+    fields.userComment = marked("PixelResolution=0.5 um");
+    return fields;
+}
+
 // The moment the test shots are taken: 2026-03-05 14:07:09.
 inline std::tm fixedTime() {
     std::tm t{};

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "flow/flow_control.h"
@@ -18,22 +18,26 @@ namespace {
 
 using namespace lumo::testing;
 
-// Runs `work` on a worker thread while the UI thread keeps its event loop going, as the main
-// frame does for a capture.
-int RunOnWorker(const std::function<int()>& work, const std::function<void()>& whileRunning) {
-    QEventLoop loop;
-    std::atomic<int> result{-1};
-    QObject context;
-    std::thread worker([&] {
-        result = work();
-        QMetaObject::invokeMethod(
-            &context, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    QTimer::singleShot(0, [&] { whileRunning(); });
-    loop.exec();
-    worker.join();
-    return result;
-}
+// The flow runs an operation on a worker thread and reaches its windows through queued calls;
+// the test thread plays the UI thread, handling events while it waits.
+class Worker {
+public:
+    explicit Worker(std::function<int()> work)
+        : m_thread([this, work = std::move(work)] { m_result = work(); }) {}
+    ~Worker() { m_thread.join(); }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // The operation's answer once it has ended; -1 if it is still running after five seconds.
+    int Result() {
+        const bool ended = QTest::qWaitFor([this] { return m_result.load() != -1; }, 5000);
+        return ended ? m_result.load() : -1;
+    }
+
+private:
+    std::atomic<int> m_result{-1};
+    std::thread m_thread;
+};
 
 TEST(ProgressWindows, StopPressedDuringAShotAbortsIt) {
     CallLog log;
@@ -49,17 +53,14 @@ TEST(ProgressWindows, StopPressedDuringAShotAbortsIt) {
     doc.percent = 55;
     camera.behaviour = {0, [&] { EXPECT_TRUE(WaitFor([&] { return doc.abortFlag.load(); })); }};
 
-    const int result =
-        RunOnWorker([&] { return flow.RunCapture(); },
-                    [&] {
-                        ASSERT_TRUE(QTest::qWaitFor([&] {
-                            return dialog.isVisible() && dialog.progressBar()->value() == 55;
-                        }));
-                        EXPECT_EQ(dialog.windowTitle(), "LUMO-1C in exposure operation");
-                        EXPECT_EQ(dialog.textLabel()->text(), "assembling image...(55%)");
-                        EXPECT_EQ(dialog.stopButton()->text(), "STOP");
-                        QTest::mouseClick(dialog.stopButton(), Qt::LeftButton);
-                    });
+    Worker capture([&] { return flow.RunCapture(); });
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return dialog.isVisible() && dialog.progressBar()->value() == 55; }));
+    EXPECT_EQ(dialog.windowTitle(), "LUMO-1C in exposure operation");
+    EXPECT_EQ(dialog.textLabel()->text(), "assembling image...(55%)");
+    EXPECT_EQ(dialog.stopButton()->text(), "STOP");
+    QTest::mouseClick(dialog.stopButton(), Qt::LeftButton);
+    const int result = capture.Result();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(doc.abortFlag.load(), 1);
     EXPECT_EQ(doc.lastResult, 0);
@@ -83,15 +84,12 @@ TEST(ProgressWindows, SaveAnimationShowsWhileSavingAndHidesAfter) {
     flow.BuildRoutes();
     std::atomic<bool> release{false};
     fileOutput.behaviour.during = [&] { WaitFor([&] { return release.load(); }); };
-    const int result = RunOnWorker([&] { return flow.RunSave(); },
-                                   [&] {
-                                       EXPECT_TRUE(QTest::qWaitFor([&] {
-                                           return dialog.isVisible() &&
-                                                  dialog.textLabel()->text() == "Save Now \\";
-                                       }));
-                                       EXPECT_EQ(dialog.windowTitle(), "LUMO-1  Save...");
-                                       release = true;
-                                   });
+    Worker save([&] { return flow.RunSave(); });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return dialog.isVisible() && dialog.textLabel()->text() == "Save Now \\"; }));
+    EXPECT_EQ(dialog.windowTitle(), "LUMO-1  Save...");
+    release = true;
+    const int result = save.Result();
     EXPECT_EQ(result, 1);
     QTest::qWait(20);
     EXPECT_FALSE(dialog.isVisible());
