@@ -467,6 +467,15 @@ void CMainFrame::CreateStatusBar() {
     connect(m_clockTimer, &QTimer::timeout, this,
             [this] { m_clock->setText(ClockText(QTime::currentTime())); });
     m_clockTimer->start(1000);
+    m_abortRepeat = new QTimer(this);
+    m_abortRepeat->setInterval(20);
+    connect(m_abortRepeat, &QTimer::timeout, this, [this] {
+        if (m_ops.IsWorking()) {
+            m_doc.Abort(1);
+        } else {
+            m_abortRepeat->stop();
+        }
+    });
 }
 
 QString CMainFrame::ClockText(const QTime& time) {
@@ -830,7 +839,7 @@ void CMainFrame::Capture(bool timeLapse, OperationDone done) {
         return true;
     };
     shot.work = [this] { m_flow.RunCapture(); };
-    shot.abort = [this] { m_doc.Abort(1); };
+    shot.abort = [this] { AbortUntilEnded(); };
     shot.finished = [this, timeLapse, done](std::exception_ptr failure) {
         m_doc.Abort(0);
         const int answer = FinishCapture(timeLapse);
@@ -887,6 +896,14 @@ int CMainFrame::Save() {
     return m_ops.Start(std::move(save)) ? 1 : 0;
 }
 
+// The camera library clears its abort request when an exposure or a measurement starts, so an
+// abort that comes while the route is still preparing would be lost: it is repeated until the
+// work has ended.
+void CMainFrame::AbortUntilEnded() {
+    m_doc.Abort(1);
+    m_abortRepeat->start();
+}
+
 void CMainFrame::Balance(bool black, OperationDone done) {
     OperationController::Operation balance;
     balance.kind = OperationKind::Balance;
@@ -895,7 +912,7 @@ void CMainFrame::Balance(bool black, OperationDone done) {
         return true;
     };
     balance.work = [this, black] { m_flow.MeasureBalance(black ? 1 : 0); };
-    balance.abort = [this] { m_doc.Abort(1); };
+    balance.abort = [this] { AbortUntilEnded(); };
     balance.finished = [this, done](std::exception_ptr failure) {
         m_doc.Abort(0);
         if (done) {
@@ -1164,6 +1181,7 @@ void CMainFrame::Shutdown() {
     m_triggerWorker.requestStop();
     m_triggerWorker.join();
     m_clockTimer->stop();
+    m_abortRepeat->stop();
     // Components go: the panes first (they paint from the outputs' views), then the outputs
     // with the frame's members.
     m_mainDisplay->SetSurface(nullptr);

@@ -190,6 +190,7 @@ private:
     // Live view's own start and stop, as the operation controller runs them.
     void BeginLive();
     int FinishCapture(bool timeLapse);
+    void AbortUntilEnded();
     void EndLive();
     void FinishLiveStop();
     void OnStateChanged(OperationState state);
@@ -246,6 +247,7 @@ private:
     QLabel* m_thumbnailStatus = nullptr;
     QLabel* m_clock = nullptr;
     QTimer* m_clockTimer = nullptr;
+    QTimer* m_abortRepeat = nullptr;
     std::vector<QAction*> m_toolActions;
 
     bool m_initialised = false;
