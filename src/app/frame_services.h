@@ -8,11 +8,11 @@
 #include <exception>
 #include <functional>
 
-#include "app/live_switch.h"
+#include "base/live_switch.h"
 
 namespace lumo {
 
-class FrameServices : public LiveSwitch {
+class FrameServices : public virtual LiveSwitch {
 public:
     // The end of an operation: its answer (1 or 0, as the operation gives it) and what it threw.
     // Called exactly once on the UI thread, at once (answer 0) when the operation was refused.

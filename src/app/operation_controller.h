@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/live_switch.h"
+#include "base/live_switch.h"
 #include "app/operation_state.h"
 #include "app/worker_thread.h"
 

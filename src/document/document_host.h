@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/live_switch.h"
 #include "document/hint_bits.h"
 
 namespace lumo {
 
 enum class MessageIcon { Error, Warning, Information };
 
-class DocumentHost {
+class DocumentHost : public virtual LiveSwitch {
 public:
     virtual ~DocumentHost() = default;
     virtual bool HasMainFrame() const { return false; }
@@ -21,9 +22,9 @@ public:
     virtual void RefreshViews(std::uint32_t /*hint*/) {}
     virtual void EnableMainWindow(bool /*enable*/) {}
     virtual void SetWaitCursor(bool /*on*/) {}
-    virtual bool IsLiveRunning() const { return false; }
-    virtual void StopLive() {}
-    virtual void StartLive() {}
+    bool IsLiveRunning() const override { return false; }
+    void StopLive() override {}
+    void StartLive() override {}
     virtual void SetBusy(bool /*busy*/) {}
     // Moves the live pane to the other side (flips LiveWindowLeft and lays the panes out).
     virtual void SwapLivePane() {}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "document/error_control.h"
@@ -204,13 +205,12 @@ bool CKroDoc::LoadSettingFile(const std::string& path) {
     readSection(m_user, file);
     CheckSettings();
 
-    const bool live = m_host != nullptr && m_host->IsLiveRunning();
-    if (live) {
-        m_host->StopLive();
-    }
-    Refresh(kHintSettingsLoaded);
-    if (live) {
-        m_host->StartLive();
+    {
+        std::optional<LivePause> pause;
+        if (m_host != nullptr) {
+            pause.emplace(*m_host);
+        }
+        Refresh(kHintSettingsLoaded);
     }
     if (m_LiveWindowLeft != liveLeft) {
         m_LiveWindowLeft = liveLeft;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "base/clock.h"
 #include "document/kro_doc.h"
@@ -136,20 +137,19 @@ int CKroDoc::SetInvertColorMode(std::uint32_t invert) {
 
 int CKroDoc::SetCooling(std::uint32_t on) {
     const bool framed = m_host != nullptr && m_host->HasMainFrame();
-    bool live = false;
     if (framed) {
         m_host->SetWaitCursor(true);
-        live = m_host->IsLiveRunning();
-        if (live) {
-            m_host->StopLive();
-        }
     }
-    m_Cooling = on;
-    const int ok = m_Ctrl.SetCoolingMode(static_cast<int>(on)) != 0 ? 1 : 0;
-    if (framed) {
-        if (live) {
-            m_host->StartLive();
+    int ok = 0;
+    {
+        std::optional<LivePause> pause;
+        if (framed) {
+            pause.emplace(*m_host);
         }
+        m_Cooling = on;
+        ok = m_Ctrl.SetCoolingMode(static_cast<int>(on)) != 0 ? 1 : 0;
+    }
+    if (framed) {
         m_host->SetWaitCursor(false);
     }
     return ok;

@@ -2,7 +2,8 @@
 
 namespace lumo {
 
-// Live view as the windows switch it. Every call is made on the UI thread.
+// Live view as the windows and the document switch it. Every call is made on the UI thread.
+// Virtual base: the main window offers it both to the panels and to the document.
 class LiveSwitch {
 public:
     virtual ~LiveSwitch() = default;
