@@ -523,7 +523,7 @@ void CKroMainControlView::OnExposureButton() {
 
 void CKroMainControlView::finishShot(bool aeSwitchedOff, std::exception_ptr failure) {
     if (!busy_) {
-        return;  // already finished (the capture threw after reporting its end)
+        return;  // already finished: the capture reported its end, then threw
     }
     try {
         if (aeSwitchedOff) {
