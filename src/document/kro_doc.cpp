@@ -242,55 +242,29 @@ void CKroDoc::EnableWindow(bool enable) {
 }
 
 int CKroDoc::SetImageState(int state, int repeat) {
-    if (state < 0 || state > 4) {
+    if (!PictureState::IsValidState(state)) {
         return 0;
     }
-    m_imageState.store(static_cast<ImageState>(state));
     if (repeat == 1) {
+        m_picture.SetState(static_cast<ImageState>(state));
         if (m_host != nullptr) {
-            m_host->CaptionChanged(Caption());
+            m_host->CaptionChanged(m_picture.Caption());
         }
         return 1;
     }
-    UpdateCaption();
+    const std::string caption = m_picture.SetState(static_cast<ImageState>(state), CaptionSource());
+    if (m_host != nullptr) {
+        m_host->CaptionChanged(caption);
+    }
     return 1;
 }
 
+CaptionInputs CKroDoc::CaptionSource() const {
+    return {m_AutoSave == 1, m_SavePath, m_LoadPath, m_settingFilePath};
+}
+
 void CKroDoc::UpdateCaption() {
-    std::string caption = kCaptionBase;
-    std::string captionPath;
-    switch (m_imageState.load()) {
-        case ImageState::None:
-            break;
-        case ImageState::Captured:
-            if (m_AutoSave == 1) {
-                caption += "  * [" + m_SavePath + "]";
-                captionPath = m_SavePath;
-            } else {
-                caption += "  * [NO NAME]";
-            }
-            break;
-        case ImageState::CapturedSaved:
-        case ImageState::LoadedSaved:
-            caption += "    [" + m_SavePath + "]";
-            captionPath = m_SavePath;
-            break;
-        case ImageState::Loaded:
-            caption += "   * [" + m_LoadPath + "]";
-            captionPath = m_LoadPath;
-            break;
-    }
-    caption += " " + m_sizeText;
-    if (!m_settingFilePath.empty()) {
-        caption += "      /" + std::filesystem::path(m_settingFilePath).filename().string();
-    }
-    caption = IniFile::singleLine(caption);
-    {
-        // The capture and save workers change the picture state while the UI reads it.
-        const std::lock_guard lock(m_captionLock);
-        m_caption = caption;
-        m_captionPath = std::move(captionPath);
-    }
+    const std::string caption = m_picture.ComposeCaption(CaptionSource());
     if (m_host != nullptr) {
         m_host->CaptionChanged(caption);
     }
@@ -309,7 +283,7 @@ void CKroDoc::SetSavePath(const std::string& path, std::int32_t format, std::int
 }
 
 void CKroDoc::SnapshotCaptureInfo() {
-    CaptureInfo& c = m_captureInfo;
+    CaptureInfo c;
     const bool enhance = m_AutoEnhance == 1;
     c.version = static_cast<std::int16_t>(kProgramVersion);
     c.fine = static_cast<std::int32_t>(m_FineMode);
@@ -323,18 +297,7 @@ void CKroDoc::SnapshotCaptureInfo() {
     c.sensitivity = static_cast<std::int32_t>(m_Sensitivity);
     c.exposure = static_cast<std::int32_t>(0u - m_ExposureTime);
     c.retouched = 0;
-}
-
-void CKroDoc::SetImageSize(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        m_sizeText = "       ";
-    } else {
-        char text[32];
-        std::snprintf(text, sizeof text, "%3dx%3d", width, height);
-        m_sizeText = text;
-    }
-    m_captureInfo.width = width;
-    m_captureInfo.height = height;
+    m_picture.SnapshotInfo(c);
 }
 
 int CKroDoc::SetTrimCenter(int x, int y) {

@@ -1,13 +1,12 @@
 #pragma once
 
 // CKroDoc: the one document. It holds every setting (each a public field m_<Key> named after
-// its INI key), the state of the picture on screen, the pending error and the retouch list,
+// its INI key), the picture on screen (PictureState), the pending error and the retouch list,
 // and it embeds the one camera control object, to which the camera operations pass settings.
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "document/document_host.h"
 #include "document/exposure_table.h"
 #include "document/ini_file.h"
+#include "document/picture_state.h"
 #include "document/setting_codecs.h"
 #include "document/setting_paths.h"
 #include "document/setting_registry.h"
@@ -26,32 +26,6 @@
 namespace lumo {
 
 class CKroErrorControl;
-
-enum class ImageState : int {
-    None = 0,
-    Captured = 1,
-    CapturedSaved = 2,
-    Loaded = 3,
-    LoadedSaved = 4
-};
-
-// The capture conditions of the current picture, in the order they are written out.
-struct CaptureInfo {
-    std::int16_t version = 0;  // 90 for version 0.90
-    std::int32_t fine = 0;
-    std::int32_t resize = 0;  // 0 none, else ResizeSaveSize + 1
-    std::int32_t contrast = 0;
-    std::int32_t level = 0;
-    std::int32_t sharpness = 0;
-    std::int32_t direction = 0;
-    std::int32_t flip = 0;
-    std::int32_t colorMode = 0;
-    std::int32_t sensitivity = 0;
-    std::int32_t exposure = 0;  // the negated exposure time
-    std::int32_t retouched = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
 
 // One entry of the retouch edit list: an operation kind and up to six parameters.
 struct RetouchOp {
@@ -68,7 +42,6 @@ struct StartupOptions {
 
 inline constexpr int kProgramVersion = 90;
 inline constexpr const char* kDocumentTitle = "Halvern LUMO-1";
-inline constexpr const char* kCaptionBase = "Halvern LUMO-1C for KROCAM";
 inline constexpr std::size_t kRetouchCapacity = 100;
 inline constexpr std::uint32_t kDefaultExposureScale = 12816;
 inline constexpr int kScaleCount = 8;
@@ -140,27 +113,22 @@ public:
     std::uint32_t ExposureScale() const { return m_exposureScale; }
 
     // ---- Picture state --------------------------------------------------------------------
+    PictureState& Picture() { return m_picture; }
+    const PictureState& Picture() const { return m_picture; }
     // Refuses values outside 0-4; repeat = 1 sets the last caption again unchanged.
     int SetImageState(int state, int repeat = 0);
-    ImageState GetImageState() const { return m_imageState.load(); }
-    std::string Caption() const {
-        const std::lock_guard lock(m_captionLock);
-        return m_caption;
-    }
-    std::string CaptionPath() const {
-        const std::lock_guard lock(m_captionLock);
-        return m_captionPath;
-    }
+    ImageState GetImageState() const { return m_picture.State(); }
+    std::string Caption() const { return m_picture.Caption(); }
+    std::string CaptionPath() const { return m_picture.CaptionPath(); }
     void SetLoadPath(const std::string& path);
     const std::string& GetLoadPath() const { return m_LoadPath; }
     void SetSavePath(const std::string& path, std::int32_t format, std::int32_t bits,
                      std::int32_t quality);
     const std::string& GetSavePath() const { return m_SavePath; }
+    // Records the capture settings in force as the current picture's capture conditions.
     void SnapshotCaptureInfo();
-    const CaptureInfo& GetCaptureInfo() const { return m_captureInfo; }
-    void SetImageSize(int width, int height);
-    const std::string& SizeText() const { return m_sizeText; }
-    void MarkRetouched(bool retouched) { m_captureInfo.retouched = retouched ? 1 : 0; }
+    CaptureInfo GetCaptureInfo() const { return m_picture.Info(); }
+    void SetImageSize(int width, int height) { m_picture.SetSize(width, height); }
     int SetTrimCenter(int x, int y);
     void SetFocusMarkPosition(int x, int y);
     void SetProfileRow(std::int16_t row);
@@ -234,18 +202,6 @@ public:
     std::atomic<std::uint32_t> m_previewLoading{0};
     std::atomic<std::uint32_t> m_settingsLoading{0};
     std::atomic<std::uint32_t> m_abort{0};
-
-    // Capture-information texts of the current picture (built and formatted by the file
-    // output).
-    std::string m_modeText;
-    std::string m_pixelText;
-    std::string m_dateTaken;
-    std::string m_dateDigitized;
-    std::uint32_t m_captureTimeKnown = 0;
-    double m_exposureRatio = 0.0;
-    // Image folder and thumbnail folder derived from the file-name template.
-    std::string m_imageFolder;
-    std::string m_thumbnailFolder;
 
     // The persistent settings below take their defaults from the registry
     // (kro_doc_registry.cpp) and nowhere else: the constructor applies them.
@@ -378,6 +334,7 @@ private:
     void FormatStructuredSettings();
     void RecomputeTrimRect();
     void UpdateCaption();
+    CaptionInputs CaptionSource() const;
     void Refresh(std::uint32_t hint);
     void EnableWindow(bool enable);
     int ApplySizeModeForStill();
@@ -394,12 +351,7 @@ private:
     std::string m_title;
     std::vector<int> m_scaleErrors;
 
-    std::atomic<ImageState> m_imageState{ImageState::None};
-    mutable std::mutex m_captionLock;
-    std::string m_caption;
-    std::string m_captionPath;
-    std::string m_sizeText = "       ";
-    CaptureInfo m_captureInfo;
+    PictureState m_picture;
     std::uint32_t m_exposureScale = kDefaultExposureScale;
     int m_zoomTool = 0;
     int m_measuringTool = 0;

@@ -1,5 +1,7 @@
 #include "library/library_document_link.h"
 
+#include <utility>
+
 #include "document/kro_doc.h"
 
 namespace lumo {
@@ -9,7 +11,7 @@ CKroPathlistControl& LibraryDocumentLink::GetPathList() {
 }
 
 std::string LibraryDocumentLink::GetThumbnailFolder() const {
-    return m_doc.m_thumbnailFolder;
+    return m_doc.Picture().Folders().thumbnailFolder;
 }
 
 std::string LibraryDocumentLink::GetSavePath() const {
@@ -49,15 +51,17 @@ void LibraryDocumentLink::SetImageSize(int width, int height) {
 }
 
 void LibraryDocumentLink::SetCaptureTexts(const ExifTexts& texts) {
-    m_doc.m_modeText = texts.modeText;
-    m_doc.m_pixelText = texts.pixelResolutionText;
-    m_doc.m_dateTaken = texts.dateTimeOriginal;
-    m_doc.m_dateDigitized = texts.dateTimeDigitized;
-    m_doc.m_captureTimeKnown = texts.dateTimeOriginal.empty() ? 0 : 1;
-    m_doc.m_exposureRatio = texts.exposureDenominator == 0
+    PictureTexts picture;
+    picture.modeText = texts.modeText;
+    picture.pixelText = texts.pixelResolutionText;
+    picture.dateTaken = texts.dateTimeOriginal;
+    picture.dateDigitized = texts.dateTimeDigitized;
+    picture.captureTimeKnown = !texts.dateTimeOriginal.empty();
+    picture.exposureRatio = texts.exposureDenominator == 0
                                 ? 0.0
                                 : static_cast<double>(texts.exposureNumerator) /
                                       static_cast<double>(texts.exposureDenominator);
+    m_doc.Picture().SetTexts(std::move(picture));
 }
 
 void LibraryDocumentLink::ClearCaptureTexts() {

@@ -50,8 +50,7 @@ std::string CreateTimeStampedFileName(CKroDoc& document, const CKroCreateFileNam
 
 void UpdateImageFolders(CKroDoc& document, const CKroCreateFileName& names) {
     const DerivedFolders folders = deriveFolders(fileNameSettingsOf(document), names);
-    document.m_imageFolder = folders.imageFolder;
-    document.m_thumbnailFolder = folders.thumbnailFolder;
+    document.Picture().SetFolders({folders.imageFolder, folders.thumbnailFolder});
 }
 
 }  // namespace lumo

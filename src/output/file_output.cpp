@@ -12,7 +12,7 @@ namespace lumo {
 CaptureTextInput captureTextInputOf(const CKroDoc& document, const std::string& fileName, int width,
                                     int height, const std::tm& now,
                                     const PixelResolution& resolution) {
-    const CaptureInfo& info = document.GetCaptureInfo();
+    const CaptureInfo info = document.GetCaptureInfo();
     const ImageState state = document.GetImageState();
     CaptureTextInput in;
     in.source = state == ImageState::Loaded || state == ImageState::LoadedSaved
@@ -26,7 +26,7 @@ CaptureTextInput captureTextInputOf(const CKroDoc& document, const std::string& 
     in.resizeCode = info.resize >= 0 && info.resize <= 3 ? info.resize : 0;
     in.sensitivity = info.sensitivity;
     in.versionNumber = info.version != 0 ? info.version : kProgramVersion;
-    in.openedModeText = document.m_modeText;
+    in.openedModeText = document.Picture().Texts().modeText;
     in.pixelSize = resolution.size;
     in.pixelUnit = resolution.unit;
     in.takenAt = now;
@@ -77,8 +77,7 @@ int CKroFileOutput::Execute(short buffer) {
 
     if (!path.empty() && fsPath.has_parent_path()) {
         std::string folder = fsPath.parent_path().string() + "/";
-        doc->m_imageFolder = folder;
-        doc->m_thumbnailFolder = folder + "s/";
+        doc->Picture().SetFolders({folder, folder + "s/"});
     }
     doc->ClearPendingError();
     std::error_code ec;
@@ -88,8 +87,8 @@ int CKroFileOutput::Execute(short buffer) {
     if (!m_lastOutcome.error.ok()) {
         return Fail(m_lastOutcome.error.code, m_lastOutcome.error.subCode);
     }
-    doc->m_modeText = m_lastOutcome.texts.modeText;
-    doc->m_pixelText = m_lastOutcome.texts.pixelResolutionText;
+    doc->Picture().SetSavedTexts(m_lastOutcome.texts.modeText,
+                                 m_lastOutcome.texts.pixelResolutionText);
     if (state == ImageState::Captured) {
         doc->SetImageState(static_cast<int>(ImageState::CapturedSaved));
     } else if (state == ImageState::Loaded) {

@@ -192,9 +192,9 @@ TEST_F(DocTest, CaptionFollowsImageState) {
     EXPECT_EQ(doc->SetImageState(5), 0);
     EXPECT_EQ(doc->GetImageState(), ImageState::LoadedSaved);
     doc->SetImageSize(0, 480);
-    EXPECT_EQ(doc->SizeText(), "       ");
+    EXPECT_EQ(doc->Picture().SizeText(), "       ");
     doc->SetImageSize(64, 4);
-    EXPECT_EQ(doc->SizeText(), " 64x  4");
+    EXPECT_EQ(doc->Picture().SizeText(), " 64x  4");
     EXPECT_EQ(doc->SetImageState(0, 1), 1);  // repeat: the last caption again
     EXPECT_EQ(host_.captions.back(), cases[5].caption);
     EXPECT_EQ(doc->VersionText(), "0.90");
@@ -209,7 +209,7 @@ TEST_F(DocTest, CaptureInfoSnapshot) {
     doc->m_ContrastOffset = 5;
     doc->m_ExposureTime = 1335;
     doc->m_Direction = 3;
-    doc->MarkRetouched(true);
+    doc->Picture().MarkRetouched(true);
     doc->SetImageSize(800, 600);
     doc->SnapshotCaptureInfo();
     const CaptureInfo& c = doc->GetCaptureInfo();

@@ -63,7 +63,7 @@ TEST_F(DocumentFlow, ShotAndLiveRunThroughTheDocument) {
     const Image shot = table.Fetch(2);
     EXPECT_EQ(shot.width(), 2250);
     EXPECT_EQ(shot.height(), 1800);
-    EXPECT_EQ(doc.SizeText(), "2250x1800");
+    EXPECT_EQ(doc.Picture().SizeText(), "2250x1800");
     EXPECT_EQ(doc.GetImageState(), ImageState::CapturedSaved);
     EXPECT_EQ(doc.GetCaptureInfo().width, 2250);
     EXPECT_EQ(doc.m_lastResult.load(), 1u);

@@ -87,7 +87,7 @@ TEST_F(FileOutputTest, SavedShotHasThumbnailTextsAndSavedState) {
         EXPECT_EQ(texts->pixelResolutionText, "PixelResolution=0.22 um");
         EXPECT_EQ(texts->dateTimeOriginal, "2026:03:05 14:07:09");
     }
-    EXPECT_EQ(doc_->m_modeText, "[Img_001.jpg][Fine  160x120][ 90,1,0]");
+    EXPECT_EQ(doc_->Picture().Texts().modeText, "[Img_001.jpg][Fine  160x120][ 90,1,0]");
 }
 
 TEST_F(FileOutputTest, CaptureRecordMapsOntoTexts) {
@@ -115,8 +115,8 @@ TEST_F(FileOutputTest, CaptureRecordMapsOntoTexts) {
         doc_->m_ResizeSaveSize = c.resize != 0 ? static_cast<std::uint32_t>(c.resize - 1) : 0;
         doc_->m_ExposureTime = 64;
         doc_->SnapshotCaptureInfo();
-        doc_->MarkRetouched(c.retouched != 0);
-        doc_->m_modeText = c.opened;
+        doc_->Picture().MarkRetouched(c.retouched != 0);
+        doc_->Picture().SetTexts({.modeText = c.opened});
         const CaptureTextInput in = captureTextInputOf(*doc_, "a.jpg", 10, 20, fixedTime(),
                                                        selectedPixelResolution(*doc_, c.fine != 0));
         const CaptureTexts texts = buildCaptureTexts(in);

@@ -173,8 +173,9 @@ int FileCommands::SaveAs() {
         return 0;
     }
     UpdateImageFolders(m_doc);
-    const std::optional<SaveAsChoice> choice = chooseSaveAs(
-        static_cast<int>(m_doc.m_FileFormat), m_jpegChoice, fromStd(m_doc.m_imageFolder));
+    const std::optional<SaveAsChoice> choice =
+        chooseSaveAs(static_cast<int>(m_doc.m_FileFormat), m_jpegChoice,
+                     fromStd(m_doc.Picture().Folders().imageFolder));
     if (!choice) {
         return 0;
     }

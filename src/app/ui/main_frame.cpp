@@ -553,7 +553,7 @@ void CMainFrame::OpenWithDialog() {
     }
     m_doc.ClearPendingError();
     UpdateImageFolders();
-    const QString folder = QString::fromStdString(m_doc.m_imageFolder);
+    const QString folder = QString::fromStdString(m_doc.Picture().Folders().imageFolder);
     QString path;
     if (chooseOpenPath) {
         path = chooseOpenPath(folder);
@@ -1099,7 +1099,7 @@ ToolInvocation CMainFrame::UserToolInvocation(int index) const {
     if (picture.empty() || !std::filesystem::exists(picture, ec)) {
         picture.clear();
     }
-    std::string folder = m_doc.m_imageFolder;
+    std::string folder = m_doc.Picture().Folders().imageFolder;
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
     }

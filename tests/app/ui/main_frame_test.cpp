@@ -213,7 +213,7 @@ TEST_F(MainFrameTest, OpenCommandLoadsTheChosenPictureWithItsCaptureTexts) {
     const std::string saved = path("img/Img_001.tif");
     ASSERT_TRUE(std::filesystem::exists(saved));
     const Image shot = frame.Buffers().GetCurrentStill().clone();
-    const std::string modeText = doc_->m_modeText;
+    const std::string modeText = doc_->Picture().Texts().modeText;
 
     QString offered;
     frame.chooseOpenPath = [&](const QString& folder) {
@@ -233,7 +233,7 @@ TEST_F(MainFrameTest, OpenCommandLoadsTheChosenPictureWithItsCaptureTexts) {
     ASSERT_EQ(opened.height(), shot.height());
     EXPECT_EQ(0,
               std::memcmp(opened.row(0), shot.row(0), static_cast<std::size_t>(shot.width()) * 3));
-    EXPECT_EQ(doc_->m_modeText, modeText);
+    EXPECT_EQ(doc_->Picture().Texts().modeText, modeText);
 
     // A file that is not a picture is reported, and the picture on screen stays.
     writeFile("img/broken.jpg", "not a picture");

@@ -52,8 +52,8 @@ TEST(ThumbnailFlowTest, PreviewsComeThroughTheFileInputAndLeaveTheDocumentAsItWa
     view.SetPreviewLoader([&flow](int position) { return flow.LoadPreview(position); });
     flow.SetThumbnailView(&view);
 
-    doc.m_thumbnailFolder = dir.thumbs();
-    doc.m_modeText = "[current.jpg][Fine  4116x3072][ 90,1,0]";
+    doc.Picture().SetFolders({"", dir.thumbs()});
+    doc.Picture().SetTexts({.modeText = "[current.jpg][Fine  4116x3072][ 90,1,0]"});
     doc.SetLoadPath("/current.jpg");
     view.OnUpdateHint(0x20000);
 
@@ -66,7 +66,7 @@ TEST(ThumbnailFlowTest, PreviewsComeThroughTheFileInputAndLeaveTheDocumentAsItWa
     }
     EXPECT_EQ(view.TopLabel(0), "shot2");
     EXPECT_FALSE(view.Preview(3)->hasPicture());
-    EXPECT_EQ(doc.m_modeText, "[current.jpg][Fine  4116x3072][ 90,1,0]");
+    EXPECT_EQ(doc.Picture().Texts().modeText, "[current.jpg][Fine  4116x3072][ 90,1,0]");
     EXPECT_EQ(doc.GetLoadPath(), "/current.jpg");
     EXPECT_EQ(doc.m_previewLoading.load(), 0u);
     EXPECT_FALSE(doc.IsPending());
@@ -78,7 +78,7 @@ TEST(ThumbnailFlowTest, PreviewsComeThroughTheFileInputAndLeaveTheDocumentAsItWa
     EXPECT_EQ(doc.GetLoadPath(), dir.image("shot1.bmp"));
     EXPECT_EQ(fileInput.Execute(2), 1);
     EXPECT_EQ(table.Fetch(2).width(), 200);
-    EXPECT_EQ(doc.m_modeText, "");  // the previous picture's texts do not stay
+    EXPECT_EQ(doc.Picture().Texts().modeText, "");  // the previous picture's texts do not stay
 }
 
 }  // namespace
