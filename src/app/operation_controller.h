@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "base/live_switch.h"
 #include "app/operation_state.h"
 #include "app/worker_thread.h"
+#include "base/live_switch.h"
 
 namespace lumo {
 
