@@ -245,14 +245,14 @@ int CKroDoc::SetImageState(int state, int repeat) {
     if (!PictureState::IsValidState(state)) {
         return 0;
     }
+    const auto next = static_cast<ImageState>(state);
+    std::string caption;
     if (repeat == 1) {
-        m_picture.SetState(static_cast<ImageState>(state));
-        if (m_host != nullptr) {
-            m_host->CaptionChanged(m_picture.Caption());
-        }
-        return 1;
+        m_picture.SetState(next);  // the caption stays as it is
+        caption = m_picture.Caption();
+    } else {
+        caption = m_picture.SetState(next, CaptionSource());
     }
-    const std::string caption = m_picture.SetState(static_cast<ImageState>(state), CaptionSource());
     if (m_host != nullptr) {
         m_host->CaptionChanged(caption);
     }

@@ -68,7 +68,7 @@ std::string PictureState::CaptionPath() const {
 }
 
 void PictureState::SetSize(int width, int height) {
-    std::string text = "       ";
+    std::string text = kNoSizeText;
     if (width > 0 && height > 0) {
         char digits[32];
         std::snprintf(digits, sizeof digits, "%3dx%3d", width, height);

@@ -71,6 +71,9 @@ struct CaptionInputs {
 
 class PictureState {
 public:
+    // The caption's size text while the picture has no size.
+    static constexpr const char* kNoSizeText = "       ";
+
     // The states a caller may set: 0-4.
     static bool IsValidState(int state) { return state >= 0 && state <= 4; }
 
@@ -110,7 +113,7 @@ private:
     mutable std::mutex m_lock;
     std::string m_caption;
     std::string m_captionPath;
-    std::string m_sizeText = "       ";
+    std::string m_sizeText = kNoSizeText;
     CaptureInfo m_info;
     PictureTexts m_texts;
     PictureFolders m_folders;

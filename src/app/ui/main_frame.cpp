@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "app/control_panel_logic.h"
@@ -81,6 +82,15 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     m_ops.SetStateListener([this](OperationState state) { OnStateChanged(state); });
     // A close that waited for an operation goes on once it has ended.
     m_ops.SetCloseListener([this] { QTimer::singleShot(0, this, &QWidget::close); });
+    m_abortRepeat = new QTimer(this);
+    m_abortRepeat->setInterval(20);
+    connect(m_abortRepeat, &QTimer::timeout, this, [this] {
+        if (m_ops.IsWorking()) {
+            m_doc.Abort(1);
+        } else {
+            m_abortRepeat->stop();
+        }
+    });
 
     CreateStatusBar();
     CreatePanes();
@@ -387,12 +397,10 @@ void CMainFrame::CreateToolBar() {
     auto paneZoom = [this](bool left, void (CKroDisplayOutput::*step)()) {
         return [this, left, step] {
             CKroDisplayOutput& display = left ? *m_mainDisplay : *m_subDisplay;
-            const bool showsLive = (m_doc.m_LiveWindowLeft == 1) == left;
-            if (!showsLive) {
-                (display.*step)();
-                return;
+            std::optional<LivePause> pause;
+            if ((m_doc.m_LiveWindowLeft == 1) == left) {
+                pause.emplace(*this);  // the pane shows live
             }
-            const LivePause pause(*this);
             (display.*step)();
         };
     };
@@ -467,15 +475,6 @@ void CMainFrame::CreateStatusBar() {
     connect(m_clockTimer, &QTimer::timeout, this,
             [this] { m_clock->setText(ClockText(QTime::currentTime())); });
     m_clockTimer->start(1000);
-    m_abortRepeat = new QTimer(this);
-    m_abortRepeat->setInterval(20);
-    connect(m_abortRepeat, &QTimer::timeout, this, [this] {
-        if (m_ops.IsWorking()) {
-            m_doc.Abort(1);
-        } else {
-            m_abortRepeat->stop();
-        }
-    });
 }
 
 QString CMainFrame::ClockText(const QTime& time) {
@@ -686,12 +685,11 @@ void CMainFrame::Refresh(std::uint32_t hints, int value, bool stopLive) {
         m_heldValue = value;
         return;
     }
+    std::optional<LivePause> pause;
     if (stopLive) {
-        const LivePause pause(*this);
-        m_dispatch.Dispatch(hints, static_cast<int>(m_doc.m_LiveWindowLeft), value);
-    } else {
-        m_dispatch.Dispatch(hints, static_cast<int>(m_doc.m_LiveWindowLeft), value);
+        pause.emplace(*this);
     }
+    m_dispatch.Dispatch(hints, static_cast<int>(m_doc.m_LiveWindowLeft), value);
 }
 
 void CMainFrame::BeginLive() {
@@ -976,28 +974,21 @@ void CMainFrame::TriggerLoop(WorkerThread& self) {
 }
 
 void CMainFrame::ReportError(int code, int subCode) {
-    if (QThread::currentThread() != thread()) {
-        postToUi(this, [this, code, subCode] { ReportError(code, subCode); });
-        return;
-    }
-    if (m_errorControl) {
-        m_errorControl->Report(code, subCode);
-    }
+    runOnUi(this, [this, code, subCode] {
+        if (m_errorControl) {
+            m_errorControl->Report(code, subCode);
+        }
+    });
 }
 
 // ---- Document host -------------------------------------------------------------------------
 
 void CMainFrame::CaptionChanged(const std::string& caption) {
-    auto change = [this, caption] {
+    // The picture state changes on the capture and save workers too.
+    runOnUi(this, [this, caption] {
         setWindowTitle(fromStd(caption));
         UpdateSaveCommands();
-    };
-    // The picture state changes on the capture and save workers too.
-    if (QThread::currentThread() == thread()) {
-        change();
-    } else {
-        postToUi(this, change);
-    }
+    });
 }
 
 void CMainFrame::SetWaitCursor(bool on) {
@@ -1175,9 +1166,7 @@ void CMainFrame::Shutdown() {
     // the frame is destroyed without a close) is aborted and joined with the controller.
     m_ops.StopLive();
     m_shutDown = true;
-    m_ops.RequestClose();
     m_ops.Halt();
-    EndLive();
     m_triggerWorker.requestStop();
     m_triggerWorker.join();
     m_clockTimer->stop();
