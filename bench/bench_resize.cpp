@@ -68,9 +68,8 @@ void BM_ResizeFine(benchmark::State& state) {
     double best = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const lumo::Image out =
-            lumo::resizeImage(source, lumo::scaledSide(source.width(), percent),
-                              lumo::scaledSide(source.height(), percent));
+        const lumo::Image out = lumo::resizeImage(source, lumo::scaledSide(source.width(), percent),
+                                                  lumo::scaledSide(source.height(), percent));
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(out.bits());

@@ -40,8 +40,7 @@ inline bool writePnm(const lumo::Image& picture, const std::string& path) {
         return false;
     }
     const bool colour = picture.format() == lumo::PixelFormat::BGR24;
-    std::fprintf(file, "%s\n%d %d\n255\n", colour ? "P6" : "P5", picture.width(),
-                 picture.height());
+    std::fprintf(file, "%s\n%d %d\n255\n", colour ? "P6" : "P5", picture.width(), picture.height());
     std::string row(static_cast<std::size_t>(picture.width()) * picture.bytesPerPixel(), '\0');
     bool ok = true;
     for (int y = 0; y < picture.height() && ok; ++y) {

@@ -69,8 +69,8 @@ AxisTaps makeTaps(int sourceSize, int targetSize) {
         int total = 0;
         int largest = 0;
         for (int k = 0; k < axis.taps; ++k) {
-            out[k] = static_cast<std::int32_t>(std::lround(raw[static_cast<std::size_t>(k)] / sum *
-                                                           kWeightOne));
+            out[k] = static_cast<std::int32_t>(
+                std::lround(raw[static_cast<std::size_t>(k)] / sum * kWeightOne));
             total += out[k];
             if (out[k] > out[largest]) {
                 largest = k;
@@ -117,7 +117,8 @@ void resizeRows(const Image& source, Image& target, const AxisTaps& across, cons
             const std::int32_t* w = &across.weights[static_cast<std::size_t>(x) * across.taps];
             const int taps = std::min(across.taps, sourceWidth - firstColumn);
             std::int32_t sum[Channels] = {};
-            const std::int32_t* in = column.data() + static_cast<std::ptrdiff_t>(firstColumn) * Channels;
+            const std::int32_t* in =
+                column.data() + static_cast<std::ptrdiff_t>(firstColumn) * Channels;
             for (int k = 0; k < taps; ++k) {
                 for (int c = 0; c < Channels; ++c) {
                     sum[c] += in[k * Channels + c] * w[k];
@@ -150,9 +151,9 @@ Image resizeImage(const Image& source, int width, int height) {
     }
     const AxisTaps across = makeTaps(source.width(), width);
     const AxisTaps down = makeTaps(source.height(), height);
-    const bool split =
-        worthTwoBands(std::max<long long>(static_cast<long long>(width) * height,
-                                          static_cast<long long>(source.width()) * source.height()));
+    const bool split = worthTwoBands(
+        std::max<long long>(static_cast<long long>(width) * height,
+                            static_cast<long long>(source.width()) * source.height()));
     runInTwoBands(height, split, [&](int begin, int end) {
         if (source.format() == PixelFormat::BGR24) {
             resizeRows<3>(source, target, across, down, begin, end);

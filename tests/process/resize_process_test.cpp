@@ -14,7 +14,8 @@ TEST(ResizeProcessTest, PercentFollowsTheSettingOnItsHintOnly) {
     struct Case {
         int size, percent, width, height;
     };
-    const Case cases[] = {{0, 75, 1029, 768}, {1, 50, 686, 512}, {2, 25, 343, 256}, {3, 100, 1372, 1024}};
+    const Case cases[] = {
+        {0, 75, 1029, 768}, {1, 50, 686, 512}, {2, 25, 343, 256}, {3, 100, 1372, 1024}};
     for (const Case& c : cases) {
         Wired<CKroResizeProcess> w;
         w.document.resizeSaveSize = c.size;
