@@ -9,6 +9,7 @@
 #include "app/ui/frame_diagnostics.h"
 #include "app/ui/instance_beacon.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
 #include "document/command_line.h"
 #include "document/kro_doc.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
         lumo::InstanceBeacon::notifyRunning(beaconName);
         return 0;
     }
+    lumo::showSplashWindow();
     // The document initialises the camera library and reads the settings; the frame creates
     // and wires every component. The document outlives the frame.
     lumo::CKroDoc document;

@@ -45,7 +45,11 @@ std::string OptionSummary(bool shading, bool resizeSave, std::uint32_t resizeSav
 }
 
 std::string CompensationText(int step) {
-    return step > 0 ? "+" + std::to_string(step) : std::to_string(step);
+    std::string text = std::to_string(step);
+    if (step > 0) {
+        text.insert(text.begin(), '+');
+    }
+    return text;
 }
 
 int CompensationFromSetting(std::uint32_t stored) {

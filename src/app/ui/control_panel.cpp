@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
@@ -31,6 +32,7 @@ namespace lumo {
 namespace {
 
 constexpr int kFocusPeriodMs = 300;
+constexpr int kSheetTop = 228;  // below the panel's own controls
 constexpr int kOneShotReadBackMs = 2000;
 constexpr int kContinuousReadBackMs = 500;
 
@@ -161,7 +163,7 @@ void CKroMainControlView::buildControls() {
 
     // The settings sheet is placed over this frame when it exists.
     sheetFrame_ = new QWidget(this);
-    sheetFrame_->setGeometry(4, 228, 335, 560);
+    sheetFrame_->setGeometry(4, kSheetTop, 335, 560);
 
     focusTimer_ = new QTimer(this);
     focusTimer_->setInterval(kFocusPeriodMs);
@@ -172,6 +174,12 @@ void CKroMainControlView::buildControls() {
     contTimer_ = new QTimer(this);
     contTimer_->setInterval(kContinuousReadBackMs);
     connect(contTimer_, &QTimer::timeout, this, [this] { ReadBackAutoExposure(false); });
+}
+
+void CKroMainControlView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    sheetFrame_->setGeometry(4, kSheetTop, std::max(width() - 8, 100),
+                             std::max(height() - kSheetTop - 2, 120));
 }
 
 // ---- Start-up and close ---------------------------------------------------------------------

@@ -192,6 +192,10 @@ signals:
     // Every settings page refreshes its controls from the panel and the document.
     void pagesRefreshRequested();
 
+protected:
+    // The settings sheet takes the height the panel's own controls leave.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // The settings the pages edit, as the panel last applied them.
     struct Copies {

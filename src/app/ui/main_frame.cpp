@@ -167,9 +167,9 @@ void CMainFrame::CreatePanes() {
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(1);
     rightLayout->addWidget(m_subPane, 0, Qt::AlignTop);
-    rightLayout->addWidget(m_controlPane, 0, Qt::AlignTop);
-    rightLayout->addStretch(1);
-    grid->addWidget(right, 0, 1, 2, 1, Qt::AlignTop);
+    // The panel takes the rest of the column: its settings sheet grows with the window.
+    rightLayout->addWidget(m_controlPane, 1);
+    grid->addWidget(right, 0, 1, 2, 1);
     setCentralWidget(central);
 
     connect(m_thumbnails, &CKroThumbnailView::statusTextChanged, this,
@@ -224,9 +224,9 @@ void CMainFrame::CreateComponents() {
     m_focus.AttachProcessDocument(&m_processLink);
     m_focus.SetCameraInput(&m_camera);
     const std::vector<CKroComponent*> components{
-        &m_camera,        &m_fileInput, &m_fileOutput,       &m_retouchStandIn,
-        &m_resize, &m_profile,   &m_noiseCut,         &m_rgb,
-        &m_shading,       &m_focus,     m_mainDisplay.get(), m_subDisplay.get()};
+        &m_camera,  &m_fileInput, &m_fileOutput,       &m_retouchStandIn,
+        &m_resize,  &m_profile,   &m_noiseCut,         &m_rgb,
+        &m_shading, &m_focus,     m_mainDisplay.get(), m_subDisplay.get()};
     for (CKroComponent* component : components) {
         component->SetBufferControl(&m_buffers);
         component->SetErrorControl(m_errorControl.get());

@@ -35,9 +35,11 @@ CKroPropertyPage3::CKroPropertyPage3(CKroMainControlView& panel, CKroDoc& doc, Q
     auto* layout = new QVBoxLayout(this);
 
     auto* balance = new QGroupBox(this);
-    auto* balanceRow = new QHBoxLayout(balance);
+    auto* balanceLayout = new QVBoxLayout(balance);
     colorBalance_ = new QCheckBox(QStringLiteral("Color Balance"), balance);
-    balanceRow->addWidget(colorBalance_);
+    balanceLayout->addWidget(colorBalance_);
+    auto* balanceRow = new QHBoxLayout;
+    balanceLayout->addLayout(balanceRow);
     const char* const names[] = {"R", "G", "B"};
     const char* const colours[] = {"#800000", "#008000", "#000080"};
     for (int c = 0; c < 3; ++c) {
@@ -52,16 +54,16 @@ CKroPropertyPage3::CKroPropertyPage3(CKroMainControlView& panel, CKroDoc& doc, Q
     layout->addWidget(balance);
 
     auto* directionBox = new QGroupBox(QStringLiteral("Direction"), this);
-    auto* directionRow = new QHBoxLayout(directionBox);
+    auto* directionGrid = new QGridLayout(directionBox);
     direction_ = new QButtonGroup(this);
     const char* const directions[] = {" 0", "90 CW", "180", "90 CCW"};
     for (int d = 0; d < 4; ++d) {
         auto* button = new QRadioButton(QString::fromLatin1(directions[d]), directionBox);
         direction_->addButton(button, d);
-        directionRow->addWidget(button);
+        directionGrid->addWidget(button, d / 2, d % 2);
     }
     flip_ = new QCheckBox(QStringLiteral("Flip"), directionBox);
-    directionRow->addWidget(flip_);
+    directionGrid->addWidget(flip_, 0, 2);
     layout->addWidget(directionBox);
 
     auto* toneBox = new QGroupBox(QStringLiteral("Tone"), this);
