@@ -29,6 +29,13 @@ public:
     // The busy mark: an operation runs (or, with SetBusy, a run the panel leads).
     virtual void SetBusy(bool busy) = 0;
     virtual bool IsBusy() const = 0;
+    // A time-lapse run opens a session: the program is busy (every other command refused) while
+    // its shots run as operations. `stop` is called when a close arrives during the run; the run
+    // then ends and calls EndTimeLapse. False when something else runs.
+    virtual bool BeginTimeLapse(std::function<void()> stop) = 0;
+    virtual void EndTimeLapse() = 0;
+    // An operation (a shot, a save...) is under way.
+    virtual bool IsOperationRunning() const = 0;
     // Takes a picture: the capture route as an operation, live view paused meanwhile.
     virtual void Capture(bool timeLapse, OperationDone done) = 0;
     // A white (black = false) or black balance measurement as an operation.

@@ -1,5 +1,7 @@
 #include "app/operation_controller.h"
 
+#include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace lumo {
@@ -20,8 +22,11 @@ OperationState OperationController::State() const {
     if (closing_) {
         return OperationState::Closing;
     }
-    if (IsBusy()) {
+    if (IsOperationRunning()) {
         return stateOf(current_.kind);
+    }
+    if (session_) {
+        return stateOf(sessionKind_);
     }
     return IsLiveRunning() ? OperationState::Live : OperationState::Idle;
 }
@@ -45,24 +50,58 @@ bool OperationController::Start(Operation operation) {
     }
     std::weak_ptr<int> alive = alive_;
     working_ = true;
-    worker_.start(
-        [this](WorkerThread&) {
-            try {
-                if (current_.work) {
-                    current_.work();
+    bool started = false;
+    try {
+        started = worker_.start(
+            [this](WorkerThread&) {
+                try {
+                    if (current_.work) {
+                        current_.work();
+                    }
+                } catch (...) {
+                    failure_ = std::current_exception();
                 }
-            } catch (...) {
-                failure_ = std::current_exception();
-            }
-        },
-        [this, alive] {
-            post_([this, alive] {
-                if (alive.lock()) {
-                    onWorkEnded();
-                }
+            },
+            [this, alive] {
+                post_([this, alive] {
+                    if (alive.lock()) {
+                        onWorkEnded();
+                    }
+                });
             });
-        });
+    } catch (const std::system_error&) {
+        started = false;  // no thread could be made
+    }
+    if (!started) {
+        // The operation still ends the one way every operation ends.
+        working_ = false;
+        failure_ = std::make_exception_ptr(std::runtime_error("no worker thread could be started"));
+        onWorkEnded();
+    }
     return true;
+}
+
+bool OperationController::BeginSession(OperationKind kind, std::function<void()> stop) {
+    if (IsBusy() || closing_) {
+        return false;
+    }
+    session_ = true;
+    sessionKind_ = kind;
+    sessionStop_ = std::move(stop);
+    notify();
+    return true;
+}
+
+void OperationController::EndSession() {
+    if (!session_) {
+        return;
+    }
+    session_ = false;
+    sessionStop_ = nullptr;
+    notify();
+    if (closing_ && !IsBusy() && closeListener_) {
+        closeListener_();
+    }
 }
 
 void OperationController::onWorkEnded() {
@@ -122,6 +161,12 @@ bool OperationController::RequestClose() {
     if (!wasClosing) {
         if (running_ && current_.abort) {
             current_.abort();
+        }
+        if (session_ && sessionStop_) {
+            // The session ends its shot under way and then itself; EndSession lets the close
+            // go on.
+            std::function<void()> stop = sessionStop_;
+            stop();
         }
         notify();
     }

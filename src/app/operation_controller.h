@@ -60,9 +60,19 @@ public:
     void SetCloseListener(std::function<void()> listener) { closeListener_ = std::move(listener); }
 
     // Starts `operation`; false (and nothing called) when another runs or the program closes.
+    // Operations may start inside a session (the shots of a time-lapse run).
     bool Start(Operation operation);
-    // An operation runs (its begin, work or finished call is under way).
-    bool IsBusy() const { return running_ || finishing_; }
+    // A session is a long run made of operations (a time-lapse run): while it is open the
+    // program is busy and its state is the session's between operations. `stop` (owner thread)
+    // asks the session to end when a close arrives; the owner calls EndSession once it has.
+    // False when an operation runs, a session is open or the program closes.
+    bool BeginSession(OperationKind kind, std::function<void()> stop);
+    void EndSession();
+    bool InSession() const { return session_; }
+    // An operation runs (its begin, work or finished call is under way) or a session is open.
+    bool IsBusy() const { return running_ || finishing_ || session_; }
+    // An operation runs, session or not.
+    bool IsOperationRunning() const { return running_ || finishing_; }
     // The work of an operation is under way on the worker (its begin and finished calls are
     // not): what would disturb the running route waits.
     bool IsWorking() const { return working_; }
@@ -101,6 +111,9 @@ private:
     bool working_ = false;
     bool resumeLive_ = false;
     bool closing_ = false;
+    bool session_ = false;
+    OperationKind sessionKind_ = OperationKind::TimeLapse;
+    std::function<void()> sessionStop_;
     // Posted calls hold it weakly: one that arrives after the controller went does nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -14,13 +14,18 @@ bool WorkerThread::start(std::function<void(WorkerThread&)> body, std::function<
     join();
     stop_.store(false);
     active_.store(true);
-    thread_ = std::thread([this, body = std::move(body), onEnd = std::move(onEnd)] {
-        body(*this);
-        active_.store(false);
-        if (onEnd) {
-            onEnd();
-        }
-    });
+    try {
+        thread_ = std::thread([this, body = std::move(body), onEnd = std::move(onEnd)] {
+            body(*this);
+            active_.store(false);
+            if (onEnd) {
+                onEnd();
+            }
+        });
+    } catch (...) {
+        active_.store(false);  // no thread: the next start may try again
+        throw;
+    }
     return true;
 }
 

@@ -21,13 +21,15 @@ FileNameSettings fileNameSettingsOf(const CKroDoc& document) {
 
 namespace {
 
-std::string take(CKroDoc& document, const GeneratedName& name) {
+std::string take(CKroDoc& document, const GeneratedName& name, bool becomesBaseName = true) {
     if (name.path.empty()) {
         return {};
     }
     document.SetSavePath(name.path, name.saveFormat, 24,
                          name.saveQuality.value_or(document.m_SaveQuality));
-    document.m_SaveName = name.baseName;
+    if (becomesBaseName) {
+        document.m_SaveName = name.baseName;
+    }
     return name.path;
 }
 
@@ -40,12 +42,19 @@ std::string CreateNextFileName(CKroDoc& document, ExistingFiles existing,
 
 std::string CreateTimeStampedFileName(CKroDoc& document, const CKroCreateFileName& names) {
     const FileNameSettings settings = fileNameSettingsOf(document);
+    // The base is the last name made, when it lies in the folder pictures go to now. A stored
+    // base without a folder (the first start's "Temp.jpg") would put pictures into whatever
+    // folder the program was started from, so the template's own name stands in for it.
     std::string base = document.m_SaveName;
-    if (base.empty()) {
-        // No name made yet: the template's own name stands in as the base.
+    const std::string folder = deriveFolders(settings, names).imageFolder;
+    if (base.empty() || base.rfind(folder, 0) != 0 ||
+        base.find('/', folder.size()) != std::string::npos) {
         base = createNextName(settings, names, ExistingFiles::Allowed).baseName;
     }
-    return take(document, createTimeStampedName(base, settings, names, ExistingFiles::Avoided));
+    // A time-stamped name never becomes the base itself: every shot of a run gets the same
+    // base and one stamp, not a stamp per earlier shot.
+    return take(document, createTimeStampedName(base, settings, names, ExistingFiles::Avoided),
+                false);
 }
 
 void UpdateImageFolders(CKroDoc& document, const CKroCreateFileName& names) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -109,6 +110,32 @@ TEST_F(ControllerTest, OperationPausesLiveRefusesASecondAndResumesLiveAfter) {
     ASSERT_TRUE(drainUntil([this] { return !ops_.IsBusy(); }));
     EXPECT_EQ(events_, (Events{"live:1", "live:0", "shot:begin", "shot:finished", "live:1"}));
     EXPECT_EQ(states_, (Events{"live", "capturing", "live"}));
+}
+
+TEST_F(ControllerTest, SessionRunsItsShotsAndACloseStopsItBeforeShuttingDown) {
+    ops_.StartLive();
+    int stops = 0;
+    ASSERT_TRUE(ops_.BeginSession(OperationKind::TimeLapse, [&] { ++stops; }));
+    EXPECT_TRUE(ops_.IsBusy());
+    EXPECT_EQ(ops_.State(), OperationState::TimeLapse);
+    EXPECT_FALSE(ops_.BeginSession(OperationKind::TimeLapse, [] {}));
+
+    // A shot of the run is an operation inside the session: live view pauses around it.
+    ASSERT_TRUE(ops_.Start(blocking(OperationKind::Capture, "shot")));
+    EXPECT_EQ(ops_.State(), OperationState::Capturing);
+    EXPECT_FALSE(ops_.RequestClose());  // the shot is aborted and the run asked to stop
+    EXPECT_EQ(stops, 1);
+    ASSERT_TRUE(drainUntil([this] { return !ops_.IsOperationRunning(); }));
+    EXPECT_TRUE(ops_.IsBusy());  // the run has not ended yet
+    EXPECT_EQ(std::count(events_.begin(), events_.end(), "close"), 0);
+    EXPECT_FALSE(ops_.Start(blocking(OperationKind::Capture, "late")));
+
+    EXPECT_FALSE(ops_.RequestClose());
+    EXPECT_EQ(stops, 1);  // asked once
+    ops_.EndSession();
+    EXPECT_FALSE(ops_.IsBusy());
+    EXPECT_EQ(events_.back(), "close");
+    EXPECT_FALSE(live_);  // nothing starts while closing
 }
 
 TEST_F(ControllerTest, LiveStoppedDuringAnOperationStaysOff) {

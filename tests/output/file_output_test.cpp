@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -187,6 +189,14 @@ TEST_F(FileOutputTest, TimeStampedNamesFollowTheLastBaseName) {
     const std::string stamped = CreateTimeStampedFileName(*doc_);
     EXPECT_EQ(fs::path(stamped).filename().string().rfind("Img_001!", 0), 0u) << stamped;
     EXPECT_EQ(doc_->GetSavePath(), stamped);
+    // The next stamp keeps the same base rather than stamping the last stamped name.
+    const std::string again = CreateTimeStampedFileName(*doc_);
+    EXPECT_EQ(std::count(again.begin(), again.end(), '!'), 1) << again;
+
+    // A stored base without a folder (the first start's) never sends pictures elsewhere.
+    doc_->m_SaveName = "Temp.jpg";
+    const std::string fresh = CreateTimeStampedFileName(*doc_);
+    EXPECT_EQ(fs::path(fresh).parent_path(), fs::path(path("img"))) << fresh;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "app/ui/fraction_number_edit.h"
 #include "app/ui/monitor_bar.h"
 #include "app/ui/settings/settings_sheet.h"
+#include "app/ui/time_lapse_window.h"
 #include "app/ui/ui_pause.h"
 #include "document/kro_doc.h"
 #include "flow/hints.h"
@@ -580,14 +581,16 @@ void CKroMainControlView::finishShot(bool aeSwitchedOff, std::exception_ptr fail
 }
 
 std::int64_t CKroMainControlView::ExposureWholeSeconds() const {
+    // The larger of the table's nearest entry and the exposure in force: a typed time between
+    // two entries must not let the interval become shorter than the shot.
     const ExposureTable& table = doc_.m_ExposureTable;
-    const auto entry =
-        table.GetEntrySeconds(table.FindNearestEntryUnits(exposure_, doc_.ExposureScale()));
-    if (!entry) {
-        return 0;
+    double seconds = UnitsToSeconds(exposure_, doc_.ExposureScale());
+    if (const auto entry =
+            table.GetEntrySeconds(table.FindNearestEntryUnits(exposure_, doc_.ExposureScale()))) {
+        seconds = std::max(seconds, *entry);
     }
     // Entries come from the INI file unchecked; keep the whole seconds in range.
-    const double whole = std::floor(*entry);
+    const double whole = std::floor(seconds);
     return std::isfinite(whole) && whole > 0 ? static_cast<std::int64_t>(std::min(whole, 1e12)) : 0;
 }
 
@@ -595,46 +598,88 @@ void CKroMainControlView::startTimeLapse() {
     if (busy_ || frame_.IsBusy()) {
         return;
     }
-    busy_ = true;
-    frame_.SetBusy(true);
-    frame_.EnableUserInterface(false);
-    liveWasRunning_ = frame_.IsLiveRunning();
-
     const std::int64_t interval = IntervalSeconds(copy_.hours, copy_.minutes, copy_.seconds);
     const std::int64_t minimum = ExposureWholeSeconds();
     switch (CheckTimeLapseStart(interval, minimum, copy_.totalShots)) {
         case TimeLapseStart::TooShort:
             showMessage(QStringLiteral("too short intervals"));
-            break;
+            return;
         case TimeLapseStart::NoShots:
             showMessage(QStringLiteral("set shot counts"));
+            return;
+        case TimeLapseStart::Ok:
             break;
-        case TimeLapseStart::Ok: {
-            doc_.m_timeLapseRunning = 1;
-            const TimeLapseRun run{copy_.totalShots, copy_.hours, copy_.minutes, copy_.seconds,
-                                   minimum};
-            const std::uint32_t autoSave = doc_.m_AutoSave;
-            const std::uint32_t autoPrint = doc_.m_AutoPrint;
-            doc_.m_AutoSave = 1;
-            doc_.m_AutoPrint = 0;
-            refresh(hint::kRoutes);
-            const int result = timeLapseRunner_ ? timeLapseRunner_(run) : -1;
-            if (result == -1) {
-                frame_.ReportError(500, 1);
-            }
-            doc_.m_AutoSave = autoSave;
-            doc_.m_AutoPrint = autoPrint;
-            refresh(hint::kRoutes);
-            doc_.m_timeLapseRunning = 0;
-            break;
-        }
     }
+    // The run is a session of the frame: every other command waits until it has ended, and a
+    // close during the run stops it.
+    if (!frame_.BeginTimeLapse([this] { stopTimeLapse(); })) {
+        return;
+    }
+    busy_ = true;
+    liveWasRunning_ = frame_.IsLiveRunning();
+    doc_.m_timeLapseRunning = 1;
+    savedAutoSave_ = doc_.m_AutoSave;
+    savedAutoPrint_ = doc_.m_AutoPrint;
+    doc_.m_AutoSave = 1;
+    doc_.m_AutoPrint = 0;
+    refresh(hint::kRoutes, false);
+    const TimeLapseRun run{copy_.totalShots, copy_.hours, copy_.minutes, copy_.seconds, minimum};
+    auto ended = [this](int result) { endTimeLapse(result); };
+    const bool shown = timeLapseRunner_ ? timeLapseRunner_(run, ended) : showRunWindow(run, ended);
+    if (!shown) {
+        frame_.ReportError(500, 1);
+        endTimeLapse(-1);
+    }
+}
+
+bool CKroMainControlView::showRunWindow(const TimeLapseRun& run, std::function<void(int)> ended) {
+    const TimeLapseSchedule::Plan plan{run.shots, run.hours, run.minutes, run.seconds,
+                                       run.minimumInterval};
+    auto shoot = [this](std::function<void(bool)> shotEnded) {
+        frame_.Capture(true, [this, shotEnded](int answer, std::exception_ptr failure) {
+            // Reported once, before the run goes on: no tick runs while a report is open.
+            int code = 0;
+            int subCode = 0;
+            if (doc_.GetPendingError(code, subCode)) {
+                frame_.ReportError(code, subCode);
+            } else if (failure) {
+                showMessage(QString::fromStdString(ShotExceptionMessage(failure)));
+            }
+            shotEnded(answer == 1 && !failure);
+        });
+    };
+    runWindow_ = new CKroTimerRunDlg(
+        plan, std::move(shoot), [this] { return frame_.IsOperationRunning(); }, this);
+    runWindow_->setWindowFlag(Qt::Window);
+    if (runClock_) {
+        runWindow_->setTimeSource(runClock_);
+    }
+    connect(runWindow_, &CKroTimerRunDlg::runEnded, this, [this, ended](int result) {
+        runWindow_->deleteLater();
+        runWindow_ = nullptr;
+        ended(result);
+    });
+    runWindow_->Begin();
+    return true;
+}
+
+void CKroMainControlView::stopTimeLapse() {
+    if (runWindow_ != nullptr) {
+        runWindow_->Stop();
+    }
+}
+
+void CKroMainControlView::endTimeLapse(int /*result*/) {
+    doc_.m_AutoSave = savedAutoSave_;
+    doc_.m_AutoPrint = savedAutoPrint_;
+    refresh(hint::kRoutes, false);
+    doc_.m_timeLapseRunning = 0;
+    busy_ = false;
+    // Last: once the session has ended a close that waited for it goes on.
+    frame_.EndTimeLapse();
     if (liveWasRunning_ && !frame_.IsLiveRunning()) {
         frame_.StartLive();
     }
-    frame_.SetBusy(false);
-    busy_ = false;
-    frame_.EnableUserInterface(true);
 }
 
 void CKroMainControlView::SetTimerMode(bool on) {

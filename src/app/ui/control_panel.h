@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -21,6 +22,7 @@ namespace lumo {
 class CFractionNumberEdit;
 class CKroDoc;
 class CKroPropertySheet;
+class CKroTimerRunDlg;
 class CMonitorBar;
 class FrameServices;
 
@@ -178,11 +180,15 @@ public:
 
     // Messages with an OK button ("too short intervals", ...). Default: a message box.
     void setMessageSink(std::function<void(const QString&)> sink) { message_ = std::move(sink); }
-    // Runs the time-lapse run window modally; answers -1 when it cannot be shown. Until one is
-    // set, a run cannot be shown.
-    void setTimeLapseRunner(std::function<int(const TimeLapseRun&)> runner) {
-        timeLapseRunner_ = std::move(runner);
-    }
+    // Shows a time-lapse run and calls `ended` with its result (0, -2) when it is over; false
+    // when it cannot be shown. By default the run window.
+    using TimeLapseRunner =
+        std::function<bool(const TimeLapseRun&, std::function<void(int result)> ended)>;
+    void setTimeLapseRunner(TimeLapseRunner runner) { timeLapseRunner_ = std::move(runner); }
+    // The clock the run window keeps its schedule by; by default the program clock.
+    void setRunClock(std::function<std::chrono::nanoseconds()> now) { runClock_ = std::move(now); }
+    // The run window while a run is shown.
+    CKroTimerRunDlg* runWindow() const { return runWindow_; }
 
 signals:
     // The time-lapse settings recompute their totals (the exposure time changed).
@@ -230,6 +236,9 @@ private:
     // keepExposureText: the box keeps what start-up put there (ExpString).
     void reloadSettings(bool keepExposureText = false);
     void startTimeLapse();
+    bool showRunWindow(const TimeLapseRun& run, std::function<void(int)> ended);
+    void stopTimeLapse();
+    void endTimeLapse(int result);
     // The shot's end: auto exposure back as it was, the error reported or the picture printed.
     void finishShot(bool aeSwitchedOff, std::exception_ptr failure);
     void applyModeResolution();
@@ -287,7 +296,11 @@ private:
     QTimer* contTimer_ = nullptr;
 
     std::function<void(const QString&)> message_;
-    std::function<int(const TimeLapseRun&)> timeLapseRunner_;
+    TimeLapseRunner timeLapseRunner_;
+    CKroTimerRunDlg* runWindow_ = nullptr;
+    std::function<std::chrono::nanoseconds()> runClock_;
+    std::uint32_t savedAutoSave_ = 0;
+    std::uint32_t savedAutoPrint_ = 0;
 };
 
 }  // namespace lumo

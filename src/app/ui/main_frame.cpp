@@ -853,6 +853,14 @@ void CMainFrame::Capture(bool timeLapse, OperationDone done) {
 }
 
 // The shot's end on the UI thread: the thumbnail strip and the scale value follow the picture.
+bool CMainFrame::BeginTimeLapse(std::function<void()> stop) {
+    return !m_busy && m_ops.BeginSession(OperationKind::TimeLapse, std::move(stop));
+}
+
+void CMainFrame::EndTimeLapse() {
+    m_ops.EndSession();
+}
+
 int CMainFrame::FinishCapture(bool timeLapse) {
     const bool succeeded = m_doc.m_lastResult.load() == 1;
     if (succeeded && m_doc.m_AutoSave == 1) {

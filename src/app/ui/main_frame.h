@@ -86,6 +86,9 @@ public:
     bool IsLiveRunning() const override { return m_liveRunning.load(); }
     void SetBusy(bool busy) override { m_busy = busy; }
     bool IsBusy() const override { return m_busy || m_ops.IsBusy(); }
+    bool BeginTimeLapse(std::function<void()> stop) override;
+    void EndTimeLapse() override;
+    bool IsOperationRunning() const override { return m_ops.IsOperationRunning(); }
     void Capture(bool timeLapse, OperationDone done) override;
     void Balance(bool black, OperationDone done) override;
     void SwapDisplays() override;

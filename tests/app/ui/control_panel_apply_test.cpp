@@ -204,12 +204,17 @@ TEST_F(PanelTest, TimerModeSwitchesTheButtonAndTheTrigger) {
 TEST_F(PanelTest, TimeLapseStartChecksAndRestoresSaving) {
     auto& panel = makePanel();
     std::vector<TimeLapseRun> runs;
-    int answer = 1;
+    int answer = 0;
     std::uint32_t autoSaveDuringRun = 0;
-    panel.setTimeLapseRunner([&](const TimeLapseRun& run) {
+    panel.setTimeLapseRunner([&](const TimeLapseRun& run, std::function<void(int)> ended) {
+        if (answer == -1) {
+            return false;
+        }
         runs.push_back(run);
         autoSaveDuringRun = doc_->m_AutoSave;
-        return answer;
+        EXPECT_TRUE(frame_.timeLapse);
+        ended(answer);
+        return true;
     });
     panel.ApplyExposureUnits(units(3.0));
     panel.ApplyTotalShots(5);
@@ -240,7 +245,7 @@ TEST_F(PanelTest, TimeLapseStartChecksAndRestoresSaving) {
     panel.OnExposureButton();
     EXPECT_EQ(messages_, Events{"set shot counts"});
     EXPECT_FALSE(panel.IsBusy());
-    EXPECT_FALSE(frame_.busy);
+    EXPECT_FALSE(frame_.timeLapse);
 }
 
 TEST_F(PanelTest, BalanceAreasAndRuns) {

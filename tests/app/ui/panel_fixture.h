@@ -45,7 +45,24 @@ struct FakeFrame : FrameServices {
         busy = on;
         events.push_back(on ? "busy:1" : "busy:0");
     }
-    bool IsBusy() const override { return busy; }
+    bool IsBusy() const override { return busy || timeLapse; }
+    bool timeLapse = false;
+    std::function<void()> stopTimeLapse;
+    bool BeginTimeLapse(std::function<void()> stop) override {
+        if (busy || timeLapse) {
+            return false;
+        }
+        timeLapse = true;
+        stopTimeLapse = std::move(stop);
+        events.push_back("timelapse:1");
+        return true;
+    }
+    void EndTimeLapse() override {
+        timeLapse = false;
+        stopTimeLapse = nullptr;
+        events.push_back("timelapse:0");
+    }
+    bool IsOperationRunning() const override { return false; }
     // The operations end at once, as a refused or instant operation of the frame would.
     void Capture(bool timeLapse, OperationDone done) override {
         ++captures;
