@@ -325,5 +325,30 @@ TEST_F(MaintenanceOnFrameTest, TableEditsReachTheIniAtClose) {
     EXPECT_EQ(again.ControlPanel()->exposureSlider()->maximum(), 19);
 }
 
+TEST_F(MaintenanceOnFrameTest, BlackBalanceRunsAsTheFramesOperation) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    frame.Action(CommandId::Maintenance)->trigger();
+    CKroMaintenanceDlg* w = window(frame);
+    ASSERT_NE(w, nullptr);
+    int cautions = 0;
+    w->showCaution = [&](const QString&, const QString&) { ++cautions; };
+    QTest::mouseClick(w->blackBalanceButton(), Qt::LeftButton);
+    EXPECT_EQ(cautions, 1);
+    EXPECT_TRUE(frame.Operations().IsBusy());
+    EXPECT_FALSE(w->blackBalanceButton()->isEnabled());
+    // A second press while it runs is ignored.
+    QTest::mouseClick(w->blackBalanceButton(), Qt::LeftButton);
+    w->OnBlackBalance();
+    EXPECT_EQ(cautions, 1);
+    ASSERT_TRUE(waitUntilIdle(frame));
+    EXPECT_TRUE(presenter_.errors.empty());
+    EXPECT_TRUE(presenter_.messages.empty());
+    EXPECT_FALSE(frame.ControlPanel()->BlackAreaSelecting());
+    EXPECT_TRUE(w->blackBalanceButton()->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.IsLiveRunning(); }, 10000));
+}
+
 }  // namespace
 }  // namespace lumo
