@@ -347,19 +347,17 @@ void ExposureTable::setGeneratorParameters(double minSeconds, double maxSeconds,
 
 int ExposureTable::GenerateTable() {
     // Logarithms of zero, negative or non-finite limits would fill the table with times the
-    // camera cannot take; such parameters make no table.
-    if (!(min_ > 0.0) || !(max_ > 0.0) || !std::isfinite(min_) || !std::isfinite(max_) ||
-        division_ > kMaxDivision) {
+    // camera cannot take, fewer than two entries divide the step by zero or leave nothing to
+    // choose, and Max below Min walks the table backwards: such parameters make no table.
+    if (!(min_ > 0.0) || !std::isfinite(min_) || !std::isfinite(max_) || !(max_ > min_) ||
+        division_ <= 1 || division_ > kMaxDivision) {
         return 0;
     }
     const double low = std::log2(min_);
     const double high = std::log2(max_);
-    // A single entry is Min itself (the step would divide by zero).
-    const double step = division_ > 1 ? (high - low) / (division_ - 1) : 0.0;
+    const double step = (high - low) / (division_ - 1);
     std::vector<double> fresh;
-    if (division_ > 0) {
-        fresh.reserve(division_);
-    }
+    fresh.reserve(division_);
     for (int i = 0; i < division_; ++i) {
         fresh.push_back(std::exp2(low + i * step));
         if (i >= 1 && RoundToCameraUnits(fresh[i - 1]) == RoundToCameraUnits(fresh[i])) {

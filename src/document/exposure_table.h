@@ -60,7 +60,8 @@ public:
     void WriteExposureTable(const ProfileSectionAccess& section) const;
 
     // 1 and the generated table replaced; 0 and the table kept when two entries would have the
-    // same effect on the camera, or Min, Max or Division cannot make a table.
+    // same effect on the camera, or Min, Max or Division cannot make a table (Division below 2,
+    // Min not above 0, Max not above Min, a limit that is not finite).
     int GenerateTable();
 
     // Entries of the active set (none for a set other than 0 or 1).

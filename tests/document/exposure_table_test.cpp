@@ -109,12 +109,18 @@ TEST_P(ExposureLocaleTest, GeneratorFailsExactlyWhenTwoEntriesActAlike) {
         std::size_t size;  // generated entries afterwards (31 when the table is kept)
     };
     const Case cases[] = {
-        {0.001, 1, 1, 1, 1},       // a single entry is Min, not 2^NaN
-        {0.001, 1, 0, 1, 0},       // nothing to generate
-        {0.001, 0.001, 2, 0, 31},  // equal limits act alike
+        {0.001, 1, 2, 1, 2},   // the two limits themselves
+        {0.001, 1, 1, 0, 31},  // one entry is no choice (and its step divides by zero)
+        {0.001, 1, 0, 0, 31},
+        {0.001, 1, -3, 0, 31},
+        {0.001, 0.001, 2, 0, 31},  // equal limits
+        {1, 0.001, 5, 0, 31},      // Max below Min would walk the table backwards
         {0, 1, 5, 0, 31},          // log of zero
-        {-1, 1, 5, 0, 31},        {0.001, kNaN, 5, 0, 31},
-        {0.001, kInf, 5, 0, 31},  {0.001, 1, ExposureTable::kMaxDivision + 1, 0, 31},
+        {-1, 1, 5, 0, 31},
+        {kNaN, 1, 5, 0, 31},
+        {0.001, kNaN, 5, 0, 31},
+        {0.001, kInf, 5, 0, 31},
+        {0.001, 1, ExposureTable::kMaxDivision + 1, 0, 31},
     };
     for (const Case& c : cases) {
         ExposureTable t;
@@ -127,10 +133,6 @@ TEST_P(ExposureLocaleTest, GeneratorFailsExactlyWhenTwoEntriesActAlike) {
             EXPECT_TRUE(std::isfinite(e));
         }
     }
-    ExposureTable single;
-    single.setGeneratorParameters(0.001, 1, 1);
-    single.GenerateTable();
-    EXPECT_EQ(single.generatedEntries().at(0), 0.001);
 }
 
 TEST(ExposureTableTest, NearestEntryPrefersTheShorterTimeOnATie) {

@@ -24,6 +24,7 @@
 
 #include "app/control_panel_logic.h"
 #include "app/ui/control_panel.h"
+#include "app/ui/maintenance_window.h"
 #include "app/ui/user_tools_dialog.h"
 #include "document/kro_doc.h"
 #include "document/message_strings.h"
@@ -373,7 +374,8 @@ void CMainFrame::CreateMenus() {
     trigger->setCheckable(true);
     AddCommand(m_optionMenu, CommandId::Scale, tr("&Scale"), {}, false);
     AddCommand(m_optionMenu, CommandId::Annotation, tr("&Annotation"), {}, false);
-    AddCommand(m_optionMenu, CommandId::Maintenance, tr("Maintenance"), {}, false);
+    AddCommand(m_optionMenu, CommandId::Maintenance, tr("Maintenance"),
+               [this] { ToggleMaintenanceWindow(m_doc, *this, m_panel, this); });
     QAction* fixed =
         AddCommand(m_optionMenu, CommandId::FixedWindowSize, tr("Fixed Window Size"), [this] {
             m_doc.ToggleFixedWindowSize();
@@ -1163,6 +1165,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     m_closing = true;
     setWindowTitle(QString::fromLatin1(kCaptionBase));
     Shutdown();
+    CloseMaintenanceWindow(this);  // its typed, unapplied boxes belong in the INI
     m_doc.WriteSettingsAtClose();
     event->accept();
 }
