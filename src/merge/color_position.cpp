@@ -21,6 +21,17 @@ int positionOfColor(Rgb colour) {
     return isGreyScale(colour) ? 0 : rgbToHls(colour).hue + kColorPositionOffset;
 }
 
+Rgb hueStripColor(int x, int width, bool whiteStart) {
+    if (width <= 0) {
+        return {255, 255, 255};
+    }
+    if (whiteStart) {
+        return x < kColorPositionOffset ? Rgb{255, 255, 255}
+                                        : hueColor(std::min(x * kMaxColorPosition / width, 240));
+    }
+    return hueColor(x * kHlsMax / width);
+}
+
 std::string colorText(Rgb colour) {
     if (colour == Rgb{255, 255, 255}) {
         return "Gray Scale";

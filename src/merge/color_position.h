@@ -19,6 +19,11 @@ bool isGreyScale(Rgb colour);
 // "Gray Scale" for white, else "%3d,%3d,%3d".
 std::string colorText(Rgb colour);
 
+// The colour of column x of a hue strip `width` columns wide: hue x * 240 / width, or with a
+// white start (the legend above a channel's colour slider) columns 0-4 white and hue
+// x * 245 / width after them.
+Rgb hueStripColor(int x, int width, bool whiteStart);
+
 // The preset entries of every channel's colour list, in list order.
 struct PresetColor {
     const char* name;

@@ -8,6 +8,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "merge/channel_settings.h"
 #include "merge/row_split.h"
 
@@ -62,6 +66,45 @@ int sumRow(std::span<const CompositeLayer> layers, int row, int bytes, std::uint
     return largest;
 }
 
+// Adds a layer's bytes into a composite row, keeping the largest byte sum in `largest`; false
+// when a sum passed 255 (the row then holds wrapped sums and the wide passes take over).
+bool addBytes(std::uint8_t* out, const std::uint8_t* source, int count, std::uint8_t& largest) {
+    int i = 0;
+    bool fits = true;
+#if defined(__SSE2__)
+    __m128i top = _mm_set1_epi8(static_cast<char>(largest));
+    __m128i wrapped = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i sum = _mm_adds_epu8(a, b);
+        // The saturated and the wrapped sum differ exactly where a sum passed 255.
+        wrapped = _mm_or_si128(wrapped, _mm_xor_si128(sum, _mm_add_epi8(a, b)));
+        top = _mm_max_epu8(top, sum);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
+    }
+    alignas(16) std::uint8_t lanes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), top);
+    largest = *std::max_element(lanes, lanes + 16);
+    fits = _mm_movemask_epi8(_mm_cmpeq_epi8(wrapped, _mm_setzero_si128())) == 0xFFFF;
+#endif
+    for (; i < count; ++i) {
+        const int sum = out[i] + source[i];
+        fits = fits && sum < 256;
+        out[i] = static_cast<std::uint8_t>(std::min(sum, 255));
+        largest = std::max(largest, out[i]);
+    }
+    return fits;
+}
+
+// Kept apart from the row loops, whose counts live in captured variables that a byte store
+// could alias: here they are plain arguments and the loop vectorises.
+void lookUp(const std::uint16_t* sums, const std::uint8_t* table, std::uint8_t* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = table[sums[i]];
+    }
+}
+
 }  // namespace
 
 CompositeResult recompose(std::span<const CompositeLayer> all, Image& composite) {
@@ -98,7 +141,35 @@ CompositeResult recompose(std::span<const CompositeLayer> all, Image& composite)
     const int bytes = width * 3;
     std::atomic<int> largest{0};
     std::atomic<bool> memoryShort{false};
-    // First pass: the sums written as they are, which is the answer unless a sum passes 255.
+    // The byte pass, straight into the composite: the answer unless a sum passes 255.
+    std::atomic<bool> overflow{false};
+    splitRows(height, [&](int begin, int end) {
+        std::uint8_t local = 0;
+        bool fits = true;
+        for (int row = begin; row < end && fits; ++row) {
+            std::uint8_t* out = composite.memRow(row);
+            std::memset(out, 0, static_cast<std::size_t>(bytes));
+            for (const CompositeLayer& layer : layers) {
+                Span span{};
+                if (layerSpan(layer, row, width, span)) {
+                    fits = addBytes(out + span.begin, span.source, span.end - span.begin, local) &&
+                           fits;
+                }
+            }
+        }
+        if (!fits) {
+            overflow = true;
+        }
+        int seen = largest.load();
+        while (local > seen && !largest.compare_exchange_weak(seen, local)) {
+        }
+    });
+    if (!overflow) {
+        result.largestSum = largest.load();
+        return result;
+    }
+    // The wide passes: first the largest sum M, then every sum scaled by 255 / M.
+    largest = 0;
     splitRows(height, [&](int begin, int end) {
         std::unique_ptr<std::uint16_t[]> sums(new (std::nothrow) std::uint16_t[bytes]);
         if (!sums) {
@@ -107,12 +178,7 @@ CompositeResult recompose(std::span<const CompositeLayer> all, Image& composite)
         }
         int local = 0;
         for (int row = begin; row < end; ++row) {
-            const int rowLargest = sumRow(layers, row, bytes, sums.get());
-            local = std::max(local, rowLargest);
-            std::uint8_t* out = composite.memRow(row);
-            for (int i = 0; i < bytes; ++i) {
-                out[i] = static_cast<std::uint8_t>(std::min<int>(sums[i], 255));
-            }
+            local = std::max(local, sumRow(layers, row, bytes, sums.get()));
         }
         int seen = largest.load();
         while (local > seen && !largest.compare_exchange_weak(seen, local)) {
@@ -123,10 +189,6 @@ CompositeResult recompose(std::span<const CompositeLayer> all, Image& composite)
         return result;
     }
     result.largestSum = largest.load();
-    if (result.largestSum < 256) {
-        return result;
-    }
-    // Second pass: every sum scaled by 255 / M through a table.
     std::uint8_t scaled[kLargestPossibleSum + 1];
     for (int s = 0; s <= kLargestPossibleSum; ++s) {
         scaled[s] =
@@ -140,10 +202,7 @@ CompositeResult recompose(std::span<const CompositeLayer> all, Image& composite)
         }
         for (int row = begin; row < end; ++row) {
             sumRow(layers, row, bytes, sums.get());
-            std::uint8_t* out = composite.memRow(row);
-            for (int i = 0; i < bytes; ++i) {
-                out[i] = scaled[sums[i]];
-            }
+            lookUp(sums.get(), scaled, composite.memRow(row), bytes);
         }
     });
     result.ok = !memoryShort;

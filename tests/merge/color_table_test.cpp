@@ -87,6 +87,12 @@ TEST(ColorPosition, PositionsColoursAndTexts) {
     }
     EXPECT_EQ(colorText({255, 255, 255}), "Gray Scale");
     EXPECT_EQ(colorText({77, 255, 0}), " 77,255,  0");
+
+    EXPECT_EQ(hueStripColor(0, 240, false), (Rgb{255, 0, 0}));
+    EXPECT_EQ(hueStripColor(160, 480, false), (Rgb{0, 255, 0}));  // hue 80
+    EXPECT_EQ(hueStripColor(4, 245, true), (Rgb{255, 255, 255}));
+    EXPECT_EQ(hueStripColor(5, 245, true), hueColor(5));
+    EXPECT_EQ(hueStripColor(244, 245, true), hueColor(240));  // never past the scale
 }
 
 }  // namespace
