@@ -65,6 +65,7 @@ HueDialog::HueDialog(const QString& title, const QString& okText, std::string ta
     grid->setColumnMinimumWidth(2, 200);
 
     connect(slider_, &QSlider::valueChanged, this, [this](int value) { showHue(value); });
+    connect(hueEdit_, &QLineEdit::returnPressed, this, &HueDialog::applyTypedHue);
     connect(listButton_, &QPushButton::clicked, this, &HueDialog::chooseFromTable);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -125,9 +126,8 @@ bool HueDialog::takeFields(int maxNameLength) {
 
 void HueDialog::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && hueEdit_->hasFocus()) {
-        applyTypedHue();
-        return;
+    if (enter && focusWidget() == hueEdit_) {
+        return;  // the edit took the hue; Enter there does not close the dialog
     }
     QDialog::keyPressEvent(event);
 }
