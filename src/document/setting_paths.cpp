@@ -24,22 +24,44 @@ std::string currentProgramPath() {
     return ec ? std::string() : exe.string();
 }
 
-std::string settingsFolderFor(const std::string& programPath) {
+namespace {
+
+// The program's folder when the program can write there (an unpacked build), else empty.
+std::string writableProgramFolder(const std::string& programPath) {
     if (!programPath.empty()) {
         const std::string folder = fs::path(programPath).parent_path().string();
         if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0) {
             return folder;
         }
     }
-    const char* config = std::getenv("XDG_CONFIG_HOME");
+    return {};
+}
+
+// $<variable>/lumo1c, or ~/<fallback>/lumo1c when the variable is unset or not absolute.
+fs::path xdgFolder(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
     fs::path base;
-    if (config != nullptr && config[0] == '/') {
-        base = config;
+    if (value != nullptr && value[0] == '/') {
+        base = value;
     } else {
         const char* home = std::getenv("HOME");
-        base = fs::path(home != nullptr && home[0] != '\0' ? home : "/tmp") / ".config";
+        base = fs::path(home != nullptr && home[0] != '\0' ? home : "/tmp") / fallback;
     }
-    return (base / "lumo1c").string();
+    return base / "lumo1c";
+}
+
+}  // namespace
+
+std::string settingsFolderFor(const std::string& programPath) {
+    const std::string folder = writableProgramFolder(programPath);
+    return folder.empty() ? xdgFolder("XDG_CONFIG_HOME", ".config").string() : folder;
+}
+
+std::string userDataFolderFor(const std::string& programPath) {
+    const std::string folder = writableProgramFolder(programPath);
+    const fs::path base =
+        folder.empty() ? xdgFolder("XDG_DATA_HOME", ".local/share") : fs::path(folder);
+    return (base / "UserData").string();
 }
 
 std::string defaultImageFolder() {

@@ -31,6 +31,11 @@ std::string currentProgramPath();
 // ~/.config/lumo1c).
 std::string settingsFolderFor(const std::string& programPath);
 
+// The folder of the user's data files (the colour table): <program folder>/UserData when the
+// program's folder is writable, else $XDG_DATA_HOME/lumo1c/UserData (or
+// ~/.local/share/lumo1c/UserData).
+std::string userDataFolderFor(const std::string& programPath);
+
 // Applies /c, /i and /r to the file names. settingsFolder completes bare names.
 SettingPaths resolveSettingPaths(const CommandLine& commandLine, const std::string& programPath,
                                  const std::string& settingsFolder);

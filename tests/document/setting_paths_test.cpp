@@ -81,5 +81,21 @@ TEST(SettingPaths, DefaultImageFolderLiesInTheHomeFolder) {
     }
 }
 
+TEST(SettingPaths, UserDataBesideAWritableProgramElseInTheDataFolder) {
+    const std::string tmp = ::testing::TempDir();
+    EXPECT_EQ(userDataFolderFor(tmp + "Lumo1c"), tmp + "UserData");
+    const ScopedEnv home("HOME", "/home/someone");
+    const char* nowhere = "/no/such/folder/Lumo1c";
+    {
+        const ScopedEnv data("XDG_DATA_HOME", "/data/home");
+        EXPECT_EQ(userDataFolderFor(nowhere), "/data/home/lumo1c/UserData");
+        EXPECT_EQ(userDataFolderFor(""), "/data/home/lumo1c/UserData");
+    }
+    for (const char* unusable : {static_cast<const char*>(nullptr), "relative/data"}) {
+        const ScopedEnv data("XDG_DATA_HOME", unusable);
+        EXPECT_EQ(userDataFolderFor(nowhere), "/home/someone/.local/share/lumo1c/UserData");
+    }
+}
+
 }  // namespace
 }  // namespace lumo

@@ -1,0 +1,31 @@
+#include "merge/merge_source.h"
+
+#include "imaging/image_file.h"
+#include "imaging/pixel_ops.h"
+
+namespace lumo {
+
+MergeSource loadMergeSource(const std::string& path) {
+    MergeSource source;
+    if (path.empty()) {
+        source.error = "No file name.";
+        return source;
+    }
+    DecodeResult decoded = loadImageFile(path);
+    if (!decoded.ok()) {
+        source.error = "Cannot read " + path + ": " + codecStatusText(decoded.status);
+        if (!decoded.message.empty()) {
+            source.error += " (" + decoded.message + ")";
+        }
+        source.error += ".";
+        return source;
+    }
+    source.image = toBgr24(decoded.image);
+    if (source.image.isNull()) {
+        source.error =
+            "Cannot read " + path + ": " + codecStatusText(CodecStatus::OutOfMemory) + ".";
+    }
+    return source;
+}
+
+}  // namespace lumo

@@ -1,0 +1,21 @@
+#pragma once
+
+// Reading a picture into a merge channel. The files are untrusted: the decoders bound every
+// size before they allocate and report damage as an error; the picture is then made BGR24
+// (grey pictures spread to three equal components).
+
+#include <string>
+
+#include "imaging/image.h"
+
+namespace lumo {
+
+struct MergeSource {
+    Image image;        // BGR24; null on failure
+    std::string error;  // what went wrong, for the user; empty on success
+    bool ok() const { return !image.isNull(); }
+};
+
+MergeSource loadMergeSource(const std::string& path);
+
+}  // namespace lumo

@@ -1,0 +1,284 @@
+#include "merge/ui/merge_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "merge/composite.h"
+#include "merge/merge_save_service.h"
+#include "merge/ui/channel_page.h"
+#include "merge/ui/merge_canvas.h"
+#include "merge/ui/merge_strip.h"
+
+namespace lumo {
+
+MergeDialog::MergeDialog(MergeDialogContext context, MergeDialogMemory& memory, QWidget* parent)
+    : QDialog(parent), context_(std::move(context)), memory_(memory) {
+    setWindowTitle(QStringLiteral("Merge Images"));
+    memory_.channelCount = std::clamp(memory_.channelCount, kMinChannels, kMaxChannels);
+    composite_ = Image::create(kCompositeWidth, kCompositeHeight, PixelFormat::BGR24);
+    showMessage = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Merge Images"), text);
+    };
+    askSave = [this] {
+        return QMessageBox::question(this, QStringLiteral("Merge Images"),
+                                     QStringLiteral("Merged image has not been saved. Save?"),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+
+    compositeView_ = new MergeCanvas(this);
+    compositeView_->setFixedSize(kCompositeWidth, kCompositeHeight);
+    strip_ = new MergeStrip(context_.thumbnails, this);
+    strip_->setFixedSize(kCompositeWidth, 100);
+    tabs_ = new QTabWidget(this);
+    countBox_ = new QSpinBox(this);
+    countBox_->setRange(kMinChannels, kMaxChannels);
+    countBox_->setKeyboardTracking(false);  // a typed number counts on Enter or leaving the box
+    countBox_->setValue(memory_.channelCount);
+    modeRadios_[0] = new QRadioButton(QStringLiteral("Stack RGB"), this);
+    modeRadios_[1] = new QRadioButton(QStringLiteral("Merge Channel"), this);
+    modeRadio(memory_.mode)->setChecked(true);
+    bestFitAllButton_ = new QPushButton(QStringLiteral("Best Fit\nAll Images"), this);
+    saveButton_ = new QPushButton(QStringLiteral("Save"), this);
+    saveAsButton_ = new QPushButton(QStringLiteral("Save As"), this);
+    closeButton_ = new QPushButton(QStringLiteral("Close"), this);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(compositeView_);
+    left->addWidget(strip_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Channels"), this));
+    top->addWidget(countBox_);
+    top->addWidget(modeRadios_[0]);
+    top->addWidget(modeRadios_[1]);
+    top->addStretch();
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {bestFitAllButton_, saveButton_, saveAsButton_, closeButton_}) {
+        buttons->addWidget(b);
+    }
+    auto* right = new QVBoxLayout;
+    right->addLayout(top);
+    right->addWidget(tabs_, 1);
+    right->addLayout(buttons);
+    auto* all = new QHBoxLayout(this);
+    all->setContentsMargins(4, 4, 4, 4);
+    all->addLayout(left);
+    all->addLayout(right, 1);
+
+    for (int i = 0; i < memory_.channelCount; ++i) {
+        addPage();
+    }
+    tabs_->setCurrentIndex(0);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+    }
+    compositeView_->setImage(composite_);
+
+    connect(countBox_, &QSpinBox::valueChanged, this, &MergeDialog::setChannelCount);
+    connect(modeRadios_[0], &QRadioButton::clicked, this, [this] { setMode(MergeMode::StackRgb); });
+    connect(modeRadios_[1], &QRadioButton::clicked, this,
+            [this] { setMode(MergeMode::MergeChannel); });
+    connect(bestFitAllButton_, &QPushButton::clicked, this, &MergeDialog::bestFitAll);
+    connect(saveButton_, &QPushButton::clicked, this, &MergeDialog::save);
+    connect(saveAsButton_, &QPushButton::clicked, this, &MergeDialog::saveAs);
+    connect(closeButton_, &QPushButton::clicked, this, &MergeDialog::closeAsking);
+    connect(strip_, &MergeStrip::pictureChosen, this, &MergeDialog::loadIntoCurrent);
+}
+
+MergeDialog::~MergeDialog() = default;
+
+QRadioButton* MergeDialog::modeRadio(MergeMode mode) const {
+    return modeRadios_[mode == MergeMode::MergeChannel ? 1 : 0];
+}
+
+void MergeDialog::addPage() {
+    const int index = static_cast<int>(pages_.size());
+    // Pages added after the dialog opened start like the later ones (R, Red).
+    auto* page = new ChannelPage(opened_ ? kMaxChannels : index, memory_.mode,
+                                 context_.colorTablePath, tabs_);
+    page->chooseFile = [this, own = page->chooseFile] { return chooseFile ? chooseFile() : own(); };
+    connect(page, &ChannelPage::recomposeRequested, this, &MergeDialog::recompose);
+    connect(page, &ChannelPage::loadFailed, this,
+            [this](const QString& text) { showMessage(text); });
+    pages_.push_back(page);
+    tabs_->addTab(page, QStringLiteral("CH%1").arg(index + 1));
+}
+
+void MergeDialog::setChannelCount(int count) {
+    count = std::clamp(count, kMinChannels, kMaxChannels);
+    memory_.channelCount = count;
+    if (countBox_->value() != count) {
+        countBox_->setValue(count);
+    }
+    while (channelCount() < count) {
+        addPage();
+    }
+    bool removedPart = false;
+    while (channelCount() > count) {
+        ChannelPage* last = pages_.back();
+        removedPart = removedPart || last->takesPart();
+        pages_.pop_back();
+        tabs_->removeTab(tabs_->indexOf(last));
+        delete last;
+    }
+    if (removedPart) {
+        recompose();  // the composite holds no channel that no page shows
+    }
+}
+
+void MergeDialog::setMode(MergeMode mode) {
+    memory_.mode = mode;
+    modeRadio(mode)->setChecked(true);
+    holdRecompose_ = true;
+    for (ChannelPage* page : pages_) {
+        page->setMode(mode);
+    }
+    holdRecompose_ = false;
+    recompose();
+}
+
+void MergeDialog::bestFitAll() {
+    for (ChannelPage* page : pages_) {
+        page->bestFit(false);
+    }
+    recompose();
+}
+
+void MergeDialog::recompose() {
+    if (holdRecompose_ || saving_) {
+        return;
+    }
+    unsaved_ = true;
+    std::vector<CompositeLayer> layers;
+    for (const ChannelPage* page : pages_) {
+        if (page->takesPart()) {
+            layers.push_back({&page->channelImage(), page->settings().dx, page->settings().dy});
+        }
+    }
+    if (!lumo::recompose(layers, composite_).ok) {
+        composite_ = Image::create(kCompositeWidth, kCompositeHeight, PixelFormat::BGR24);
+        showMessage(
+            QStringLiteral("The merged picture would be too large: untick a channel or "
+                           "load smaller pictures."));
+    }
+    compositeView_->setImage(composite_);
+}
+
+bool MergeDialog::loadIntoCurrent(const QString& path) {
+    const int index = tabs_->currentIndex();
+    if (index < 0 || index >= channelCount()) {
+        return false;
+    }
+    return pages_[static_cast<std::size_t>(index)]->loadFile(path);
+}
+
+void MergeDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (opened_) {
+        return;
+    }
+    opened_ = true;
+    strip_->fill(memory_.stripFirst);
+    memory_.stripFirst = strip_->first();
+    if (!context_.loadPath.empty() && !pages_.empty()) {
+        // The current picture may be none the decoders read (a live frame never saved): the
+        // dialog then opens without it and without a message.
+        const QSignalBlocker quiet(pages_.front());
+        if (pages_.front()->loadFile(QString::fromStdString(context_.loadPath))) {
+            recompose();
+        }
+    }
+    name_.clear();
+    unsaved_ = false;
+}
+
+void MergeDialog::save() {
+    if (saving_ || context_.save == nullptr) {
+        return;
+    }
+    if (name_.empty()) {
+        name_ = context_.save->NextSaveName();
+        if (name_.empty()) {
+            return;
+        }
+    }
+    saving_ = true;
+    setEnabled(false);
+    // The program keeps the picture it saved as its current one: it gets its own copy, so
+    // the next recomposition cannot write into it.
+    const Image copy = composite_.clone();
+    QPointer<MergeDialog> self(this);
+    context_.save->SaveComposite(copy, name_, [self](bool saved) {
+        if (self) {
+            self->saveFinished(saved);
+        }
+    });
+}
+
+void MergeDialog::saveFinished(bool saved) {
+    saving_ = false;
+    setEnabled(true);
+    strip_->showNewest();
+    memory_.stripFirst = strip_->first();
+    if (saved) {
+        unsaved_ = false;
+    }
+    if (closeAfterSave_) {
+        closeAfterSave_ = false;
+        if (saved) {
+            accept();
+        }
+    }
+}
+
+void MergeDialog::saveAs() {
+    if (saving_ || context_.save == nullptr) {
+        return;
+    }
+    const std::string chosen = context_.save->ChooseSaveName(name_);
+    if (chosen.empty()) {
+        return;
+    }
+    name_ = chosen;
+    save();
+}
+
+void MergeDialog::closeAsking() {
+    if (saving_) {
+        return;
+    }
+    if (unsaved_ && askSave()) {
+        closeAfterSave_ = true;
+        save();
+        if (!saving_ && closeAfterSave_) {
+            closeAfterSave_ = false;  // no save started (no name could be made): stay open
+        }
+        return;
+    }
+    accept();
+}
+
+void MergeDialog::reject() {
+    if (!saving_) {
+        QDialog::reject();
+    }
+}
+
+void MergeDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return;  // Enter does nothing here (a typed channel count is taken by its box)
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace lumo
