@@ -1,8 +1,10 @@
 #include "app/control_panel_logic.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <new>
 #include <system_error>
 
@@ -97,6 +99,25 @@ ExposureSliderGeometry SliderGeometryFor(int count) {
 std::int64_t IntervalSeconds(std::uint32_t hours, std::uint32_t minutes, std::uint32_t seconds) {
     return static_cast<std::int64_t>(hours) * 3600 + static_cast<std::int64_t>(minutes) * 60 +
            static_cast<std::int64_t>(seconds);
+}
+
+std::string TimerTotalTimeText(std::int64_t interval, std::uint32_t shots,
+                               std::int64_t exposureSeconds) {
+    std::int64_t total = static_cast<std::int64_t>(shots) * std::max<std::int64_t>(interval, 0);
+    if (shots > 0) {
+        total += std::max<std::int64_t>(exposureSeconds, 0);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%2lld : %2lld : %2lld", static_cast<long long>(total / 3600),
+                  static_cast<long long>(total / 60 % 60), static_cast<long long>(total % 60));
+    return text;
+}
+
+std::string TimerTotalSizeText(std::uint64_t pixels, std::uint32_t shots) {
+    const double bytes = static_cast<double>(pixels) * 3.0 * static_cast<double>(shots);
+    char text[64];
+    std::snprintf(text, sizeof text, "%5.1f MB", bytes / 1024.0 / 1024.0);
+    return text;
 }
 
 TimeLapseStart CheckTimeLapseStart(std::int64_t interval, std::int64_t minimumSeconds,

@@ -42,6 +42,14 @@ ExposureSliderGeometry SliderGeometryFor(int count);
 // Whole seconds of a time-lapse interval (64-bit: the three settings are unsigned 32-bit).
 std::int64_t IntervalSeconds(std::uint32_t hours, std::uint32_t minutes, std::uint32_t seconds);
 
+// The time-lapse totals, in 64 bits (9999 shots of 99:59:59 stay exact). Total time: shots x
+// interval, plus the exposure once when there are shots, as "%2d : %2d : %2d" (hours may grow
+// past two digits). Total size: shots uncompressed 24-bit pictures of `pixels` pixels each, as
+// "%5.1f MB".
+std::string TimerTotalTimeText(std::int64_t interval, std::uint32_t shots,
+                               std::int64_t exposureSeconds);
+std::string TimerTotalSizeText(std::uint64_t pixels, std::uint32_t shots);
+
 enum class TimeLapseStart { Ok, TooShort, NoShots };
 // The interval must leave five seconds beyond the exposure time (whole seconds); a run needs
 // at least one shot.

@@ -34,6 +34,9 @@ public:
     // The current picture's size (sets the size text).
     virtual void SetImageSize(int width, int height) = 0;
 
+    // ResizeSaveSize: the reduction of a shot saved smaller (0 to 75 %, 1 to 50 %, 2 to 25 %).
+    virtual int GetResizeSaveSize() const = 0;
+
     virtual bool IsShadingOption() const = 0;
     virtual std::int16_t GetShadingLevel() const = 0;
     // The camera library's colour mode.

@@ -44,6 +44,10 @@ RectL ProcessDocumentLink::GetCropRect() const {
     return m_doc.CropRect();
 }
 
+int ProcessDocumentLink::GetResizeSaveSize() const {
+    return static_cast<int>(m_doc.m_ResizeSaveSize);
+}
+
 void ProcessDocumentLink::SetImageSize(int width, int height) {
     m_doc.SetImageSize(width, height);
 }

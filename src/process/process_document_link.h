@@ -22,6 +22,7 @@ public:
     RectL GetTrimRect() const override;
     RectL GetCropRect() const override;
     void SetImageSize(int width, int height) override;
+    int GetResizeSaveSize() const override;
     bool IsShadingOption() const override;
     std::int16_t GetShadingLevel() const override;
     int GetCameraColorMode() override;

@@ -126,3 +126,20 @@ TEST(ControlPanelLogicTest, ShotExceptionMessages) {
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST(TimerTotalsTest, TimeAndSizeInSixtyFourBits) {
+    EXPECT_EQ(TimerTotalTimeText(10, 5, 0), " 0 :  0 : 50");
+    EXPECT_EQ(TimerTotalTimeText(10, 5, 3), " 0 :  0 : 53");
+    EXPECT_EQ(TimerTotalTimeText(10, 0, 3), " 0 :  0 :  0");
+    // 9999 shots of 99:59:59: 3,599,630,001 seconds, beyond 32 bits.
+    EXPECT_EQ(TimerTotalTimeText(IntervalSeconds(99, 59, 59), 9999, 0), "999897 : 13 : 21");
+    EXPECT_EQ(TimerTotalSizeText(4116ULL * 3072, 10), "361.8 MB");
+    EXPECT_EQ(TimerTotalSizeText(4116ULL * 3072, 9999), "361721.6 MB");
+    EXPECT_EQ(TimerTotalSizeText(1372ULL * 1024, 0), "  0.0 MB");
+}
+
+}  // namespace
+}  // namespace lumo

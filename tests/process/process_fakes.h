@@ -33,6 +33,7 @@ struct FakeDocument : ProcessDocument {
     LiveRect focusRect{};
     std::int16_t profilePosition = 256;
     int liveWindowLeft = 1;
+    int resizeSaveSize = 0;
 
     void SetPendingError(int code, int subCode) override { pending = {code, subCode}; }
     void ClearPendingError() override { pending = {0, 0}; }
@@ -45,6 +46,7 @@ struct FakeDocument : ProcessDocument {
     RectL GetTrimRect() const override { return trim; }
     RectL GetCropRect() const override { return crop; }
     void SetImageSize(int width, int height) override { imageSize = {width, height}; }
+    int GetResizeSaveSize() const override { return resizeSaveSize; }
     bool IsShadingOption() const override { return shadingOption; }
     std::int16_t GetShadingLevel() const override { return shadingLevel; }
     int GetCameraColorMode() override { return colorMode; }

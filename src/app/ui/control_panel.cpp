@@ -15,12 +15,14 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "app/control_panel_logic.h"
 #include "app/frame_services.h"
 #include "app/ui/fraction_number_edit.h"
 #include "app/ui/monitor_bar.h"
+#include "app/ui/settings/settings_sheet.h"
 #include "app/ui/ui_pause.h"
 #include "document/kro_doc.h"
 #include "flow/hints.h"
@@ -219,6 +221,16 @@ void CKroMainControlView::InitialUpdate() {
         SwitchAutoExposure(true);  // a stored one-shot AE is switched off here
     }
     SetCompensation(CompensationFromSetting(doc_.m_AeCmp));
+
+    // The settings sheet fills the frame below the panel's own controls; the reload below sets
+    // its pages.
+    sheet_ = new CKroPropertySheet(*this, doc_, sheetFrame_);
+    auto* sheetLayout = new QVBoxLayout(sheetFrame_);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    sheetLayout->addWidget(sheet_);
+    sheet_->show();  // the panel may be on screen already
+    connect(this, &CKroMainControlView::pagesRefreshRequested, sheet_,
+            &CKroPropertySheet::RefreshAll);
 
     initialising_ = false;
     copy_.sensitivity = -1;  // sent to the camera again by the reload
@@ -485,7 +497,7 @@ void CKroMainControlView::setExposureButtonState(ExposureButtonState state) {
     exposureButton_->repaint();
 }
 
-void CKroMainControlView::focusExposureButton() {
+void CKroMainControlView::FocusExposureButton() {
     exposureButton_->setFocus();
 }
 
@@ -549,7 +561,7 @@ void CKroMainControlView::finishShot(bool aeSwitchedOff, std::exception_ptr fail
         showMessage(QString::fromStdString(ShotExceptionMessage(failure)));
         return;
     }
-    focusExposureButton();
+    FocusExposureButton();
     int code = 0;
     int subCode = 0;
     if (doc_.GetPendingError(code, subCode)) {
@@ -557,6 +569,18 @@ void CKroMainControlView::finishShot(bool aeSwitchedOff, std::exception_ptr fail
     } else if (doc_.m_lastResult.load() == 1 && doc_.m_AutoPrint == 1) {
         frame_.PrintCurrentPicture();
     }
+}
+
+std::int64_t CKroMainControlView::ExposureWholeSeconds() const {
+    const ExposureTable& table = doc_.m_ExposureTable;
+    const auto entry =
+        table.GetEntrySeconds(table.FindNearestEntryUnits(exposure_, doc_.ExposureScale()));
+    if (!entry) {
+        return 0;
+    }
+    // Entries come from the INI file unchecked; keep the whole seconds in range.
+    const double whole = std::floor(*entry);
+    return std::isfinite(whole) && whole > 0 ? static_cast<std::int64_t>(std::min(whole, 1e12)) : 0;
 }
 
 void CKroMainControlView::startTimeLapse() {
@@ -568,17 +592,8 @@ void CKroMainControlView::startTimeLapse() {
     frame_.EnableUserInterface(false);
     liveWasRunning_ = frame_.IsLiveRunning();
 
-    const ExposureTable& table = doc_.m_ExposureTable;
     const std::int64_t interval = IntervalSeconds(copy_.hours, copy_.minutes, copy_.seconds);
-    std::int64_t minimum = 0;
-    if (const auto entry =
-            table.GetEntrySeconds(table.FindNearestEntryUnits(exposure_, doc_.ExposureScale()))) {
-        // Entries come from the INI file unchecked; keep the whole seconds in range.
-        const double whole = std::floor(*entry);
-        minimum = std::isfinite(whole) && whole > 0
-                      ? static_cast<std::int64_t>(std::min(whole, 1e12))
-                      : 0;
-    }
+    const std::int64_t minimum = ExposureWholeSeconds();
     switch (CheckTimeLapseStart(interval, minimum, copy_.totalShots)) {
         case TimeLapseStart::TooShort:
             showMessage(QStringLiteral("too short intervals"));

@@ -20,6 +20,7 @@ namespace lumo {
 
 class CFractionNumberEdit;
 class CKroDoc;
+class CKroPropertySheet;
 class CMonitorBar;
 class FrameServices;
 
@@ -133,6 +134,12 @@ public:
     // (1034, 1035, 1037, 1038, 1039).
     void ApplyTone(int toneId);
 
+    // The keyboard focus on the EXPOSURE button, as after a shot.
+    void FocusExposureButton();
+    // The exposure table's entry nearest the panel's exposure time, in whole seconds (0 when the
+    // table has none): a time-lapse interval must leave room for it.
+    std::int64_t ExposureWholeSeconds() const;
+
     // ---- Focus meter -----------------------------------------------------------------------
     void TickFocusMeter();  // every 300 ms
     void ClearFocusMeter();
@@ -166,6 +173,8 @@ public:
     QLabel* coolingLabel() const { return cooling_; }
     QLabel* modeLabel() const { return mode_; }
     QWidget* sheetFrame() const { return sheetFrame_; }
+    // The settings sheet; made by InitialUpdate.
+    CKroPropertySheet* settingsSheet() const { return sheet_; }
 
     // Messages with an OK button ("too short intervals", ...). Default: a message box.
     void setMessageSink(std::function<void(const QString&)> sink) { message_ = std::move(sink); }
@@ -230,7 +239,6 @@ private:
     void resetMeasuringTool();
     void refresh(std::uint32_t hints, bool stopLive = true);
     void showMessage(const QString& text);
-    void focusExposureButton();
     void onSliderAction(int action);
     void onProfileToggled(bool checked);
     void onCompensationChanged(int step);
@@ -269,6 +277,7 @@ private:
     CMonitorBar* focusBar_ = nullptr;
     QPushButton* profile_ = nullptr;
     QWidget* sheetFrame_ = nullptr;
+    CKroPropertySheet* sheet_ = nullptr;
     QTimer* focusTimer_ = nullptr;
     QTimer* oneShotTimer_ = nullptr;
     QTimer* contTimer_ = nullptr;

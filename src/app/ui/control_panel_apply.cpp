@@ -555,7 +555,7 @@ void CKroMainControlView::RunBalance(bool black) {
         int code = 0;
         int subCode = 0;
         if (doc_.GetPendingError(code, subCode)) {
-            focusExposureButton();
+            FocusExposureButton();
             frame_.ReportError(code, subCode);
         } else if (failure) {
             showMessage(QString::fromStdString(ShotExceptionMessage(failure)));
@@ -573,7 +573,7 @@ void CKroMainControlView::EndBalanceArea(bool black) {
         doc_.m_whiteAreaSelecting = 0;
     }
     refresh(hint::kLiveDisplay | hint::kRoutes);
-    focusExposureButton();
+    FocusExposureButton();
 }
 
 }  // namespace lumo

@@ -218,13 +218,14 @@ void CMainFrame::CreateComponents() {
     m_fileInput.AttachFileDocument(&m_library);
     m_profile.AttachProcessDocument(&m_processLink);
     m_noiseCut.AttachProcessDocument(&m_processLink);
+    m_resize.AttachProcessDocument(&m_processLink);
     m_rgb.AttachProcessDocument(&m_processLink);
     m_shading.AttachProcessDocument(&m_processLink);
     m_focus.AttachProcessDocument(&m_processLink);
     m_focus.SetCameraInput(&m_camera);
     const std::vector<CKroComponent*> components{
         &m_camera,        &m_fileInput, &m_fileOutput,       &m_retouchStandIn,
-        &m_resizeStandIn, &m_profile,   &m_noiseCut,         &m_rgb,
+        &m_resize, &m_profile,   &m_noiseCut,         &m_rgb,
         &m_shading,       &m_focus,     m_mainDisplay.get(), m_subDisplay.get()};
     for (CKroComponent* component : components) {
         component->SetBufferControl(&m_buffers);
@@ -249,7 +250,7 @@ void CMainFrame::CreateComponents() {
     bool ok = m_flow.SetInput(cid::kCameraInput, &m_camera) == 1;
     ok = m_flow.SetInput(cid::kFileInput, &m_fileInput) == 1 && ok;
     ok = m_flow.SetProcess(cid::kRetouch, &m_retouchStandIn) == 1 && ok;
-    ok = m_flow.SetProcess(cid::kResize, &m_resizeStandIn) == 1 && ok;
+    ok = m_flow.SetProcess(cid::kResize, &m_resize) == 1 && ok;
     ok = m_flow.SetProcess(cid::kProfile, &m_profile) == 1 && ok;
     ok = m_flow.SetProcess(cid::kNoiseCut, &m_noiseCut) == 1 && ok;
     ok = m_flow.SetProcess(cid::kColour, &m_rgb) == 1 && ok;
@@ -498,6 +499,7 @@ void CMainFrame::WireRefresh() {
     m_dispatch.AddComponent(hint::kProfile, &m_profile);
     m_dispatch.AddComponent(hint::kFocus, &m_focus);
     m_dispatch.AddComponent(hint::kNoiseCut, &m_noiseCut);
+    m_dispatch.AddComponent(hint::kResize, &m_resize);
     m_dispatch.AddComponent(hint::kColour, &m_rgb);
     m_dispatch.AddComponent(hint::kShading, &m_shading);
     if (m_panel != nullptr) {

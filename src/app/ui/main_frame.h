@@ -31,6 +31,7 @@
 #include "process/noise_cut_process.h"
 #include "process/process_document_link.h"
 #include "process/profile_process.h"
+#include "process/resize_process.h"
 #include "process/rgb_process.h"
 #include "process/shading_process.h"
 
@@ -222,7 +223,7 @@ private:
     CKroFileInput m_fileInput;
     CKroFileOutput m_fileOutput;
     StandInProcess m_retouchStandIn;
-    StandInProcess m_resizeStandIn;
+    CKroResizeProcess m_resize;
     CKroProfileProcess m_profile;
     CKroNoiseCutProcess m_noiseCut;
     CKroRGBProcess m_rgb;

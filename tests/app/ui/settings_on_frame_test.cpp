@@ -1,0 +1,131 @@
+// The settings sheet on the real main frame and the simulated camera: what is chosen on the
+// sheet is what the next frame, shot and saved file do, and what the INI keeps.
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/ui/control_panel.h"
+#include "app/ui/frame_fixture.h"
+#include "app/ui/settings/live_page.h"
+#include "app/ui/settings/option_page.h"
+#include "app/ui/settings/photo_page.h"
+#include "app/ui/settings/settings_sheet.h"
+#include "imaging/exif_texts.h"
+#include "imaging/image_file.h"
+#include "senslink/sim_control.h"
+
+namespace lumo {
+namespace {
+
+void choose(QComboBox* list, int index) {
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+class SettingsOnFrameTest : public FrameFixture {
+protected:
+    CKroPropertySheet& startWithSheet(const std::string& extraUser = {}) {
+        writeProgramIni(extraUser);
+        CMainFrame& frame = start();
+        EXPECT_TRUE(waitForLiveFrames(frame, 1));
+        return *frame.ControlPanel()->settingsSheet();
+    }
+    std::string readIni() {
+        std::string ini = readFile("Lumo1c.ini");
+        std::erase(ini, '\r');
+        return ini;
+    }
+};
+
+TEST_F(SettingsOnFrameTest, TiffWithAutoSaveGivesATiffAndItsThumbnailAndTheIniKeepsThem) {
+    CKroPropertySheet& sheet = startWithSheet();
+    CKroPropertyPage1& photo = *sheet.photoPage();
+    photo.quickButton()->click();
+    choose(photo.formatList(), 4);  // "Tiff"
+    photo.autoSaveBox()->click();
+    ASSERT_EQ(capture(*frame_, false), 1);
+    EXPECT_TRUE(presenter_.errors.empty());
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "img" / "Img_001.tif"));
+    bool thumbnail = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "img" / "s")) {
+        thumbnail = thumbnail || entry.path().filename().string().rfind("Img_001", 0) == 0;
+    }
+    EXPECT_TRUE(thumbnail);
+    const DecodeResult saved = loadImageFile((dir_ / "img" / "Img_001.tif").string());
+    EXPECT_EQ(saved.image.width(), 1372);
+
+    EXPECT_TRUE(frame_->close());
+    frame_.reset();
+    doc_.reset();
+    const std::string ini = readIni();
+    EXPECT_NE(ini.find("FileFormat=4\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("AutoSave=1\n"), std::string::npos);
+    EXPECT_NE(ini.find("FineMode=0\n"), std::string::npos);
+}
+
+TEST_F(SettingsOnFrameTest, ReducedSaveHasTheSizeItsCaptureTextClaims) {
+    CKroPropertySheet& sheet = startWithSheet("FileFormat=0\nAutoSave=1\n");
+    sheet.photoPage()->quickButton()->click();
+    CKroPropertyPage5& option = *sheet.optionPage();
+    choose(option.reduceSizeList(), 1);  // 50 %
+    option.reduceBox()->click();
+    ASSERT_EQ(capture(*frame_, false), 1);
+    const std::string saved = (dir_ / "img" / "Img_001.jpg").string();
+    const DecodeResult picture = loadImageFile(saved);
+    EXPECT_EQ(picture.image.width(), 686);
+    EXPECT_EQ(picture.image.height(), 512);
+    const auto texts = readExifTexts(saved);
+    ASSERT_TRUE(texts.has_value());
+    EXPECT_NE(texts->modeText.find("Q:50%"), std::string::npos) << texts->modeText;
+    EXPECT_NE(texts->modeText.find("686x512"), std::string::npos) << texts->modeText;
+    // Reducing is not saving: the picture was saved by the file step, not marked by the resize.
+    EXPECT_EQ(doc_->GetImageState(), ImageState::CapturedSaved);
+}
+
+TEST_F(SettingsOnFrameTest, NinetyClockwiseTurnsTheNextLiveFrame) {
+    CKroPropertySheet& sheet = startWithSheet();
+    sheet.livePage()->directionGroup()->button(1)->click();  // "90 CW"
+    EXPECT_TRUE(frame_->IsLiveRunning());
+    ASSERT_TRUE(waitForLiveFrames(*frame_, 2));
+    const Image live = frame_->Buffers().Fetch(frame_->Flow().GetLiveBufferIndex());
+    EXPECT_EQ(live.width(), 512);
+    EXPECT_EQ(live.height(), 686);
+}
+
+TEST_F(SettingsOnFrameTest, WhiteBalanceFromTheSheetTakesTheLampCastOut) {
+    sim::Settings settings;
+    settings.slowdown = 0.05;
+    settings.warmupMs = 0;
+    settings.scene = sim::Scene::Flat;
+    settings.flatLevel = 0.45;
+    sim::configure(settings);
+    CKroPropertySheet& sheet = startWithSheet("FileFormat=3\nAutoSave=1\n");
+    sheet.photoPage()->quickButton()->click();
+    auto spread = [&](const std::string& name) {
+        const Image shot = loadImageFile((dir_ / "img" / name).string()).image;
+        const std::uint8_t* p = shot.row(shot.height() / 2) + 3 * (shot.width() / 2);
+        return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+    };
+    ASSERT_EQ(capture(*frame_, false), 1);
+    EXPECT_GT(spread("Img_001.bmp"), 10);  // the warm lamp shows
+
+    CKroPropertyPage3& live = *sheet.livePage();
+    live.wbButton()->click();
+    doc_->SetWhiteBalanceRect(RectL{200, 150, 480, 360});
+    live.startButton()->click();
+    ASSERT_TRUE(waitUntilIdle(*frame_));
+    EXPECT_TRUE(presenter_.errors.empty());
+    EXPECT_FALSE(live.wbButton()->isChecked());
+    ASSERT_EQ(capture(*frame_, false), 1);
+    EXPECT_LE(spread("Img_002.bmp"), 4);
+}
+
+}  // namespace
+}  // namespace lumo
