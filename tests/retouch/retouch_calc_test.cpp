@@ -185,10 +185,12 @@ TEST(RetouchCalcTest, GreyScaleMakesAnEightBitPictureThatLaterEditsKeep) {
     EXPECT_EQ(calc.Saturation(&picture, 500), 0);
     EXPECT_EQ(calc.Negative(&picture), 0);
     EXPECT_EQ(calc.Rotate(&picture, 90), 0);
-    EXPECT_EQ(calc.Sharpness(&picture, 300), 0);
     EXPECT_EQ(calc.GrayScale(&picture, 8), 0);
-    EXPECT_EQ(picture.format(), PixelFormat::Gray8);
     EXPECT_EQ(picture.row(0)[0], 178);  // 255 - 77, turned to the top
+    EXPECT_EQ(calc.Sharpness(&picture, 300), 0);
+    EXPECT_EQ(calc.Resize(&picture, 2.0), 0);
+    EXPECT_EQ(picture.format(), PixelFormat::Gray8);
+    EXPECT_EQ(picture.width(), 2);
 }
 
 TEST(RetouchCalcTest, ColourEditsTurnAndFadeColours) {

@@ -17,20 +17,29 @@ struct FakeEditor : RetouchEditor {
     bool shows = true;
     int opened = 0;
     std::function<RetouchOutcome(const Image&)> decide;
+    std::thread ui;
+    ~FakeEditor() override {
+        if (ui.joinable()) {
+            ui.join();
+        }
+    }
     bool Open(std::shared_ptr<RetouchSession> session) override {
         ++opened;
         if (!shows) {
             return false;
         }
+        if (ui.joinable()) {
+            ui.join();
+        }
         // From another thread, after a job ran on the serving one.
-        std::thread([this, session] {
+        ui = std::thread([this, session] {
             const auto ran = std::make_shared<std::atomic<bool>>(false);
             session->Submit([ran] { ran->store(true); });
             while (!ran->load()) {
                 std::this_thread::yield();
             }
             session->End(decide(session->Start()));
-        }).join();
+        });
         return true;
     }
 };
