@@ -32,7 +32,7 @@ BandTracker::Press BandTracker::OnPress(double x, double y, bool rightButton, bo
 }
 
 void BandTracker::OnMove(double x, double y) {
-    const ViewRect limit = Limit();
+    const PreviewRect limit = Limit();
     if (state_ == BandState::Moving) {
         const double maxLeft = std::max(limit.left, limit.right() - band_.width);
         const double maxTop = std::max(limit.top, limit.bottom() - band_.height);

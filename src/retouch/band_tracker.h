@@ -24,7 +24,7 @@ public:
     // The displayed picture on the preview (from 0, 0).
     void SetPictureArea(double width, double height) { area_ = {0, 0, width, height}; }
     // A pending crop limits presses and the band; empty when none.
-    void SetCrop(std::optional<ViewRect> crop) { crop_ = crop; }
+    void SetCrop(std::optional<PreviewRect> crop) { crop_ = crop; }
 
     // `takePoint`: a balance sample point is awaited, so a press takes it instead of a band.
     Press OnPress(double x, double y, bool rightButton, bool takePoint);
@@ -39,18 +39,18 @@ public:
 
     BandState State() const { return state_; }
     bool Shown() const { return state_ != BandState::None; }
-    const ViewRect& Band() const { return band_; }
+    const PreviewRect& Band() const { return band_; }
     double PressX() const { return pressX_; }
     double PressY() const { return pressY_; }
 
 private:
-    ViewRect Limit() const { return crop_ ? *crop_ : area_; }
+    PreviewRect Limit() const { return crop_ ? *crop_ : area_; }
 
-    ViewRect area_;
-    std::optional<ViewRect> crop_;
+    PreviewRect area_;
+    std::optional<PreviewRect> crop_;
     BandState state_ = BandState::None;
-    ViewRect band_;
-    ViewRect saved_;
+    PreviewRect band_;
+    PreviewRect saved_;
     double pressX_ = 0;
     double pressY_ = 0;
     double grabX_ = 0;  // press point relative to the band being moved

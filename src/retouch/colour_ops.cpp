@@ -87,8 +87,8 @@ Image toGreyScale(const Image& picture) {
             const std::uint8_t* px = picture.memRow(y);
             std::uint8_t* out = grey.memRow(y);
             for (int x = 0; x < width; ++x, px += 3) {
-                out[x] = static_cast<std::uint8_t>((px[2] * 77 + px[1] * 150 + px[0] * 29 + 128) >>
-                                                   8);
+                out[x] =
+                    static_cast<std::uint8_t>((px[2] * 77 + px[1] * 150 + px[0] * 29 + 128) >> 8);
             }
         }
     });

@@ -74,8 +74,8 @@ Image anyAngle(const Image& picture, double degrees, FillColour fill) {
     }
     const int bpp = picture.bytesPerPixel();
     const std::uint8_t fillSamples[3] = {fill.blue, fill.green, fill.red};
-    const std::uint8_t greyFill = static_cast<std::uint8_t>(
-        (fill.red * 77 + fill.green * 150 + fill.blue * 29 + 128) >> 8);
+    const std::uint8_t greyFill =
+        static_cast<std::uint8_t>((fill.red * 77 + fill.green * 150 + fill.blue * 29 + 128) >> 8);
     const double cx = w / 2.0;
     const double cy = h / 2.0;
     const double ox = outW / 2.0;

@@ -80,16 +80,13 @@ PlaneTable contrastTable(int value) {
     if (!std::isfinite(factor)) {
         return makeTable([](int i) { return static_cast<std::uint8_t>(i >= 128 ? 255 : 0); });
     }
-    return makeTable([factor](int i) {
-        return limited(std::lround((i - 128) * factor + 128));
-    });
+    return makeTable([factor](int i) { return limited(std::lround((i - 128) * factor + 128)); });
 }
 
 PlaneTable gammaTable(int gammaTimes100) {
     const double exponent = 100.0 / std::max(gammaTimes100, 1);
-    return makeTable([exponent](int i) {
-        return limited(std::lround(255.0 * std::pow(i / 255.0, exponent)));
-    });
+    return makeTable(
+        [exponent](int i) { return limited(std::lround(255.0 * std::pow(i / 255.0, exponent))); });
 }
 
 PlaneTable negativeTable() {

@@ -52,7 +52,7 @@ int picturePixels(double previewLength, double scale) {
     return static_cast<int>(std::trunc(std::trunc(previewLength) / scale));
 }
 
-bool cropLargeEnough(const ViewRect& crop, double scale) {
+bool cropLargeEnough(const PreviewRect& crop, double scale) {
     return scale > 0.0 && (crop.width / scale >= 100.0 || crop.height / scale >= 100.0);
 }
 
@@ -69,19 +69,21 @@ SampleColour samplePoint(const Image& picture, double x, double y) {
     return {p[2], p[1], p[0]};
 }
 
-SampleColour sampleArea(const Image& picture, const ViewRect& area) {
+SampleColour sampleArea(const Image& picture, const PreviewRect& area) {
     if (picture.isNull()) {
         return {};
     }
-    auto whole = [](double v) { return std::isfinite(v) ? std::clamp(std::trunc(v), -1e9, 1e9) : 0; };
+    auto whole = [](double v) {
+        return std::isfinite(v) ? std::clamp(std::trunc(v), -1e9, 1e9) : 0;
+    };
     const auto left = static_cast<std::int64_t>(whole(area.left));
     const auto top = static_cast<std::int64_t>(whole(area.top));
     const std::int64_t x0 = std::max<std::int64_t>(left, 0);
     const std::int64_t y0 = std::max<std::int64_t>(top, 0);
-    const std::int64_t x1 =
-        std::min<std::int64_t>(left + static_cast<std::int64_t>(whole(area.width)), picture.width());
-    const std::int64_t y1 = std::min<std::int64_t>(top + static_cast<std::int64_t>(whole(area.height)),
-                                                   picture.height());
+    const std::int64_t x1 = std::min<std::int64_t>(
+        left + static_cast<std::int64_t>(whole(area.width)), picture.width());
+    const std::int64_t y1 = std::min<std::int64_t>(
+        top + static_cast<std::int64_t>(whole(area.height)), picture.height());
     if (x1 <= x0 || y1 <= y0) {
         return {};
     }
@@ -116,8 +118,8 @@ std::optional<double> fieldValue(const std::string& text, double low, double hig
     const auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc{} || !std::isfinite(value)) {
         value = ec == std::errc::result_out_of_range && begin != end && *begin == '-' ? low
-                : ec == std::errc::result_out_of_range                              ? high
-                                                                                     : 0.0;
+                : ec == std::errc::result_out_of_range                                ? high
+                                                                                      : 0.0;
     }
     (void)ptr;
     return std::clamp(value, low, high);

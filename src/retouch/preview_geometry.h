@@ -14,7 +14,7 @@ inline constexpr int kPreviewWidth = 686;
 inline constexpr int kPreviewHeight = 512;
 
 // A rectangle in preview (or picture) coordinates, as floats.
-struct ViewRect {
+struct PreviewRect {
     double left = 0;
     double top = 0;
     double width = 0;
@@ -25,7 +25,7 @@ struct ViewRect {
     bool containsStrictly(double x, double y) const {
         return x > left && x < right() && y > top && y < bottom();
     }
-    bool operator==(const ViewRect&) const = default;
+    bool operator==(const PreviewRect&) const = default;
 };
 
 struct SampleColour {
@@ -49,7 +49,7 @@ double factorForChoice(int choice);
 // A preview length in picture pixels: truncated, divided by the scale, truncated.
 int picturePixels(double previewLength, double scale);
 // A crop is taken when one of its sides reaches 100 picture pixels.
-bool cropLargeEnough(const ViewRect& crop, double scale);
+bool cropLargeEnough(const PreviewRect& crop, double scale);
 
 // The colour at (x, y) in picture pixels, held inside the picture (a press on the preview's
 // last column or row reads the last picture column or row).
@@ -57,7 +57,7 @@ SampleColour samplePoint(const Image& picture, double x, double y);
 // The mean colour of the pixels from the truncated left up to (not including) the truncated
 // left + width, rows likewise, clipped to the picture; summed in 64 bits. Nothing inside gives
 // no sample (-1 each).
-SampleColour sampleArea(const Image& picture, const ViewRect& area);
+SampleColour sampleArea(const Image& picture, const PreviewRect& area);
 
 // The value typed into a page's field, limited to low..high; empty for "", "." and "-" (the
 // field is then left as it is). Text that does not start with a number reads as 0.

@@ -119,7 +119,8 @@ std::int16_t CKroRetouchCalc::Intensity(Image* picture, int value) const {
 }
 
 std::int16_t CKroRetouchCalc::ColorBalance(Image* picture, int red, int green, int blue) const {
-    const bool valid = within(red, -100, 100) && within(green, -100, 100) && within(blue, -100, 100);
+    const bool valid =
+        within(red, -100, 100) && within(green, -100, 100) && within(blue, -100, 100);
     return tableEdit(picture, valid, [=](Image& p) {
         if (red == 0 && green == 0 && blue == 0) {
             return;

@@ -25,13 +25,13 @@ public:
     // Only 8 bits are offered: the picture becomes Gray8.
     std::int16_t GrayScale(Image* picture, int bits = 8) const;
     std::int16_t Negative(Image* picture) const;
-    std::int16_t Brightness(Image* picture, int value) const;      // -255..255
-    std::int16_t Contrast(Image* picture, int value) const;        // -100..100
-    std::int16_t Gamma(Image* picture, int gammaTimes100) const;   // 5..200
-    std::int16_t Sharpness(Image* picture, int value) const;       // -1000..1000
-    std::int16_t Hue(Image* picture, int degrees) const;           // -180..180
+    std::int16_t Brightness(Image* picture, int value) const;         // -255..255
+    std::int16_t Contrast(Image* picture, int value) const;           // -100..100
+    std::int16_t Gamma(Image* picture, int gammaTimes100) const;      // 5..200
+    std::int16_t Sharpness(Image* picture, int value) const;          // -1000..1000
+    std::int16_t Hue(Image* picture, int degrees) const;              // -180..180
     std::int16_t Saturation(Image* picture, int valueTimes10) const;  // -1000..1000
-    std::int16_t Intensity(Image* picture, int value) const;       // -100..100
+    std::int16_t Intensity(Image* picture, int value) const;          // -100..100
     // Each -100..100.
     std::int16_t ColorBalance(Image* picture, int red, int green, int blue) const;
     // Samples 0..255.

@@ -14,8 +14,7 @@ namespace {
 constexpr int kShift = 14;
 
 // `columns` holds the row's width in samples plus one pixel either side.
-void sharpenRows(const Image& source, Image& target, int begin, int end, int factor,
-                 int* columns) {
+void sharpenRows(const Image& source, Image& target, int begin, int end, int factor, int* columns) {
     const int bpp = source.bytesPerPixel();
     const int bytes = source.width() * bpp;
     const int last = source.height() - 1;

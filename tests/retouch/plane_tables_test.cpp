@@ -13,19 +13,15 @@ TEST(PlaneTablesTest, TheFourEditsFollowTheirArithmetic) {
         int value, in, out;
     };
     const Case cases[] = {
-        {"intensity", 100, 200, 255},  {"intensity", -100, 50, 0},
-        {"intensity", 20, 100, 120},   {"colour", 100, 128, 191},
-        {"colour", -100, 128, 64},     {"colour", 100, 0, 0},
-        {"colour", 100, 255, 255},     {"colour", -100, 255, 255},
-        {"colour", 50, 64, 87},        {"white", 0, 0, 255},
-        {"white", 0, 17, 255},         {"white", 200, 100, 127},
-        {"white", 200, 200, 255},      {"white", 200, 255, 255},
-        {"white", 1, 1, 255},          {"black", 255, 255, 0},
-        {"black", 255, 0, 0},          {"black", 10, 0, 0},
-        {"black", 10, 10, 0},          {"black", 10, 12, 1},
-        {"black", 10, 128, 122},       {"black", 10, 254, 253},
-        {"black", 10, 255, 254},       {"black", 170, 255, 255},
-        {"black", 170, 170, 0},        {"black", 254, 254, 0},
+        {"intensity", 100, 200, 255}, {"intensity", -100, 50, 0}, {"intensity", 20, 100, 120},
+        {"colour", 100, 128, 191},    {"colour", -100, 128, 64},  {"colour", 100, 0, 0},
+        {"colour", 100, 255, 255},    {"colour", -100, 255, 255}, {"colour", 50, 64, 87},
+        {"white", 0, 0, 255},         {"white", 0, 17, 255},      {"white", 200, 100, 127},
+        {"white", 200, 200, 255},     {"white", 200, 255, 255},   {"white", 1, 1, 255},
+        {"black", 255, 255, 0},       {"black", 255, 0, 0},       {"black", 10, 0, 0},
+        {"black", 10, 10, 0},         {"black", 10, 12, 1},       {"black", 10, 128, 122},
+        {"black", 10, 254, 253},      {"black", 10, 255, 254},    {"black", 170, 255, 255},
+        {"black", 170, 170, 0},       {"black", 254, 254, 0},
     };
     for (const Case& c : cases) {
         const std::string edit = c.edit;

@@ -20,9 +20,9 @@ TEST(PreviewGeometryTest, SizeTextsAndChoices) {
         {3, 5, 24, 3, "     0 x      1     0.00MB"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(sizeText(sizeForChoice(c.width, c.choice), sizeForChoice(c.height, c.choice),
-                           c.bits),
-                  c.text);
+        EXPECT_EQ(
+            sizeText(sizeForChoice(c.width, c.choice), sizeForChoice(c.height, c.choice), c.bits),
+            c.text);
     }
 }
 
@@ -33,8 +33,8 @@ TEST(PreviewGeometryTest, CropsNeedOneSideOfAHundredPicturePixels) {
         double width, height;  // picture pixels
         bool taken;
     };
-    const Case cases[] = {{150, 20, true}, {20, 150, true}, {90, 90, false}, {101, 1, true},
-                          {99.9, 99.9, false}};
+    const Case cases[] = {
+        {150, 20, true}, {20, 150, true}, {90, 90, false}, {101, 1, true}, {99.9, 99.9, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(cropLargeEnough({0, 0, c.width * s, c.height * s}, s), c.taken)
             << c.width << " x " << c.height;
@@ -58,7 +58,7 @@ TEST(PreviewGeometryTest, SamplesStayInsideThePictureAndSumIn64Bits) {
     EXPECT_FALSE(sampleArea(picture, {4, 0, 2, 2}).taken());
     EXPECT_FALSE(sampleArea(picture, {1, 1, 0.5, 3}).taken());
     const SampleColour quarter = sampleArea(picture, {2.7, 1.2, 9, 9});  // pixels (2..3, 1..2)
-    EXPECT_EQ(quarter.red, 0);  // 3 / 4, truncated
+    EXPECT_EQ(quarter.red, 0);                                           // 3 / 4, truncated
 
     // A Fine picture of 255 sums beyond 32 bits.
     Image fine = Image::create(4116, 3072, PixelFormat::BGR24);
@@ -94,12 +94,12 @@ TEST(BandTrackerTest, DrawnBandsAreNormalisedAndSmallOnesDisappear) {
     EXPECT_EQ(band.OnPress(100, 100, false, false), BandTracker::Press::Drawing);
     band.OnMove(40, 20);
     EXPECT_TRUE(band.OnRelease());
-    EXPECT_EQ(band.Band(), (ViewRect{40, 20, 60, 80}));
+    EXPECT_EQ(band.Band(), (PreviewRect{40, 20, 60, 80}));
     // Inside the band: it moves, held inside the picture.
     EXPECT_EQ(band.OnPress(50, 50, false, false), BandTracker::Press::Moving);
     band.OnMove(2000, 50);
     band.OnRelease();
-    EXPECT_EQ(band.Band(), (ViewRect{626, 20, 60, 80}));
+    EXPECT_EQ(band.Band(), (PreviewRect{626, 20, 60, 80}));
     // Under 5 x 5 it goes.
     band.OnPress(10, 10, false, false);
     band.OnMove(14, 40);
@@ -114,13 +114,13 @@ TEST(BandTrackerTest, DrawnBandsAreNormalisedAndSmallOnesDisappear) {
 TEST(BandTrackerTest, APendingCropLimitsPressesAndBands) {
     BandTracker band;
     band.SetPictureArea(686, 512);
-    band.SetCrop(ViewRect{100, 100, 200, 100});
+    band.SetCrop(PreviewRect{100, 100, 200, 100});
     EXPECT_EQ(band.OnPress(50, 150, false, false), BandTracker::Press::Ignored);
     EXPECT_EQ(band.OnPress(100, 150, false, false), BandTracker::Press::Ignored);  // on the edge
     EXPECT_EQ(band.OnPress(150, 150, false, false), BandTracker::Press::Drawing);
     band.OnMove(600, 10);
     EXPECT_TRUE(band.OnRelease());
-    EXPECT_EQ(band.Band(), (ViewRect{150, 100, 150, 50}));
+    EXPECT_EQ(band.Band(), (PreviewRect{150, 100, 150, 50}));
 }
 
 }  // namespace

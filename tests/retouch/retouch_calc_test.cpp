@@ -45,14 +45,38 @@ TEST(RetouchCalcTest, RightAngleTurnsMoveEveryPixelExactly) {
         std::function<std::pair<int, int>(int, int)> from;  // target (x, y) -> source (x, y)
     };
     const Case cases[] = {
-        {90, [h](int x, int y) { return std::pair{y, h - 1 - x}; }},
-        {-270, [h](int x, int y) { return std::pair{y, h - 1 - x}; }},
-        {-90, [w](int x, int y) { return std::pair{w - 1 - y, x}; }},
-        {270, [w](int x, int y) { return std::pair{w - 1 - y, x}; }},
-        {180, [w, h](int x, int y) { return std::pair{w - 1 - x, h - 1 - y}; }},
-        {-180, [w, h](int x, int y) { return std::pair{w - 1 - x, h - 1 - y}; }},
-        {360, [](int x, int y) { return std::pair{x, y}; }},
-        {0, [](int x, int y) { return std::pair{x, y}; }},
+        {90,
+         [h](int x, int y) {
+             return std::pair{y, h - 1 - x};
+         }},
+        {-270,
+         [h](int x, int y) {
+             return std::pair{y, h - 1 - x};
+         }},
+        {-90,
+         [w](int x, int y) {
+             return std::pair{w - 1 - y, x};
+         }},
+        {270,
+         [w](int x, int y) {
+             return std::pair{w - 1 - y, x};
+         }},
+        {180,
+         [w, h](int x, int y) {
+             return std::pair{w - 1 - x, h - 1 - y};
+         }},
+        {-180,
+         [w, h](int x, int y) {
+             return std::pair{w - 1 - x, h - 1 - y};
+         }},
+        {360,
+         [](int x, int y) {
+             return std::pair{x, y};
+         }},
+        {0,
+         [](int x, int y) {
+             return std::pair{x, y};
+         }},
     };
     for (const Case& c : cases) {
         Image picture = source.clone();

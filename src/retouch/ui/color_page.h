@@ -13,8 +13,16 @@ class ColorPage : public QWidget {
     Q_OBJECT
 
 public:
-    enum Message { kHue = 1, kSaturation, kIntensity, kCyanRed, kMagentaGreen, kYellowBlue,
-                   kReset, kApply };
+    enum Message {
+        kHue = 1,
+        kSaturation,
+        kIntensity,
+        kCyanRed,
+        kMagentaGreen,
+        kYellowBlue,
+        kReset,
+        kApply
+    };
 
     explicit ColorPage(QWidget* parent = nullptr);
 

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "document/kro_doc.h"
 #include "imaging/resample.h"
 #include "imaging/ui/ui_thread.h"
@@ -162,12 +164,10 @@ bool CKroRetouchDlg::question(Question q) const {
     switch (q) {
         case Question::ApplyUpdate:
             return QMessageBox::question(self, kTitle, tr("apply update?"),
-                                         QMessageBox::Ok | QMessageBox::Cancel) ==
-                   QMessageBox::Ok;
+                                         QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
         case Question::ListFull:
             return QMessageBox::question(self, kTitle, tr("failed to save. Continue?"),
-                                         QMessageBox::Ok | QMessageBox::Cancel) ==
-                   QMessageBox::Ok;
+                                         QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
         case Question::ReducePixels:
             return QMessageBox::question(self, kTitle, tr("reduce pixels\nOK?"),
                                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -567,7 +567,7 @@ void CKroRetouchDlg::crop() {
     if (!band_.Shown() || balanceMode_ >= 0) {
         return;
     }
-    const ViewRect area = band_.Band();
+    const PreviewRect area = band_.Band();
     band_.Forget();
     showBand();
     if (cropLargeEnough(area, scale_)) {
@@ -596,16 +596,19 @@ std::vector<CKroRetouchDlg::FullEdit> CKroRetouchDlg::cropCommit(bool askFirst) 
     if (askFirst && !question(Question::ApplyUpdate)) {
         return edits;
     }
-    const ViewRect c = *crop_;
-    if (!append(RetouchOp{kCrop,
-                          {times100(c.left), times100(c.top), times100(c.width),
-                           times100(c.height), 0, 0}})) {
+    const PreviewRect c = *crop_;
+    if (!append(RetouchOp{
+            kCrop,
+            {times100(c.left), times100(c.top), times100(c.width), times100(c.height), 0, 0}})) {
         return edits;
     }
     const double s = scale_;
     const CKroRetouchCalc calc = calc_;
+    // Preview lengths over the scale land a hair below whole pixels; they count as whole.
+    auto pixels = [s](double v) { return std::floor(v / s + 1e-6); };
     edits.push_back({[=](Image& p) {
-                         return calc.Crop(&p, c.left / s, c.top / s, c.width / s, c.height / s);
+                         return calc.Crop(&p, pixels(c.left), pixels(c.top), pixels(c.width),
+                                          pixels(c.height));
                      },
                      kCropDetail});
     crop_.reset();
@@ -735,8 +738,7 @@ void CKroRetouchDlg::showSizes() {
         h = picturePixels(crop_->height, scale_);
     }
     const int choice = size_->choice();
-    size_->setNewText(
-        text(sizeText(sizeForChoice(w, choice), sizeForChoice(h, choice), bits)));
+    size_->setNewText(text(sizeText(sizeForChoice(w, choice), sizeForChoice(h, choice), bits)));
 }
 
 // ---- OK and Cancel ---------------------------------------------------------------------------

@@ -69,7 +69,7 @@ public:
     int failureDetail() const { return failure_; }
     bool pending() const { return pending_; }
     bool busy() const { return busy_; }
-    std::optional<ViewRect> pendingCrop() const { return crop_; }
+    std::optional<PreviewRect> pendingCrop() const { return crop_; }
     double scale() const { return scale_; }
     int appliedSize() const { return appliedSize_; }
     SampleColour sample() const { return sample_; }
@@ -135,21 +135,21 @@ private:
     bool question(Question q) const;
 
     CKroDoc& doc_;
-    const CKroRetouchCalc calc_;
+    const CKroRetouchCalc calc_{};
     Image start_;
     Image committed_;
     Image base_;     // the committed picture at preview size
     Image working_;  // base_ with the trial settings
     double scale_ = 1.0;
-    ViewRect initialView_;
+    PreviewRect initialView_;
     bool pending_ = false;
     int currentPage_ = kEnhance;
     int appliedSize_ = 0;
-    std::optional<ViewRect> crop_;
+    std::optional<PreviewRect> crop_;
     BandTracker band_;
     int balanceMode_ = -1;  // 0 white, 1 black
     int sampling_ = 0;      // 0 idle, 1 choosing, 2 white taken, 3 black taken
-    ViewRect sampleArea_;
+    PreviewRect sampleArea_;
     double sampleX_ = 0;
     double sampleY_ = 0;
     bool sampleIsPoint_ = true;

@@ -21,12 +21,12 @@ void RetouchPreview::setPicture(const Image& picture) {
     update();
 }
 
-void RetouchPreview::setViewRect(const ViewRect& rect) {
+void RetouchPreview::setViewRect(const PreviewRect& rect) {
     view_ = rect;
     update();
 }
 
-void RetouchPreview::setBand(const ViewRect& band, bool shown) {
+void RetouchPreview::setBand(const PreviewRect& band, bool shown) {
     band_ = band;
     bandShown_ = shown;
     update();
@@ -49,8 +49,7 @@ void RetouchPreview::paintEvent(QPaintEvent*) {
 }
 
 void RetouchPreview::mousePressEvent(QMouseEvent* event) {
-    emit pressed(event->position().x(), event->position().y(),
-                 event->button() == Qt::RightButton);
+    emit pressed(event->position().x(), event->position().y(), event->button() == Qt::RightButton);
 }
 
 void RetouchPreview::mouseMoveEvent(QMouseEvent* event) {

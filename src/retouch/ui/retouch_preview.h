@@ -23,9 +23,9 @@ public:
     // The preview's zoom in percent (preview scale x 100).
     void setZoom(double percent) { zoom_ = percent; }
     double zoom() const { return zoom_; }
-    void setViewRect(const ViewRect& rect);
-    const ViewRect& viewRect() const { return view_; }
-    void setBand(const ViewRect& band, bool shown);
+    void setViewRect(const PreviewRect& rect);
+    const PreviewRect& viewRect() const { return view_; }
+    void setBand(const PreviewRect& band, bool shown);
 
 signals:
     void pressed(double x, double y, bool rightButton);
@@ -41,8 +41,8 @@ protected:
 private:
     QImage shown_;
     double zoom_ = 100.0;
-    ViewRect view_;
-    ViewRect band_;
+    PreviewRect view_;
+    PreviewRect band_;
     bool bandShown_ = false;
 };
 

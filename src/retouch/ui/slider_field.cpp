@@ -41,7 +41,8 @@ SliderField::SliderField(const QString& label, int minimum, int maximum, int ste
     // Keyboard and page steps have no release: they report at once.
     connect(slider_, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove) {
-            QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { emit changed(); }, Qt::QueuedConnection);
         }
     });
     connect(slider_, &QSlider::sliderReleased, this, [this] { emit changed(); });
@@ -71,9 +72,9 @@ void SliderField::setPosition(int position) {
 }
 
 void SliderField::onTextEdited(const QString& typed) {
-    const auto value = fieldValue(typed.toStdString(),
-                                  static_cast<double>(slider_->minimum()) / divisor_,
-                                  static_cast<double>(slider_->maximum()) / divisor_);
+    const auto value =
+        fieldValue(typed.toStdString(), static_cast<double>(slider_->minimum()) / divisor_,
+                   static_cast<double>(slider_->maximum()) / divisor_);
     if (!value) {
         return;
     }
