@@ -38,8 +38,16 @@ Image quarterTurn(const Image& picture, bool clockwise) {
                         picture.row(sy0) + static_cast<std::ptrdiff_t>(sx) * bpp;
                     // Picture rows go down in memory by one stride each.
                     const std::ptrdiff_t step = clockwise ? stride : -stride;
-                    for (int x = bx; x < xEnd; ++x, src += step, dst += bpp) {
-                        std::memcpy(dst, src, static_cast<std::size_t>(bpp));
+                    if (bpp == 3) {
+                        for (int x = bx; x < xEnd; ++x, src += step, dst += 3) {
+                            dst[0] = src[0];
+                            dst[1] = src[1];
+                            dst[2] = src[2];
+                        }
+                    } else {
+                        for (int x = bx; x < xEnd; ++x, src += step) {
+                            *dst++ = *src;
+                        }
                     }
                 }
             }

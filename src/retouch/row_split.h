@@ -6,10 +6,12 @@
 namespace lumo {
 
 // Runs rows(begin, end) over 0..height, the lower half on a second thread when the picture is
-// large enough to pay for starting one. Without a second thread the caller does it all.
+// large enough to pay for starting one (full-size pictures are; the preview is not, so a trial
+// never waits for a thread to start on a busy machine). Without a second thread the caller
+// does it all.
 template <class Rows>
 void splitRows(int height, long long pixels, Rows&& rows) {
-    constexpr long long kWorthASecondThread = 64 * 1024;
+    constexpr long long kWorthASecondThread = 1024 * 1024;
     if (height >= 2 && pixels >= kWorthASecondThread) {
         const int middle = height / 2;
         try {
