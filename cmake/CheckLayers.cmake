@@ -2,14 +2,15 @@
 # its own folder). A ui/ folder may include every core folder, its own ui/ folder and the ui/
 # folders of the folders below its own. library, annotation, merge and output share one level
 # of the design and keep this strict order among themselves: output saves thumbnails
-# (library) and pixel sizes (annotation), so it sits above them.
+# (library) and pixel sizes (annotation), so it sits above them. retouch edits the picture the
+# output shows and saves; app runs it.
 #
 # In a configure run: include() this file and call lumo_check_layers(<src folder>).
 # Standalone:         cmake -DROOT=<src folder> -P cmake/CheckLayers.cmake
 # Either way a wrong include stops with a message naming the file and the include.
 
 set(LUMO_LAYERS base senslink camera imaging document flow process library annotation merge
-                output app)
+                output retouch app)
 
 function(_lumo_layer_rank folder out)
     list(FIND LUMO_LAYERS "${folder}" _rank)

@@ -39,6 +39,7 @@
 #include "output/ui/display_pane.h"
 #include "output/ui/file_dialog.h"
 #include "process/ui/shading_now_dialog.h"
+#include "retouch/ui/retouch_dialog_editor.h"
 
 namespace lumo {
 
@@ -225,7 +226,7 @@ void CMainFrame::CreateComponents() {
     m_focus.AttachProcessDocument(&m_processLink);
     m_focus.SetCameraInput(&m_camera);
     const std::vector<CKroComponent*> components{
-        &m_camera,  &m_fileInput, &m_fileOutput,       &m_retouchStandIn,
+        &m_camera,  &m_fileInput, &m_fileOutput,       &m_retouch,
         &m_resize,  &m_profile,   &m_noiseCut,         &m_rgb,
         &m_shading, &m_focus,     m_mainDisplay.get(), m_subDisplay.get()};
     for (CKroComponent* component : components) {
@@ -250,7 +251,9 @@ void CMainFrame::CreateComponents() {
 
     bool ok = m_flow.SetInput(cid::kCameraInput, &m_camera) == 1;
     ok = m_flow.SetInput(cid::kFileInput, &m_fileInput) == 1 && ok;
-    ok = m_flow.SetProcess(cid::kRetouch, &m_retouchStandIn) == 1 && ok;
+    m_retouchEditor = std::make_unique<RetouchDialogEditor>(m_doc, this);
+    m_retouch.SetEditor(m_retouchEditor.get());
+    ok = m_flow.SetProcess(cid::kRetouch, &m_retouch) == 1 && ok;
     ok = m_flow.SetProcess(cid::kResize, &m_resize) == 1 && ok;
     ok = m_flow.SetProcess(cid::kProfile, &m_profile) == 1 && ok;
     ok = m_flow.SetProcess(cid::kNoiseCut, &m_noiseCut) == 1 && ok;
@@ -321,7 +324,8 @@ void CMainFrame::CreateMenus() {
     AddCommand(file, CommandId::Exit, tr("E&xit"), [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    AddCommand(edit, CommandId::Retouch, tr("&Retouch"), {}, false);
+    AddCommand(
+        edit, CommandId::Retouch, tr("&Retouch"), [this] { Retouch(); }, false);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     auto stillDisplay = [this]() -> CKroDisplayOutput& {
@@ -527,7 +531,7 @@ void CMainFrame::AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receive
 
 void CMainFrame::UpdateSaveCommands() {
     const bool picture = m_fileCommands != nullptr && m_fileCommands->CanSave();
-    for (CommandId command : {CommandId::Save, CommandId::SaveAs}) {
+    for (CommandId command : {CommandId::Save, CommandId::SaveAs, CommandId::Retouch}) {
         if (QAction* action = Action(command)) {
             action->setEnabled(picture);
         }

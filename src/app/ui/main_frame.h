@@ -34,6 +34,7 @@
 #include "process/resize_process.h"
 #include "process/rgb_process.h"
 #include "process/shading_process.h"
+#include "retouch/retouch_process.h"
 
 class QAction;
 class QLabel;
@@ -51,6 +52,7 @@ class CKroSaveNowDialog;
 class CKroShadingNowDialog;
 class CKroThumbnailView;
 class DisplayPane;
+class RetouchDialogEditor;
 
 // How the frame is put together; the defaults are those of the program.
 struct FrameOptions {
@@ -100,6 +102,9 @@ public:
     // The save operation (Save, Save As and the merge dialog): 1 when it started, 0 when another
     // operation runs. Its errors are reported when it ends.
     int Save();
+    // Edit > Retouch: the retouch route as an operation while the retouch dialog is open.
+    void Retouch();
+    RetouchDialogEditor& RetouchEditor() { return *m_retouchEditor; }
     void RefreshAll();
     // Sets the picture state; state 0 also clears the picture on the still display.
     void SetImageState(int state);
@@ -225,7 +230,8 @@ private:
     CKroCCDInput m_camera;
     CKroFileInput m_fileInput;
     CKroFileOutput m_fileOutput;
-    StandInProcess m_retouchStandIn;
+    CKroRetouchProcess m_retouch;
+    std::unique_ptr<RetouchDialogEditor> m_retouchEditor;
     CKroResizeProcess m_resize;
     CKroProfileProcess m_profile;
     CKroNoiseCutProcess m_noiseCut;

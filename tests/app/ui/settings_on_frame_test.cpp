@@ -109,9 +109,20 @@ TEST_F(SettingsOnFrameTest, WhiteBalanceFromTheSheetTakesTheLampCastOut) {
     CKroPropertySheet& sheet = startWithSheet("FileFormat=3\nAutoSave=1\n");
     sheet.photoPage()->quickButton()->click();
     auto spread = [&](const std::string& name) {
+        // Channel means over a patch in the middle: single pixels carry the sensor's noise.
         const Image shot = loadImageFile((dir_ / "img" / name).string()).image;
-        const std::uint8_t* p = shot.row(shot.height() / 2) + 3 * (shot.width() / 2);
-        return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+        double sums[3] = {0, 0, 0};
+        int count = 0;
+        for (int y = shot.height() / 2 - 20; y < shot.height() / 2 + 20; ++y) {
+            for (int x = shot.width() / 2 - 20; x < shot.width() / 2 + 20; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    sums[c] += shot.row(y)[3 * x + c];
+                }
+                ++count;
+            }
+        }
+        const double b = sums[0] / count, g = sums[1] / count, r = sums[2] / count;
+        return std::max({b, g, r}) - std::min({b, g, r});
     };
     ASSERT_EQ(capture(*frame_, false), 1);
     EXPECT_GT(spread("Img_001.bmp"), 10);  // the warm lamp shows

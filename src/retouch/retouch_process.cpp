@@ -1,0 +1,64 @@
+#include "retouch/retouch_process.h"
+
+#include "document/kro_doc.h"
+#include "flow/buffer_control.h"
+
+namespace lumo {
+
+namespace {
+
+ImageState afterRetouch(ImageState state) {
+    switch (state) {
+        case ImageState::Captured:
+        case ImageState::CapturedSaved:
+            return ImageState::Captured;
+        case ImageState::Loaded:
+        case ImageState::LoadedSaved:
+            return ImageState::Loaded;
+        default:
+            return state;
+    }
+}
+
+}  // namespace
+
+int CKroRetouchProcess::Execute(short source, short destination) {
+    (void)source;
+    CKroDoc* doc = GetDocument();
+    CKroBufferControl* buffers = GetBufferControl();
+    if (doc == nullptr || buffers == nullptr || doc->GetImageState() == ImageState::None) {
+        return 0;
+    }
+    const Image start = buffers->GetCurrentStill();
+    if (start.isNull()) {
+        return 0;
+    }
+    auto session = std::make_shared<RetouchSession>(start);
+    RetouchOutcome outcome;
+    if (m_editor != nullptr && m_editor->Open(session)) {
+        outcome = session->Serve();
+    } else {
+        outcome.errorDetail = 1;
+    }
+    if (outcome.failureNumber >= 1 && outcome.failureNumber <= 5) {
+        doc->SetPendingError(kErrorCode + outcome.failureNumber, 1);
+    } else if (outcome.errorDetail != 0) {
+        doc->SetPendingError(kErrorCode, outcome.errorDetail);
+    }
+    // A failure ends like Cancel: the picture goes back to where the run started.
+    const bool accepted = outcome.accepted && outcome.errorDetail == 0 &&
+                          outcome.failureNumber == 0 && !outcome.picture.isNull();
+    const Image result = accepted ? outcome.picture : start;
+    if (accepted) {
+        doc->Picture().MarkRetouched(true);
+        doc->SetImageSize(result.width(), result.height());
+        doc->SetImageState(static_cast<int>(afterRetouch(doc->GetImageState())));
+    } else {
+        doc->SetImageState(static_cast<int>(doc->GetImageState()));
+    }
+    buffers->StoreBuffer(destination, result);
+    buffers->SetCurrentStill(result);
+    return 1;
+}
+
+}  // namespace lumo

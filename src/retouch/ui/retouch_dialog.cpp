@@ -1,0 +1,787 @@
+#include "retouch/ui/retouch_dialog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "document/kro_doc.h"
+#include "imaging/resample.h"
+#include "imaging/ui/ui_thread.h"
+#include "retouch/ui/balance_page.h"
+#include "retouch/ui/color_page.h"
+#include "retouch/ui/enhance_page.h"
+#include "retouch/ui/retouch_preview.h"
+#include "retouch/ui/size_page.h"
+
+namespace lumo {
+
+namespace {
+
+// Operation-list kinds.
+enum Kind {
+    kEnhanceApplied = 1,
+    kColorApplied,
+    kSizeChange,
+    kWhiteApplied,
+    kBlackApplied,
+    kRotate90CW,
+    kRotate90CCW,
+    kRotate180,
+    kFlipHorizontal,
+    kFlipVertical,
+    kGrayscale,
+    kNegative,
+    kCrop,
+};
+
+// The crop has no failure detail of its own; it reports as an imaging failure.
+constexpr int kCropDetail = 2;
+
+const QString kTitle = QStringLiteral("Retouch Image");
+
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+int times100(double v) {
+    return static_cast<int>(v * 100.0);
+}
+
+}  // namespace
+
+CKroRetouchDlg::CKroRetouchDlg(CKroDoc& document, Image start, QWidget* parent)
+    : QDialog(parent), doc_(document), start_(std::move(start)) {
+    setWindowTitle(kTitle);
+    setModal(true);
+    // The committed picture is a copy: the edits never reach the buffer the run started from.
+    committed_ = start_.clone();
+
+    auto* outer = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    outer->setMenuBar(bar);
+    auto* body = new QHBoxLayout;
+    outer->addLayout(body);
+    preview_ = new RetouchPreview(this);
+    body->addWidget(preview_, 0, Qt::AlignTop);
+    auto* side = new QVBoxLayout;
+    body->addLayout(side);
+    tabs_ = new QTabWidget(this);
+    enhance_ = new EnhancePage(tabs_);
+    color_ = new ColorPage(tabs_);
+    size_ = new SizePage(tabs_);
+    balance_ = new BalancePage(tabs_);
+    tabs_->addTab(enhance_, tr("Enhance"));
+    tabs_->addTab(color_, tr("Color"));
+    tabs_->addTab(size_, tr("Size"));
+    tabs_->addTab(balance_, tr("W.Balance"));
+    side->addWidget(tabs_);
+    side->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    reload_ = new QPushButton(tr("Reload"), this);
+    ok_ = new QPushButton(tr("OK"), this);
+    cancel_ = new QPushButton(tr("Cancel"), this);
+    ok_->setDefault(true);
+    buttons->addWidget(reload_);
+    buttons->addStretch(1);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    side->addLayout(buttons);
+    buildMenus(bar);
+
+    connect(enhance_, &EnhancePage::message, this, &CKroRetouchDlg::onEnhance);
+    connect(color_, &ColorPage::message, this, &CKroRetouchDlg::onColor);
+    connect(size_, &SizePage::message, this, &CKroRetouchDlg::onSize);
+    connect(balance_, &BalancePage::message, this, &CKroRetouchDlg::onBalance);
+    connect(tabs_, &QTabWidget::currentChanged, this, &CKroRetouchDlg::onPageChanged);
+    connect(preview_, &RetouchPreview::pressed, this, &CKroRetouchDlg::onPress);
+    connect(preview_, &RetouchPreview::moved, this, &CKroRetouchDlg::onMove);
+    connect(preview_, &RetouchPreview::released, this, &CKroRetouchDlg::onRelease);
+    connect(reload_, &QPushButton::clicked, this, &CKroRetouchDlg::reload);
+    connect(ok_, &QPushButton::clicked, this, &CKroRetouchDlg::accept);
+    connect(cancel_, &QPushButton::clicked, this, &CKroRetouchDlg::reject);
+
+    // The preview of the starting picture is made here, on the UI thread: it is one
+    // area-average pass.
+    fullDone(committed_, Image{}, 0);
+    size_->setChoice(0);
+    showSizes();
+}
+
+CKroRetouchDlg::~CKroRetouchDlg() = default;
+
+void CKroRetouchDlg::buildMenus(QWidget* barWidget) {
+    auto* bar = static_cast<QMenuBar*>(barWidget);
+    QMenu* image = bar->addMenu(tr("&Image"));
+    auto add = [this](QMenu* menu, const QString& name, const QString& label,
+                      std::function<void()> run) {
+        QAction* action = menu->addAction(label);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        return action;
+    };
+    add(image, QStringLiteral("rotate90cw"), tr("Rotate 90CW"),
+        [this] { turnOrFlip(kRotate90CW, 14, 15); });
+    add(image, QStringLiteral("rotate90ccw"), tr("Rotate 90CCW"),
+        [this] { turnOrFlip(kRotate90CCW, 16, 17); });
+    add(image, QStringLiteral("rotate180"), tr("Rotate 180"),
+        [this] { turnOrFlip(kRotate180, 18, 19); });
+    add(image, QStringLiteral("flipHorizontal"), tr("Flip Horizontal"),
+        [this] { turnOrFlip(kFlipHorizontal, 20, 21); });
+    add(image, QStringLiteral("flipVertical"), tr("Flip Vertical"),
+        [this] { turnOrFlip(kFlipVertical, 22, 23); });
+    image->addSeparator();
+    add(image, QStringLiteral("grayscale"), tr("Grayscale"), [this] { greyScale(); });
+    add(image, QStringLiteral("negative"), tr("Negative"), [this] { negative(); });
+    image->addSeparator();
+    merge_ = add(image, QStringLiteral("fileMerge"), tr("File Merge"), [this] { fileMerge(); });
+    merge_->setEnabled(false);
+    QMenu* edit = bar->addMenu(tr("&Edit"));
+    add(edit, QStringLiteral("crop"), tr("Crop"), [this] { crop(); });
+    add(edit, QStringLiteral("undo"), tr("Undo"), [this] { undo(); });
+}
+
+QAction* CKroRetouchDlg::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+void CKroRetouchDlg::setOpenMerge(std::function<void()> open) {
+    openMerge_ = std::move(open);
+    merge_->setEnabled(static_cast<bool>(openMerge_));
+}
+
+bool CKroRetouchDlg::question(Question q) const {
+    if (ask_) {
+        return ask_(q);
+    }
+    QWidget* self = const_cast<CKroRetouchDlg*>(this);
+    switch (q) {
+        case Question::ApplyUpdate:
+            return QMessageBox::question(self, kTitle, tr("apply update?"),
+                                         QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        case Question::ListFull:
+            return QMessageBox::question(self, kTitle, tr("failed to save. Continue?"),
+                                         QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        case Question::ReducePixels:
+            return QMessageBox::question(self, kTitle, tr("reduce pixels\nOK?"),
+                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        case Question::SaveForMerge:
+            return QMessageBox::question(
+                       self, kTitle,
+                       tr("Current image has not been saved to a file. Would you like to save it "
+                          "to a file so that it can be used in File Merge?"),
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+    return false;
+}
+
+bool CKroRetouchDlg::append(const RetouchOp& op) {
+    if (doc_.AppendRetouch(op) >= 0) {
+        return true;
+    }
+    return question(Question::ListFull);
+}
+
+// ---- Trials ----------------------------------------------------------------------------------
+
+void CKroRetouchDlg::restoreWorking() {
+    working_ = base_;
+    preview_->setPicture(working_);
+    preview_->setViewRect(crop_ ? *crop_ : initialView_);
+}
+
+void CKroRetouchDlg::trial(int page) {
+    pending_ = true;
+    Image w = base_.clone();
+    int failed = 0;
+    if (page == kEnhance) {
+        // Brightness, contrast and gamma are display settings of the preview, then sharpness.
+        if (calc_.Brightness(&w, enhance_->brightness()) != 0 ||
+            calc_.Contrast(&w, enhance_->contrast()) != 0 ||
+            calc_.Gamma(&w, enhance_->gammaTimes100()) != 0 ||
+            calc_.Sharpness(&w, enhance_->sharpness()) != 0) {
+            failed = 2;
+        }
+    } else if (page == kColor) {
+        if (calc_.Hue(&w, color_->hue()) != 0) {
+            failed = 7;
+        } else if (calc_.Saturation(&w, color_->saturation() * 10) != 0) {
+            failed = 8;
+        } else if (calc_.Intensity(&w, color_->intensity()) != 0) {
+            failed = 9;
+        } else if (calc_.ColorBalance(&w, color_->cyanRed(), color_->magentaGreen(),
+                                      color_->yellowBlue()) != 0) {
+            failed = 10;
+        }
+    } else if (page == kBalance && sample_.taken()) {
+        const bool white = balanceMode_ != 1;
+        const std::int16_t status =
+            white ? calc_.WhiteBalance(&w, sample_.red, sample_.green, sample_.blue)
+                  : calc_.BlackBalance(&w, sample_.red, sample_.green, sample_.blue);
+        if (status != 0) {
+            failed = white ? 12 : 13;
+        }
+    }
+    if (failed != 0) {
+        fail(failed);
+        return;
+    }
+    working_ = w;
+    preview_->setPicture(working_);
+    preview_->setViewRect(crop_ ? *crop_ : initialView_);
+}
+
+// ---- Pages -----------------------------------------------------------------------------------
+
+void CKroRetouchDlg::onEnhance(int what) {
+    if (what == EnhancePage::kReset) {
+        resetPage(kEnhance);
+    } else if (what == EnhancePage::kApply) {
+        applyPage(kEnhance);
+    } else {
+        trial(kEnhance);
+    }
+}
+
+void CKroRetouchDlg::onColor(int what) {
+    if (what == ColorPage::kReset) {
+        resetPage(kColor);
+    } else if (what == ColorPage::kApply) {
+        applyPage(kColor);
+    } else {
+        trial(kColor);
+    }
+}
+
+void CKroRetouchDlg::onSize(int what) {
+    if (what == SizePage::kReset) {
+        resetPage(kSize);
+    } else if (what == SizePage::kApply) {
+        applyPage(kSize);
+    } else {
+        pending_ = true;
+        showSizes();
+    }
+}
+
+void CKroRetouchDlg::onBalance(int what) {
+    switch (what) {
+        case BalancePage::kWhite:
+        case BalancePage::kBlack:
+            balanceMode_ = what == BalancePage::kWhite ? 0 : 1;
+            sampling_ = 1;
+            band_.Hide();
+            showBand();
+            updateCursor();
+            break;
+        case BalancePage::kStart:
+            takeSample();
+            break;
+        case BalancePage::kReset:
+            resetPage(kBalance);
+            break;
+        case BalancePage::kApply:
+            applyPage(kBalance);
+            break;
+        default:
+            break;
+    }
+}
+
+std::vector<CKroRetouchDlg::FullEdit> CKroRetouchDlg::applyEdits(int page) {
+    std::vector<FullEdit> edits;
+    const CKroRetouchCalc calc = calc_;
+    if (page == kEnhance) {
+        const int sharpness = enhance_->sharpness();
+        const int brightness = enhance_->brightness();
+        const int contrast = enhance_->contrast();
+        const int gamma = enhance_->gammaTimes100();
+        if (!append(RetouchOp{kEnhanceApplied, {sharpness, brightness, contrast, gamma, 0, 0}})) {
+            return edits;
+        }
+        edits.push_back({[=](Image& p) { return calc.Sharpness(&p, sharpness); }, 3});
+        edits.push_back({[=](Image& p) { return calc.Brightness(&p, brightness); }, 4});
+        edits.push_back({[=](Image& p) { return calc.Contrast(&p, contrast); }, 5});
+        edits.push_back({[=](Image& p) { return calc.Gamma(&p, gamma); }, 6});
+    } else if (page == kColor) {
+        const int hue = color_->hue();
+        const int saturation = color_->saturation() * 10;
+        const int intensity = color_->intensity();
+        const int cr = color_->cyanRed();
+        const int mg = color_->magentaGreen();
+        const int yb = color_->yellowBlue();
+        if (!append(RetouchOp{kColorApplied, {hue, saturation, intensity, cr, mg, yb}})) {
+            return edits;
+        }
+        edits.push_back({[=](Image& p) { return calc.Hue(&p, hue); }, 7});
+        edits.push_back({[=](Image& p) { return calc.Saturation(&p, saturation); }, 8});
+        edits.push_back({[=](Image& p) { return calc.Intensity(&p, intensity); }, 9});
+        edits.push_back({[=](Image& p) { return calc.ColorBalance(&p, cr, mg, yb); }, 10});
+    } else if (page == kBalance && sample_.taken() && balanceMode_ >= 0) {
+        const SampleColour s = sample_;
+        const bool white = balanceMode_ == 0;
+        if (!append(RetouchOp{white ? kWhiteApplied : kBlackApplied,
+                              {s.red, s.green, s.blue, 0, 0, 0}})) {
+            return edits;
+        }
+        if (white) {
+            edits.push_back(
+                {[=](Image& p) { return calc.WhiteBalance(&p, s.red, s.green, s.blue); }, 12});
+        } else {
+            edits.push_back(
+                {[=](Image& p) { return calc.BlackBalance(&p, s.red, s.green, s.blue); }, 13});
+        }
+    } else if (page == kSize) {
+        appliedSize_ = size_->choice();
+    }
+    return edits;
+}
+
+void CKroRetouchDlg::applyPage(int page) {
+    std::vector<FullEdit> edits = applyEdits(page);
+    pending_ = false;
+    if (page != kSize) {
+        resetPage(page);
+    }
+    runFull(std::move(edits), [] {});
+}
+
+void CKroRetouchDlg::resetPage(int page) {
+    switch (page) {
+        case kEnhance:
+            enhance_->reset();
+            break;
+        case kColor:
+            color_->reset();
+            break;
+        case kSize:
+            appliedSize_ = 0;
+            size_->setChoice(0);
+            break;
+        case kBalance:
+            balance_->reset();
+            sample_ = {};
+            balanceMode_ = -1;
+            sampling_ = 0;
+            band_.Hide();
+            showBand();
+            updateCursor();
+            break;
+        default:
+            break;
+    }
+    pending_ = false;
+    restoreWorking();
+    showSizes();
+}
+
+void CKroRetouchDlg::onPageChanged(int index) {
+    const int left = currentPage_;
+    currentPage_ = index;
+    if (pending_) {
+        if (question(Question::ApplyUpdate)) {
+            applyPage(left);
+        } else {
+            resetPage(left);
+        }
+    }
+    if (index == kBalance) {
+        sample_ = {};
+        balanceMode_ = -1;
+        sampling_ = 0;
+        updateCursor();
+    }
+}
+
+// ---- Full-size edits -------------------------------------------------------------------------
+
+void CKroRetouchDlg::runFull(std::vector<FullEdit> edits, std::function<void()> after) {
+    if (edits.empty()) {
+        if (after) {
+            after();
+        }
+        return;
+    }
+    busy_ = true;
+    setEnabled(false);
+    after_ = std::move(after);
+    QPointer<CKroRetouchDlg> self(this);
+    auto job = [self, picture = committed_, edits = std::move(edits)]() mutable {
+        int failed = 0;
+        for (const FullEdit& e : edits) {
+            if (e.edit(picture) != 0) {
+                failed = e.detail;
+                break;
+            }
+        }
+        Image base;
+        if (failed == 0) {
+            const double s = previewScale(picture.width(), picture.height());
+            base = resizeImage(picture, previewSide(picture.width(), s),
+                               previewSide(picture.height(), s));
+        }
+        // The dialog may be gone by now (the run was cancelled); the pointer is read on the UI
+        // thread only.
+        runOnUi(qApp, [self, picture, base, failed] {
+            if (self) {
+                self->fullDone(picture, base, failed);
+            }
+        });
+    };
+    if (!runAside_ || !runAside_(job)) {
+        job();
+    }
+}
+
+void CKroRetouchDlg::fullDone(Image picture, Image base, int failedDetail) {
+    if (closed_) {
+        return;  // cancelled while the edit ran: its result is not wanted
+    }
+    const bool wasBusy = busy_;
+    busy_ = false;
+    setEnabled(true);
+    if (failedDetail != 0) {
+        fail(failedDetail);
+        return;
+    }
+    committed_ = std::move(picture);
+    scale_ = previewScale(committed_.width(), committed_.height());
+    const int w = previewSide(committed_.width(), scale_);
+    const int h = previewSide(committed_.height(), scale_);
+    base_ = base.isNull() ? resizeImage(committed_, w, h) : std::move(base);
+    if (base_.isNull()) {
+        fail(kCropDetail);
+        return;
+    }
+    initialView_ = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+    preview_->setZoom(scale_ * 100.0);
+    band_.SetPictureArea(w, h);
+    restoreWorking();
+    if (pending_) {
+        trial(currentPage_);
+    }
+    if (wasBusy && after_) {
+        std::function<void()> after = std::move(after_);
+        after_ = nullptr;
+        after();
+    }
+}
+
+void CKroRetouchDlg::fail(int detail) {
+    // A failure ends like Cancel: the run gives back the picture it started with.
+    failure_ = detail;
+    closed_ = true;
+    committed_ = start_;
+    doc_.ClearRetouch();
+    QDialog::reject();
+}
+
+// ---- Image and Edit menus --------------------------------------------------------------------
+
+void CKroRetouchDlg::turnOrFlip(int kind, int workingDetail, int committedDetail) {
+    (void)workingDetail;  // the working picture follows the committed one at preview size
+    std::vector<FullEdit> edits;
+    if (crop_) {
+        edits = cropCommit(true);
+    }
+    restoreWorking();
+    if (!append(RetouchOp{kind, {}})) {
+        runFull(std::move(edits), [this] { undo(); });
+        return;
+    }
+    const CKroRetouchCalc calc = calc_;
+    std::function<std::int16_t(Image&)> edit;
+    switch (kind) {
+        case kRotate90CW:
+            edit = [calc](Image& p) { return calc.Rotate(&p, 90); };
+            break;
+        case kRotate90CCW:
+            edit = [calc](Image& p) { return calc.Rotate(&p, -90); };
+            break;
+        case kRotate180:
+            edit = [calc](Image& p) { return calc.Rotate(&p, 180); };
+            break;
+        case kFlipHorizontal:
+            edit = [calc](Image& p) { return calc.FlipHorizontal(&p); };
+            break;
+        default:
+            edit = [calc](Image& p) { return calc.FlipVertical(&p); };
+            break;
+    }
+    edits.push_back({std::move(edit), committedDetail});
+    runFull(std::move(edits), [this] { undo(); });
+}
+
+void CKroRetouchDlg::greyScale() {
+    // Asked first, so a declined conversion leaves no entry.
+    if (!question(Question::ReducePixels)) {
+        return;
+    }
+    if (!append(RetouchOp{kGrayscale, {}})) {
+        return;
+    }
+    const CKroRetouchCalc calc = calc_;
+    runFull({{[calc](Image& p) { return calc.GrayScale(&p, 8); }, 25}}, [] {});
+}
+
+void CKroRetouchDlg::negative() {
+    if (!append(RetouchOp{kNegative, {}})) {
+        return;
+    }
+    const CKroRetouchCalc calc = calc_;
+    runFull({{[calc](Image& p) { return calc.Negative(&p); }, 27}}, [] {});
+}
+
+void CKroRetouchDlg::fileMerge() {
+    if (!openMerge_) {
+        return;
+    }
+    if (pending_) {
+        if (question(Question::ApplyUpdate)) {
+            applyPage(currentPage_);
+        } else {
+            resetPage(currentPage_);
+        }
+    }
+    if (doc_.GetLoadPath().empty()) {
+        if (doc_.m_AutoSave == 1) {
+            doc_.SetLoadPath(doc_.GetSavePath());
+        } else if (question(Question::SaveForMerge) && saveAs_ && saveAs_()) {
+            doc_.SetLoadPath(doc_.GetSavePath());
+        }
+    }
+    const QSize before = size();
+    hide();
+    openMerge_();
+    resize(before);
+    show();
+}
+
+void CKroRetouchDlg::crop() {
+    if (!band_.Shown() || balanceMode_ >= 0) {
+        return;
+    }
+    const PreviewRect area = band_.Band();
+    band_.Forget();
+    showBand();
+    if (cropLargeEnough(area, scale_)) {
+        crop_ = area;
+        band_.SetCrop(crop_);
+        preview_->setViewRect(area);
+    } else {
+        crop_.reset();
+        band_.SetCrop(std::nullopt);
+        preview_->setViewRect(initialView_);
+        if (tell_) {
+            tell_(tr("crop area too small"));
+        } else {
+            QMessageBox::information(this, QString(), tr("crop area too small"));
+        }
+    }
+    showSizes();
+}
+
+std::vector<CKroRetouchDlg::FullEdit> CKroRetouchDlg::cropCommit(bool askFirst) {
+    std::vector<FullEdit> edits;
+    if (!crop_) {
+        return edits;
+    }
+    // The question comes before the entry, so a declined crop leaves none.
+    if (askFirst && !question(Question::ApplyUpdate)) {
+        return edits;
+    }
+    const PreviewRect c = *crop_;
+    if (!append(RetouchOp{
+            kCrop,
+            {times100(c.left), times100(c.top), times100(c.width), times100(c.height), 0, 0}})) {
+        return edits;
+    }
+    const double s = scale_;
+    const CKroRetouchCalc calc = calc_;
+    // Preview lengths over the scale land a hair below whole pixels; they count as whole.
+    auto pixels = [s](double v) { return std::floor(v / s + 1e-6); };
+    edits.push_back({[=](Image& p) {
+                         return calc.Crop(&p, pixels(c.left), pixels(c.top), pixels(c.width),
+                                          pixels(c.height));
+                     },
+                     kCropDetail});
+    crop_.reset();
+    band_.SetCrop(std::nullopt);
+    return edits;
+}
+
+void CKroRetouchDlg::undo() {
+    crop_.reset();
+    band_.SetCrop(std::nullopt);
+    band_.Forget();
+    showBand();
+    preview_->setViewRect(initialView_);
+    showSizes();
+}
+
+void CKroRetouchDlg::reload() {
+    doc_.ClearRetouch();
+    enhance_->reset();
+    color_->reset();
+    size_->setChoice(0);
+    appliedSize_ = 0;
+    balance_->reset();
+    sample_ = {};
+    balanceMode_ = -1;
+    sampling_ = 0;
+    pending_ = false;
+    crop_.reset();
+    band_.SetCrop(std::nullopt);
+    fullDone(start_.clone(), Image{}, 0);
+    undo();
+    updateCursor();
+}
+
+// ---- Band and sampling -----------------------------------------------------------------------
+
+void CKroRetouchDlg::onPress(double x, double y, bool rightButton) {
+    const bool takePoint = currentPage_ == kBalance && balanceMode_ >= 0 && sampling_ == 1 &&
+                           balance_->pointSelected();
+    switch (band_.OnPress(x, y, rightButton, takePoint)) {
+        case BandTracker::Press::Cleared:
+            balanceMode_ = -1;
+            sampling_ = 0;
+            break;
+        case BandTracker::Press::Point:
+            sampleX_ = x;
+            sampleY_ = y;
+            sampleIsPoint_ = true;
+            sampling_ = balanceMode_ == 0 ? 2 : 3;
+            balance_->setStartEnabled(true);
+            break;
+        default:
+            break;
+    }
+    showBand();
+    updateCursor();
+}
+
+void CKroRetouchDlg::onMove(double x, double y) {
+    band_.OnMove(x, y);
+    if (band_.State() == BandState::Moving || band_.State() == BandState::Drawing) {
+        showBand();
+    }
+}
+
+void CKroRetouchDlg::onRelease() {
+    const bool drawn = band_.OnRelease();
+    if (drawn && currentPage_ == kBalance && balanceMode_ >= 0 && sampling_ == 1 &&
+        !balance_->pointSelected()) {
+        sampleArea_ = band_.Band();
+        sampleIsPoint_ = false;
+        sampling_ = balanceMode_ == 0 ? 2 : 3;
+        balance_->setStartEnabled(true);
+    }
+    showBand();
+    updateCursor();
+}
+
+void CKroRetouchDlg::takeSample() {
+    band_.Hide();
+    showBand();
+    if (sampling_ == 1) {
+        sampling_ = 0;
+    }
+    balance_->setStartEnabled(false);
+    // Preview coordinates to picture pixels; the committed picture is what the working one
+    // shows before the trial.
+    const double f = 100.0 / preview_->zoom();
+    if (sampleIsPoint_) {
+        sample_ = samplePoint(committed_, f * sampleX_, f * sampleY_);
+    } else {
+        sample_ = sampleArea(committed_, {sampleArea_.left * f, sampleArea_.top * f,
+                                          sampleArea_.width * f, sampleArea_.height * f});
+    }
+    updateCursor();
+    if (sample_.taken()) {
+        trial(kBalance);
+    }
+}
+
+void CKroRetouchDlg::showBand() {
+    preview_->setBand(band_.Band(), band_.Shown());
+}
+
+void CKroRetouchDlg::updateCursor() {
+    switch (sampling_) {
+        case 1:
+            preview_->setCursor(Qt::CrossCursor);
+            break;
+        case 2:
+        case 3:
+            preview_->setCursor(Qt::PointingHandCursor);
+            break;
+        default:
+            preview_->unsetCursor();
+            break;
+    }
+}
+
+void CKroRetouchDlg::showSizes() {
+    const int bits = committed_.bitsPerPixel();
+    size_->setCurrentText(text(sizeText(committed_.width(), committed_.height(), bits)));
+    int w = committed_.width();
+    int h = committed_.height();
+    if (crop_) {
+        w = picturePixels(crop_->width, scale_);
+        h = picturePixels(crop_->height, scale_);
+    }
+    const int choice = size_->choice();
+    size_->setNewText(text(sizeText(sizeForChoice(w, choice), sizeForChoice(h, choice), bits)));
+}
+
+// ---- OK and Cancel ---------------------------------------------------------------------------
+
+void CKroRetouchDlg::accept() {
+    if (busy_) {
+        return;
+    }
+    std::vector<FullEdit> edits;
+    bool asked = false;
+    bool answer = false;
+    if (pending_) {
+        asked = true;
+        answer = question(Question::ApplyUpdate);
+        if (answer) {
+            edits = applyEdits(currentPage_);
+        } else {
+            resetPage(currentPage_);
+        }
+        pending_ = false;
+    }
+    if (crop_ && (!asked || answer)) {
+        std::vector<FullEdit> cut = cropCommit(!asked);
+        edits.insert(edits.end(), cut.begin(), cut.end());
+    }
+    if (appliedSize_ >= 1 && appliedSize_ <= 3) {
+        const double factor = factorForChoice(appliedSize_);
+        if (append(RetouchOp{kSizeChange, {times100(factor), 0, 0, 0, 0, 0}})) {
+            const CKroRetouchCalc calc = calc_;
+            edits.push_back({[calc, factor](Image& p) { return calc.Resize(&p, factor); }, 11});
+        }
+    }
+    runFull(std::move(edits), [this] {
+        closed_ = true;
+        QDialog::accept();
+    });
+}
+
+void CKroRetouchDlg::reject() {
+    closed_ = true;
+    committed_ = start_;
+    doc_.ClearRetouch();
+    QDialog::reject();
+}
+
+}  // namespace lumo
