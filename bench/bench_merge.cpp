@@ -8,9 +8,9 @@
 #include <random>
 
 #include "base/frame_sizes.h"
+#include "base/two_bands.h"
 #include "merge/channel_process.h"
 #include "merge/composite.h"
-#include "merge/row_split.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void BM_ReadThreeWriteOneFloor(benchmark::State& state) {
     Image out = Image::create(lumo::kFineWidth, lumo::kFineHeight, lumo::PixelFormat::BGR24);
     const std::size_t stride = static_cast<std::size_t>(out.stride());
     for (auto _ : state) {
-        lumo::splitRows(out.height(), [&](int begin, int end) {
+        lumo::runInTwoBands(out.height(), true, [&](int begin, int end) {
             const std::size_t from = stride * static_cast<std::size_t>(begin);
             const std::size_t to = stride * static_cast<std::size_t>(end);
             const std::uint8_t* a = c.images[0].bits();

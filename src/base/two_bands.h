@@ -10,9 +10,10 @@ namespace lumo {
 // started, the caller does all of them. body must not throw across the thread.
 void runInTwoBands(int count, bool split, const std::function<void(int begin, int end)>& body);
 
-// Work large enough to be worth a second thread: about a quarter million pixels.
+// Work large enough to be worth a second thread: a million pixels (a shot is; the 686 x 512
+// preview is not, so a slider trial never waits for a thread to start on a busy machine).
 inline bool worthTwoBands(long long pixels) {
-    return pixels >= 256LL * 1024;
+    return pixels >= 1024LL * 1024;
 }
 
 }  // namespace lumo

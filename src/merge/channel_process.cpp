@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "base/two_bands.h"
 #include "merge/color_position.h"
-#include "merge/row_split.h"
 
 namespace lumo {
 
@@ -15,7 +15,7 @@ ChannelTables channelTables(const ChannelSettings& s) {
         gammaSteps[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
     }
     if (s.gamma != 0) {
-        gammaSteps = gammaTable(s.gamma);
+        gammaSteps = toneGammaTable(s.gamma);
     }
     ChannelTables tables;
     if (s.mode == MergeMode::MergeChannel) {
@@ -117,12 +117,12 @@ bool processChannel(const Image& source, const ChannelSettings& settings, Image&
     const ChannelTables tables = channelTables(settings);
     if (settings.mode == MergeMode::MergeChannel) {
         const int component = memoryIndexOf(settings.component);
-        splitRows(source.height(), [&](int begin, int end) {
+        runInTwoBands(source.height(), true, [&](int begin, int end) {
             tintRows(source, channel, tables, component, begin, end);
         });
     } else {
-        splitRows(source.height(),
-                  [&](int begin, int end) { stackRows(source, channel, tables, begin, end); });
+        runInTwoBands(source.height(), true,
+                      [&](int begin, int end) { stackRows(source, channel, tables, begin, end); });
     }
     return true;
 }

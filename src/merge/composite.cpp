@@ -12,8 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/two_bands.h"
 #include "merge/channel_settings.h"
-#include "merge/row_split.h"
 
 namespace lumo {
 namespace {
@@ -143,7 +143,7 @@ CompositeResult recompose(std::span<const CompositeLayer> all, Image& composite)
     std::atomic<bool> memoryShort{false};
     // The byte pass, straight into the composite: the answer unless a sum passes 255.
     std::atomic<bool> overflow{false};
-    splitRows(height, [&](int begin, int end) {
+    runInTwoBands(height, true, [&](int begin, int end) {
         std::uint8_t local = 0;
         bool fits = true;
         for (int row = begin; row < end && fits; ++row) {
@@ -170,7 +170,7 @@ CompositeResult recompose(std::span<const CompositeLayer> all, Image& composite)
     }
     // The wide passes: first the largest sum M, then every sum scaled by 255 / M.
     largest = 0;
-    splitRows(height, [&](int begin, int end) {
+    runInTwoBands(height, true, [&](int begin, int end) {
         std::unique_ptr<std::uint16_t[]> sums(new (std::nothrow) std::uint16_t[bytes]);
         if (!sums) {
             memoryShort = true;
@@ -194,7 +194,7 @@ CompositeResult recompose(std::span<const CompositeLayer> all, Image& composite)
         scaled[s] =
             static_cast<std::uint8_t>(std::min(s, result.largestSum) * 255 / result.largestSum);
     }
-    splitRows(height, [&](int begin, int end) {
+    runInTwoBands(height, true, [&](int begin, int end) {
         std::unique_ptr<std::uint16_t[]> sums(new (std::nothrow) std::uint16_t[bytes]);
         if (!sums) {
             memoryShort = true;

@@ -30,7 +30,7 @@ std::string gammaText(int position) {
     return text;
 }
 
-ToneTable gammaTable(int position) {
+ToneTable toneGammaTable(int position) {
     const double exponent = 1.0 / gammaOf(position);
     const double scale = std::pow(255.0, exponent) / 255.0;
     ToneTable table{};

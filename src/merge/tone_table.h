@@ -21,7 +21,7 @@ double gammaOf(int position);
 // "%3.1f" of gammaOf.
 std::string gammaText(int position);
 // 255 * (v / 255)^(1 / g), truncated.
-ToneTable gammaTable(int position);
+ToneTable toneGammaTable(int position);
 
 struct ToneFit {
     int contrast = 0;

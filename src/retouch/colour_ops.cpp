@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "retouch/row_split.h"
+#include "base/two_bands.h"
 
 namespace lumo {
 
@@ -23,7 +23,7 @@ template <class Pixel>
 void forEachPixel(Image& picture, Pixel pixel) {
     const int width = picture.width();
     const long long pixels = static_cast<long long>(width) * picture.height();
-    splitRows(picture.height(), pixels, [&](int begin, int end) {
+    runInTwoBands(picture.height(), worthTwoBands(pixels), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             std::uint8_t* px = picture.memRow(y);
             std::uint8_t* const stop = px + static_cast<std::ptrdiff_t>(width) * 3;
@@ -82,7 +82,7 @@ Image toGreyScale(const Image& picture) {
     }
     const int width = picture.width();
     const long long pixels = static_cast<long long>(width) * picture.height();
-    splitRows(picture.height(), pixels, [&](int begin, int end) {
+    runInTwoBands(picture.height(), worthTwoBands(pixels), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* px = picture.memRow(y);
             std::uint8_t* out = grey.memRow(y);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "retouch/row_split.h"
+#include "base/two_bands.h"
 
 namespace lumo {
 
@@ -24,7 +24,7 @@ Image quarterTurn(const Image& picture, bool clockwise) {
     const int stride = picture.stride();
     // Blocks keep the column walk through the source within the cache.
     constexpr int kBlock = 64;
-    splitRows(w, static_cast<long long>(w) * h, [&](int begin, int end) {
+    runInTwoBands(w, worthTwoBands(static_cast<long long>(w) * h), [&](int begin, int end) {
         for (int by = begin; by < end; by += kBlock) {
             const int yEnd = std::min(by + kBlock, end);
             for (int bx = 0; bx < h; bx += kBlock) {
@@ -88,7 +88,7 @@ Image anyAngle(const Image& picture, double degrees, FillColour fill) {
     const double cy = h / 2.0;
     const double ox = outW / 2.0;
     const double oy = outH / 2.0;
-    splitRows(out.height(), outW * outH, [&](int begin, int end) {
+    runInTwoBands(out.height(), worthTwoBands(outW * outH), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             std::uint8_t* dst = out.row(y);
             for (int x = 0; x < out.width(); ++x, dst += bpp) {
@@ -155,18 +155,18 @@ void flipHorizontal(Image& picture) {
     }
     const int w = picture.width();
     const int bpp = picture.bytesPerPixel();
-    splitRows(picture.height(), static_cast<long long>(w) * picture.height(),
-              [&](int begin, int end) {
-                  for (int y = begin; y < end; ++y) {
-                      std::uint8_t* left = picture.memRow(y);
-                      std::uint8_t* right = left + static_cast<std::ptrdiff_t>(w - 1) * bpp;
-                      for (; left < right; left += bpp, right -= bpp) {
-                          for (int k = 0; k < bpp; ++k) {
-                              std::swap(left[k], right[k]);
+    runInTwoBands(picture.height(), worthTwoBands(static_cast<long long>(w) * picture.height()),
+                  [&](int begin, int end) {
+                      for (int y = begin; y < end; ++y) {
+                          std::uint8_t* left = picture.memRow(y);
+                          std::uint8_t* right = left + static_cast<std::ptrdiff_t>(w - 1) * bpp;
+                          for (; left < right; left += bpp, right -= bpp) {
+                              for (int k = 0; k < bpp; ++k) {
+                                  std::swap(left[k], right[k]);
+                              }
                           }
                       }
-                  }
-              });
+                  });
 }
 
 void flipVertical(Image& picture) {
@@ -176,12 +176,13 @@ void flipVertical(Image& picture) {
     const int h = picture.height();
     const auto bytes = static_cast<std::size_t>(picture.stride());
     // Pairs of rows swap; each thread takes half of the pairs.
-    splitRows(h / 2, static_cast<long long>(picture.width()) * h, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            std::swap_ranges(picture.memRow(y), picture.memRow(y) + bytes,
-                             picture.memRow(h - 1 - y));
-        }
-    });
+    runInTwoBands(h / 2, worthTwoBands(static_cast<long long>(picture.width()) * h),
+                  [&](int begin, int end) {
+                      for (int y = begin; y < end; ++y) {
+                          std::swap_ranges(picture.memRow(y), picture.memRow(y) + bytes,
+                                           picture.memRow(h - 1 - y));
+                      }
+                  });
 }
 
 }  // namespace lumo

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "retouch/row_split.h"
+#include "base/two_bands.h"
 
 namespace lumo {
 
@@ -110,7 +110,7 @@ void applyTables(Image& picture, const PlaneTable* blue, const PlaneTable* green
             grey[i] = static_cast<std::uint8_t>(
                 (r[i] * kRedWeight + g[i] * kGreenWeight + b[i] * kBlueWeight + 128) >> 8);
         }
-        splitRows(picture.height(), pixels, [&](int begin, int end) {
+        runInTwoBands(picture.height(), worthTwoBands(pixels), [&](int begin, int end) {
             for (int y = begin; y < end; ++y) {
                 std::uint8_t* px = picture.memRow(y);
                 for (int x = 0; x < width; ++x) {
@@ -120,7 +120,7 @@ void applyTables(Image& picture, const PlaneTable* blue, const PlaneTable* green
         });
         return;
     }
-    splitRows(picture.height(), pixels, [&](int begin, int end) {
+    runInTwoBands(picture.height(), worthTwoBands(pixels), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             std::uint8_t* px = picture.memRow(y);
             std::uint8_t* const stop = px + static_cast<std::ptrdiff_t>(width) * 3;
@@ -152,7 +152,7 @@ void applyIntensity(Image& picture, const PlaneTable& table) {
     }
     const int width = picture.width();
     const long long pixels = static_cast<long long>(width) * picture.height();
-    splitRows(picture.height(), pixels, [&](int begin, int end) {
+    runInTwoBands(picture.height(), worthTwoBands(pixels), [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             std::uint8_t* px = picture.memRow(y);
             std::uint8_t* const stop = px + static_cast<std::ptrdiff_t>(width) * 3;

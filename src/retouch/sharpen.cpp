@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "retouch/row_split.h"
+#include "base/two_bands.h"
 
 namespace lumo {
 
@@ -63,7 +63,7 @@ bool sharpen(Image& picture, int amount) {
     }
     const int middle = picture.height() / 2;
     const long long pixels = static_cast<long long>(picture.width()) * picture.height();
-    splitRows(picture.height(), pixels, [&](int begin, int end) {
+    runInTwoBands(picture.height(), worthTwoBands(pixels), [&](int begin, int end) {
         int* own = columns.data() + (begin >= middle && begin > 0 ? rowSamples : 0);
         sharpenRows(picture, target, begin, end, factor, own);
     });

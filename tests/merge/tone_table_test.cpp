@@ -45,11 +45,11 @@ TEST(ToneTable, Gamma) {
     for (const auto& c : texts) {
         EXPECT_EQ(gammaText(c.position), c.text) << c.position;
     }
-    const ToneTable bright = gammaTable(100);
+    const ToneTable bright = toneGammaTable(100);
     EXPECT_EQ(bright[0], 0);
     EXPECT_EQ(bright[64], 193);  // 255 * (64 / 255)^(1 / 5)
     EXPECT_GE(bright[255], 254);
-    const ToneTable dark = gammaTable(-100);
+    const ToneTable dark = toneGammaTable(-100);
     EXPECT_EQ(dark[128], 0);  // 255 * (128 / 255)^10 = 0.25
     EXPECT_GE(dark[255], 254);
 }

@@ -1,4 +1,5 @@
 #include "app/ui/main_frame.h"
+#include "app/ui/frame_merge_save.h"
 
 #include <QAction>
 #include <QApplication>
@@ -253,6 +254,7 @@ void CMainFrame::CreateComponents() {
     ok = m_flow.SetInput(cid::kFileInput, &m_fileInput) == 1 && ok;
     m_retouchEditor = std::make_unique<RetouchDialogEditor>(m_doc, this);
     m_retouch.SetEditor(m_retouchEditor.get());
+    WireMerge();
     ok = m_flow.SetProcess(cid::kRetouch, &m_retouch) == 1 && ok;
     ok = m_flow.SetProcess(cid::kResize, &m_resize) == 1 && ok;
     ok = m_flow.SetProcess(cid::kProfile, &m_profile) == 1 && ok;
@@ -885,29 +887,41 @@ int CMainFrame::FinishCapture(bool timeLapse) {
     return 1;
 }
 
-int CMainFrame::Save() {
+int CMainFrame::Save(std::function<void(bool saved)> done) {
     auto existed = std::make_shared<bool>(false);
     OperationController::Operation save;
     save.kind = OperationKind::Save;
     save.begin = [this, existed] {
         std::error_code ec;
         *existed = std::filesystem::exists(m_doc.GetSavePath(), ec);
+        m_doc.m_lastResult = 0;
         return true;
     };
     save.work = [this] { m_flow.RunSave(); };
-    save.finished = [this, existed](std::exception_ptr failure) {
+    save.finished = [this, existed, done](std::exception_ptr failure) {
         int code = 0;
         int subCode = 0;
+        bool saved = false;
         if (m_doc.GetPendingError(code, subCode)) {
             ReportError(code, subCode);
         } else if (failure) {
             ShowMessage(ShotExceptionMessage(failure));
         } else {
+            saved = m_doc.m_lastResult.load() == 1;
             Refresh(*existed ? hint::kThumbnail3 : hint::kThumbnail2, -1, false);
         }
         UpdateSaveCommands();
+        if (done) {
+            done(saved);
+        }
     };
-    return m_ops.Start(std::move(save)) ? 1 : 0;
+    if (m_ops.Start(std::move(save))) {
+        return 1;
+    }
+    if (done) {
+        done(false);
+    }
+    return 0;
 }
 
 // The camera library clears its abort request when an exposure or a measurement starts, so an

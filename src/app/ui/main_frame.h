@@ -11,7 +11,6 @@
 #include "app/frame_layout.h"
 #include "app/frame_services.h"
 #include "app/operation_controller.h"
-#include "app/stand_in_process.h"
 #include "app/ui/file_commands.h"
 #include "app/user_tools.h"
 #include "app/worker_thread.h"
@@ -26,6 +25,7 @@
 #include "flow/flow_control.h"
 #include "flow/hints.h"
 #include "library/library_document_link.h"
+#include "merge/ui/merge_dialog.h"
 #include "output/file_output.h"
 #include "process/focus_process.h"
 #include "process/noise_cut_process.h"
@@ -45,6 +45,7 @@ class QToolBar;
 namespace lumo {
 
 class CKroDisplayOutput;
+class FrameMergeSave;
 class CKroMainControlView;
 class CKroDoc;
 class CKroProcessDialog;
@@ -101,7 +102,11 @@ public:
 
     // The save operation (Save, Save As and the merge dialog): 1 when it started, 0 when another
     // operation runs. Its errors are reported when it ends.
-    int Save();
+    // Starts the save operation; `done` follows with whether the file was written (at once with
+    // false when it could not start). 1 when started.
+    int Save(std::function<void(bool saved)> done = {});
+    // File Merge of the retouch dialog: the merge dialog as a session of its own.
+    void OpenMerge();
     // Edit > Retouch: the retouch route as an operation while the retouch dialog is open.
     void Retouch();
     RetouchDialogEditor& RetouchEditor() { return *m_retouchEditor; }
@@ -209,6 +214,7 @@ private:
     void UpdateImageFolders();
     // Save and Save As are offered while there is a picture.
     void UpdateSaveCommands();
+    void WireMerge();
     void RunFileCommand(int (FileCommands::*command)());
     void OpenPicture(const QString& path);
     // File > Open: the image file dialog in open mode on the image folder, then the open route.
@@ -232,6 +238,10 @@ private:
     CKroFileOutput m_fileOutput;
     CKroRetouchProcess m_retouch;
     std::unique_ptr<RetouchDialogEditor> m_retouchEditor;
+    std::unique_ptr<FrameMergeSave> m_mergeSave;
+    MergeDialogMemory m_mergeMemory;
+    MergeDialog* m_mergeDialog = nullptr;
+    bool m_mergeAfterRetouch = false;
     CKroResizeProcess m_resize;
     CKroProfileProcess m_profile;
     CKroNoiseCutProcess m_noiseCut;

@@ -2,6 +2,9 @@
 // in the retouch step while the dialog is open and runs the dialog's full-size edits, so the
 // UI stays responsive and nothing else starts meanwhile.
 
+#include <QTimer>
+#include <utility>
+
 #include "app/control_panel_logic.h"
 #include "app/ui/main_frame.h"
 #include "document/kro_doc.h"
@@ -27,6 +30,9 @@ void CMainFrame::Retouch() {
             ShowMessage(ShotExceptionMessage(failure));
         }
         UpdateSaveCommands();
+        if (std::exchange(m_mergeAfterRetouch, false)) {
+            QTimer::singleShot(0, this, [this] { OpenMerge(); });
+        }
     };
     m_ops.Start(std::move(retouch));
 }

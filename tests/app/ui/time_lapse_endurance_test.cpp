@@ -1,7 +1,7 @@
 // A long time-lapse run on the simulated camera: 1,000 Quick JPEG shots, every picture and
 // thumbnail kept under its own name, and memory that does not grow with the run. It takes
 // minutes, so it is left out of the default run:
-//   build/test/tests/test_app_ui --gtest_also_run_disabled_tests \
+//   build/test/tests/test_app_ui --gtest_also_run_disabled_tests
 //       --gtest_filter='TimeLapseEnduranceTest.*'
 // (under AddressSanitizer add ASAN_OPTIONS=quarantine_size_mb=0 so freed blocks are not held
 // back and the memory figures mean what they say).
@@ -101,9 +101,10 @@ TEST_F(TimeLapseEnduranceTest, DISABLED_ThousandShotsKeepTheirFilesAndTheirMemor
 
     // One Quick frame is 1372 x 1024 x 3 bytes, about 4.1 MB.
     const long growth = afterAll - afterTen;
-    std::printf("endurance: %d shots in %.1f min, resident %ld kB after 10, %ld kB after %d "
-                "(%+ld kB)\n",
-                kShots, minutes, afterTen, afterAll, kShots, growth);
+    std::printf(
+        "endurance: %d shots in %.1f min, resident %ld kB after 10, %ld kB after %d "
+        "(%+ld kB)\n",
+        kShots, minutes, afterTen, afterAll, kShots, growth);
     EXPECT_LT(growth, 3 * 4116);
 }
 

@@ -1,0 +1,64 @@
+// File Merge: the retouch dialog ends like Cancel and the merge dialog opens as a session of the
+// operation controller, so its saves are the frame's own save operations and nothing else runs
+// meanwhile.
+
+#include <QTimer>
+
+#include "app/ui/frame_merge_save.h"
+#include "app/ui/main_frame.h"
+#include "document/kro_doc.h"
+#include "library/pathlist_control.h"
+#include "merge/color_table.h"
+#include "merge/ui/merge_dialog.h"
+#include "retouch/ui/retouch_dialog.h"
+#include "retouch/ui/retouch_dialog_editor.h"
+
+namespace lumo {
+
+void CMainFrame::WireMerge() {
+    m_mergeSave = std::make_unique<FrameMergeSave>(
+        m_doc, m_buffers, [this] { return m_flow.GetStillBufferIndex(); },
+        [this](std::function<void(bool)> done) { Save(std::move(done)); }, this);
+    m_retouchEditor->SetConfigure([this](CKroRetouchDlg& dialog) {
+        dialog.setOpenMerge([this] {
+            // The retouch run ends first; the merge session starts once its operation is over.
+            m_mergeAfterRetouch = true;
+            QTimer::singleShot(0, this, [this] { m_retouchEditor->Abort(); });
+        });
+    });
+}
+
+void CMainFrame::OpenMerge() {
+    if (m_mergeDialog != nullptr) {
+        return;
+    }
+    if (!m_ops.BeginSession(OperationKind::Merge, [this] {
+            if (m_mergeDialog != nullptr) {
+                m_mergeDialog->reject();
+            }
+        })) {
+        return;
+    }
+    MergeDialogContext context;
+    context.loadPath = m_doc.GetLoadPath();
+    context.thumbnails = [this] {
+        CKroPathlistControl& list = m_library.GetPathList();
+        std::vector<std::string> files;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            files.push_back(list.GetPath(i));
+        }
+        return files;
+    };
+    context.colorTablePath = colorTablePath();
+    context.save = m_mergeSave.get();
+    m_mergeDialog = new MergeDialog(std::move(context), m_mergeMemory, this);
+    m_mergeDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_mergeDialog, &QDialog::finished, this, [this] {
+        m_mergeDialog = nullptr;
+        m_ops.EndSession();
+        UpdateSaveCommands();
+    });
+    m_mergeDialog->open();
+}
+
+}  // namespace lumo
