@@ -13,6 +13,8 @@
 
 #include "app/ui/fraction_number_edit.h"
 #include "frame_fixture.h"
+#include "imaging/image_file.h"
+#include "senslink/sim_control.h"
 #include "panel_fixture.h"
 
 namespace lumo {
@@ -348,6 +350,44 @@ TEST_F(MaintenanceOnFrameTest, BlackBalanceRunsAsTheFramesOperation) {
     EXPECT_FALSE(frame.ControlPanel()->BlackAreaSelecting());
     EXPECT_TRUE(w->blackBalanceButton()->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.IsLiveRunning(); }, 10000));
+}
+
+TEST_F(MaintenanceOnFrameTest, BlackBalanceBringsTheDarkLevelToZero) {
+    // A dark field: what the picture shows is the sensor's black level and dark current.
+    sim::Settings dark = sim::currentSettings();
+    dark.scene = sim::Scene::Flat;
+    dark.flatLevel = 0.0;
+    sim::configure(dark);
+    // Linear tone, so the levels read are the sensor's and not a gamma's lift of the noise.
+    writeProgramIni("FineMode=0\nQuickPhotoMode=10\nAutoSave=1\nFileFormat=3\nTone=1035\n");
+    CMainFrame& frame = start();
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    auto darkLevel = [&](const std::string& name) {
+        const Image shot = loadImageFile((dir_ / "img" / name).string()).image;
+        double sum = 0;
+        int count = 0;
+        for (int y = shot.height() / 2 - 20; y < shot.height() / 2 + 20; ++y) {
+            for (int i = 0; i < 3 * 40; ++i) {
+                sum += shot.row(y)[3 * (shot.width() / 2 - 20) + i];
+                ++count;
+            }
+        }
+        return sum / count;
+    };
+    ASSERT_EQ(capture(frame, false), 1);
+    const double before = darkLevel("Img_001.bmp");
+
+    frame.Action(CommandId::Maintenance)->trigger();
+    CKroMaintenanceDlg* w = window(frame);
+    ASSERT_NE(w, nullptr);
+    w->showCaution = [](const QString&, const QString&) {};
+    QTest::mouseClick(w->blackBalanceButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntilIdle(frame));
+    EXPECT_TRUE(presenter_.errors.empty());
+    ASSERT_EQ(capture(frame, false), 1);
+    const double after = darkLevel("Img_002.bmp");
+    EXPECT_GT(before, 2.0);
+    EXPECT_LT(after, 1.0) << "before " << before;
 }
 
 }  // namespace
