@@ -73,7 +73,8 @@ int CKroPrinterOutput::Execute(short buffer) {
         picture_ = Image();
     }
     if (std::exchange(atOnce_, false)) {
-        return StartPrint(MakeJob(PrintKind::SinglePrint, {}), true);
+        // A shot that left no picture has nothing to print; its error was reported already.
+        return picture_.isNull() ? 0 : StartPrint(MakeJob(PrintKind::SinglePrint, {}), true);
     }
     if (!isPrintKind(kind_)) {
         return 0;
