@@ -18,6 +18,8 @@ enum class CommandId : int {
     LayoutPrint = 32806,
     LayoutPreview = 32807,
     PrinterSetting = 57606,
+    PlainPrint = 57607,         // Ctrl+P: by the print kind chosen last
+    PlainPrintPreview = 57609,  // preview by the print kind chosen last
     Delete = 32804,
     Exit = 57665,
     // Edit menu

@@ -100,6 +100,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     CreateComponents();
     CreateMenus();
     CreateToolBar();
+    WirePrinting();
     WireRefresh();
     // The window starts disabled; the first live pass (or a start-up without live) enables it.
     m_interfaceEnabled = true;
@@ -1234,6 +1235,79 @@ void CMainFrame::RecalculateShading(std::function<void()> done) {
     if (!m_ops.Start(std::move(shading)) && done) {
         done();
     }
+}
+
+// ---- Printing ------------------------------------------------------------------------------
+
+void CMainFrame::WirePrinting() {
+    m_printer.SetBufferControl(&m_buffers);
+    m_printer.SetErrorControl(m_errorControl.get());
+    m_printer.AttachDocument(&m_doc);
+    m_printer.SetPathList(&m_library.GetPathList());
+    m_printer.SetMessageSink([this](const std::string& text, const std::string& caption) {
+        m_presenter->showMessageBox(text, caption);
+    });
+    // The pages are printed as an operation: the window stays responsive and shows progress.
+    m_printer.SetTaskRunner([this](CKroPrinterOutput::Task task) {
+        OperationController::Operation print;
+        print.kind = OperationKind::Print;
+        print.work = std::move(task.work);
+        print.abort = std::move(task.cancel);
+        print.finished = std::move(task.finished);
+        return m_ops.Start(std::move(print));
+    });
+    m_initialised = m_flow.SetOutput(cid::kPrinterOutput, &m_printer) == 1 && m_initialised;
+
+    auto command = [this](CommandId id, std::function<void()> run) {
+        QAction* action = Action(id);
+        if (action == nullptr) {
+            action = AddCommand(nullptr, id, QString(), {});
+            addAction(action);  // no menu entry: reached by its shortcut
+        }
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+            if (!IsBusy()) {
+                run();
+            }
+        });
+        return action;
+    };
+    command(CommandId::Print, [this] { RunPrintCommand(PrintKind::SinglePrint, false); });
+    command(CommandId::PrintPreview, [this] { RunPrintCommand(PrintKind::SinglePreview, false); });
+    command(CommandId::LayoutPrint, [this] { RunPrintCommand(PrintKind::LayoutPrint, true); });
+    command(CommandId::LayoutPreview, [this] { RunPrintCommand(PrintKind::LayoutPreview, true); });
+    command(CommandId::PrinterSetting, [this] { m_printer.PrinterSetup(); });
+    auto lastWasLayout = [this] {
+        return isPrintKind(m_printer.Kind()) &&
+               isLayoutKind(static_cast<PrintKind>(m_printer.Kind()));
+    };
+    command(CommandId::PlainPrint, [this, lastWasLayout] {
+        RunPrintCommand(lastWasLayout() ? PrintKind::LayoutPrint : PrintKind::SinglePrint, false);
+    })->setShortcut(QKeySequence::Print);
+    command(CommandId::PlainPrintPreview, [this, lastWasLayout] {
+        RunPrintCommand(lastWasLayout() ? PrintKind::LayoutPreview : PrintKind::SinglePreview,
+                        false);
+    });
+}
+
+void CMainFrame::RunPrintCommand(PrintKind kind, bool askLayout) {
+    if (!m_initialised) {
+        return;
+    }
+    // Live view rests while the dialogs are open; a print operation keeps it paused until the
+    // last page.
+    const LivePause pause(*this);
+    if (isLayoutKind(kind)) {
+        m_printer.Print(kind, askLayout);
+    } else {
+        m_printer.SetKind(static_cast<int>(kind));
+        m_flow.RunPrint();
+    }
+}
+
+void CMainFrame::PrintCurrentPicture() {
+    m_printer.PrintNextAtOnce();
+    m_flow.RunPrint();
 }
 
 }  // namespace lumo

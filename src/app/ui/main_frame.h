@@ -27,6 +27,7 @@
 #include "library/library_document_link.h"
 #include "merge/ui/merge_dialog.h"
 #include "output/file_output.h"
+#include "output/ui/printer_output.h"
 #include "process/focus_process.h"
 #include "process/noise_cut_process.h"
 #include "process/process_document_link.h"
@@ -98,7 +99,8 @@ public:
     void ToggleExternalTrigger() override;
     void RecalculateShading(std::function<void()> done) override;
     void ReportError(int code, int subCode) override;
-    void PrintCurrentPicture() override {}
+    // Auto print: the print route prints the picture at once, without a dialog.
+    void PrintCurrentPicture() override;
 
     // The save operation (Save, Save As and the merge dialog): 1 when it started, 0 when another
     // operation runs. Its errors are reported when it ends.
@@ -133,6 +135,7 @@ public:
     // The File menu's Save and Save As (their questions replaceable in tests).
     FileCommands* Files() { return m_fileCommands.get(); }
     CKroDisplayOutput& SubDisplay() { return *m_subDisplay; }
+    CKroPrinterOutput& PrinterOutput() { return m_printer; }
     DisplayPane* MainDisplayPane() const { return m_mainPane; }
     DisplayPane* SubDisplayPane() const { return m_subPane; }
     // The pane showing live (main when LiveWindowLeft is 1).
@@ -221,6 +224,9 @@ private:
     void OpenWithDialog();
     QAction* AddCommand(QMenu* menu, CommandId command, const QString& text,
                         std::function<void()> handler, bool enabled = true);
+    // The print commands, the printer output's wiring and its print operation.
+    void WirePrinting();
+    void RunPrintCommand(PrintKind kind, bool askLayout);
 
     CKroDoc& m_doc;
     FrameOptions m_options;
@@ -250,6 +256,7 @@ private:
     CKroFocusProcess m_focus;
     std::unique_ptr<CKroDisplayOutput> m_mainDisplay;
     std::unique_ptr<CKroDisplayOutput> m_subDisplay;
+    CKroPrinterOutput m_printer{this};
     RefreshDispatch m_dispatch;
     UserToolList m_tools;
 

@@ -1,0 +1,118 @@
+#include "output/ui/printer_output_pages.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+
+#include "imaging/image_file.h"
+#include "imaging/ui/qimage_convert.h"
+#include "output/print_sources.h"
+
+namespace lumo {
+namespace {
+
+QRect toQRect(const PrintRect& r) {
+    return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+            static_cast<int>(r.height)};
+}
+
+QString fromStd(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void drawPicture(QPainter& painter, const QImage& picture, const PrintRect& area) {
+    const PrintRect placed = fitCentred(area, picture.width(), picture.height());
+    if (placed.width > 0 && placed.height > 0) {
+        painter.drawImage(toQRect(placed), picture);
+    }
+}
+
+}  // namespace
+
+bool paintPrintPage(QPainter& painter, const PrintJob& job, int page, int width, int height,
+                    std::string* failure) {
+    const bool inset = job.layout() || !job.grid.single() || job.captions;
+    if (!job.layout()) {
+        const PrintRect area = printPictureArea(printCell(width, height, job.grid, 0), inset);
+        drawPicture(painter, toQImage(job.picture), area);
+        return true;
+    }
+    const PageSpan span = pageSpan(page, job.pictureCount(), job.grid.perPage());
+    painter.save();
+    painter.setFont(job.font);
+    painter.setPen(job.colour);
+    const QFontMetrics metrics(job.font, painter.device());
+    const std::int64_t lineHeight = job.captions ? metrics.lineSpacing() : 0;
+    bool allDrawn = true;
+    for (int cell = 0; cell < span.count; ++cell) {
+        const std::string& path = job.paths[static_cast<std::size_t>(span.first + cell)];
+        const PrintRect cellRect = printCell(width, height, job.grid, cell);
+        const PrintRect area = printPictureArea(cellRect, inset, lineHeight);
+        const std::string source = job.preview() ? previewSourceFor(path) : path;
+        DecodeResult decoded = loadImageFile(source);
+        if (!decoded.ok()) {
+            if (allDrawn && failure != nullptr) {
+                *failure = path + ": " + decoded.message;
+            }
+            allDrawn = false;
+            continue;
+        }
+        const QImage picture = toQImage(decoded.image);
+        decoded.image = Image();
+        const PrintRect placed = fitCentred(area, picture.width(), picture.height());
+        drawPicture(painter, picture, area);
+        if (!job.captions) {
+            continue;
+        }
+        const CaptionPlacement lines = captionPlacement(cellRect, placed, lineHeight);
+        const QString title = metrics.elidedText(fromStd(captionTitleFor(path)), Qt::ElideMiddle,
+                                                 static_cast<int>(cellRect.width));
+        const QString mode = fromStd(captionModeTextFor(path, decoded.exif));
+        painter.drawText(toQRect(lines.title), Qt::AlignHCenter | Qt::AlignTop, title);
+        painter.drawText(
+            toQRect(lines.mode), Qt::AlignHCenter | Qt::AlignTop,
+            metrics.elidedText(mode, Qt::ElideRight, static_cast<int>(cellRect.width)));
+    }
+    painter.restore();
+    return allDrawn;
+}
+
+PrintResult printJob(QPrinter& printer, const PrintJob& job, const std::atomic<bool>& cancel,
+                     const std::function<void(int, int)>& progress) {
+    PrintResult result;
+    const int pages = job.pageCount();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        result.outcome = PrintOutcome::Failed;
+        result.failure =
+            printer.outputFileName().isEmpty()
+                ? "The printer " + printer.printerName().toStdString() + " could not be opened."
+                : printer.outputFileName().toStdString() + " could not be written.";
+        return result;
+    }
+    for (int index = 0; index < pages; ++index) {
+        if (cancel.load()) {
+            result.outcome = PrintOutcome::Cancelled;
+            break;
+        }
+        if (progress) {
+            progress(index + 1, pages);
+        }
+        if (index > 0 && !printer.newPage()) {
+            result.outcome = PrintOutcome::Failed;
+            result.failure = "The printer refused page " + std::to_string(index + 1) + ".";
+            break;
+        }
+        std::string failure;
+        if (!paintPrintPage(painter, job, index, printer.width(), printer.height(), &failure)) {
+            result.outcome = PrintOutcome::Failed;
+            result.failure = failure;
+            break;
+        }
+        ++result.pagesPrinted;
+    }
+    painter.end();
+    return result;
+}
+
+}  // namespace lumo
