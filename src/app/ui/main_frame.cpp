@@ -99,6 +99,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     CreateMenus();
     CreateToolBar();
     WireRefresh();
+    WireLibraryCommands();
     // The window starts disabled; the first live pass (or a start-up without live) enables it.
     m_interfaceEnabled = true;
     UpdateEnabled();

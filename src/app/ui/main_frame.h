@@ -105,6 +105,9 @@ public:
     void SetImageState(int state);
     // Adds a receiver of refresh hints (the control panel, dialogs).
     void AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receiver receiver);
+    // File > Delete: the pictures checked in the thumbnail strip, each after a question. The
+    // number deleted.
+    int DeleteCheckedPictures();
 
     // Parts, for dialogs and tests.
     bool IsInitialised() const { return m_initialised; }
@@ -188,6 +191,8 @@ private:
     void CreateStatusBar();
     void RebuildToolMenu();
     void WireRefresh();
+    // Delete, the thumbnails' Property and the save page's DriveInfo (main_frame_library.cpp).
+    void WireLibraryCommands();
     void LiveLoop(WorkerThread& self);
     void TriggerLoop(WorkerThread& self);
     void OnLiveStopped(int code, int subCode);
