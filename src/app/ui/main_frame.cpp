@@ -600,6 +600,7 @@ void CMainFrame::OpenPicture(const QString& path) {
 void CMainFrame::StartUp() {
     if (m_panel != nullptr) {
         m_panel->InitialUpdate();
+        WireDriveInfo();
     }
     SetImageState(0);
     RefreshAll();

@@ -191,8 +191,10 @@ private:
     void CreateStatusBar();
     void RebuildToolMenu();
     void WireRefresh();
-    // Delete, the thumbnails' Property and the save page's DriveInfo (main_frame_library.cpp).
+    // Delete and the thumbnails' Property (main_frame_library.cpp).
     void WireLibraryCommands();
+    // The save page's DriveInfo, once the panel has made its settings sheet.
+    void WireDriveInfo();
     void LiveLoop(WorkerThread& self);
     void TriggerLoop(WorkerThread& self);
     void OnLiveStopped(int code, int subCode);

@@ -23,13 +23,18 @@ void CMainFrame::WireLibraryCommands() {
     }
     connect(m_thumbnails, &CKroThumbnailView::propertyRequested, this,
             [this](const QString& path) { ShowFileInformation(path, this); });
-    if (m_panel != nullptr) {
-        m_panel->settingsSheet()->savePage()->setDriveInfoHandler([this] {
-            ShowDriveInformation(
-                m_doc.Picture().Folders().imageFolder,
-                [this](int code, int subCode) { ReportError(code, subCode); }, this);
-        });
+}
+
+void CMainFrame::WireDriveInfo() {
+    CKroPropertySheet* sheet = m_panel != nullptr ? m_panel->settingsSheet() : nullptr;
+    if (sheet == nullptr) {
+        return;
     }
+    sheet->savePage()->setDriveInfoHandler([this] {
+        ShowDriveInformation(
+            m_doc.Picture().Folders().imageFolder,
+            [this](int code, int subCode) { ReportError(code, subCode); }, this);
+    });
 }
 
 int CMainFrame::DeleteCheckedPictures() {
