@@ -102,6 +102,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     CreateToolBar();
     WirePrinting();
     WireRefresh();
+    WireLibraryCommands();
     // The window starts disabled; the first live pass (or a start-up without live) enables it.
     m_interfaceEnabled = true;
     UpdateEnabled();
@@ -606,6 +607,7 @@ void CMainFrame::OpenPicture(const QString& path) {
 void CMainFrame::StartUp() {
     if (m_panel != nullptr) {
         m_panel->InitialUpdate();
+        WireDriveInfo();
     }
     SetImageState(0);
     RefreshAll();

@@ -117,6 +117,9 @@ public:
     void SetImageState(int state);
     // Adds a receiver of refresh hints (the control panel, dialogs).
     void AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receiver receiver);
+    // File > Delete: the pictures checked in the thumbnail strip, each after a question. The
+    // number deleted.
+    int DeleteCheckedPictures();
 
     // Parts, for dialogs and tests.
     bool IsInitialised() const { return m_initialised; }
@@ -201,6 +204,10 @@ private:
     void CreateStatusBar();
     void RebuildToolMenu();
     void WireRefresh();
+    // Delete and the thumbnails' Property (main_frame_library.cpp).
+    void WireLibraryCommands();
+    // The save page's DriveInfo, once the panel has made its settings sheet.
+    void WireDriveInfo();
     void LiveLoop(WorkerThread& self);
     void TriggerLoop(WorkerThread& self);
     void OnLiveStopped(int code, int subCode);
