@@ -46,6 +46,7 @@ namespace lumo {
 class CKroDisplayOutput;
 class CKroMainControlView;
 class CKroDoc;
+class CKroFullScreenOutput;
 class CKroProcessDialog;
 class CKroSaveNowDialog;
 class CKroShadingNowDialog;
@@ -146,6 +147,14 @@ public:
     static QString AboutText();
     static QString ClockText(const QTime& time);
 
+    // The View and Live "Full Screen" commands and the way back (a key or a click in the
+    // full-screen window).
+    void EnterPictureFullScreen();
+    void EnterLiveFullScreen();
+    void LeaveFullScreen();
+    bool IsFullScreenShown() const;
+    CKroFullScreenOutput* FullScreenWindow() const { return m_fullScreen; }
+
     // Runs user tool `index` (0-based); false with the message shown when it could not start.
     bool RunUserTool(int index);
     // What RunUserTool would start.
@@ -186,6 +195,9 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    void CreateFullScreen();
+    void SuspendExternalTrigger();
+    void ResumeExternalTrigger();
     void RebuildToolMenu();
     void WireRefresh();
     void LiveLoop(WorkerThread& self);
@@ -245,6 +257,7 @@ private:
     CKroProcessDialog* m_progress = nullptr;
     CKroSaveNowDialog* m_saveNow = nullptr;
     CKroShadingNowDialog* m_shadingNow = nullptr;
+    CKroFullScreenOutput* m_fullScreen = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_optionMenu = nullptr;
     QLabel* m_message = nullptr;
@@ -261,6 +274,8 @@ private:
     bool m_interfaceEnabled = false;
     std::atomic<bool> m_closing{false};  // read by the workers
     bool m_shutDown = false;
+    bool m_liveBeforeFullScreen = false;
+    bool m_triggerSuspended = false;  // switched off for the full-screen time
     std::atomic<bool> m_liveRunning{false};
     std::atomic<bool> m_firstPassDone{false};
     std::atomic<std::uint64_t> m_livePasses{0};
