@@ -136,13 +136,17 @@ void DecorateFrameActions(CMainFrame& frame) {
     // EXPOSURE from the keyboard, as long as the window's contents take input (not while an
     // operation runs or the full-screen window is up).
     if (CKroMainControlView* panel = frame.ControlPanel()) {
-        auto* exposure = new QAction(QStringLiteral("EXPOSURE"), frame.centralWidget());
+        auto* exposure = new QAction(QStringLiteral("EXPOSURE"), &frame);
         exposure->setObjectName(QStringLiteral("exposureShortcut"));
         exposure->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-        exposure->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(exposure, &QAction::triggered, panel,
-                         &CKroMainControlView::OnExposureButton);
-        frame.centralWidget()->addAction(exposure);
+        exposure->setShortcutContext(Qt::WindowShortcut);
+        // Like the button itself, which sits in the window's contents.
+        QObject::connect(exposure, &QAction::triggered, panel, [&frame, panel] {
+            if (frame.IsInterfaceEnabled()) {
+                panel->OnExposureButton();
+            }
+        });
+        frame.addAction(exposure);
     }
 }
 

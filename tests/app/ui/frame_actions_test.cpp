@@ -64,7 +64,7 @@ TEST_F(FrameActionsTest, KeysDriveLiveAndTheExposureButton) {
     QAction* exposure = frame.findChild<QAction*>(QStringLiteral("exposureShortcut"));
     ASSERT_NE(exposure, nullptr);
     EXPECT_EQ(exposure->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
-    exposure->trigger();
+    QTest::keyClick(&frame, Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc_->m_lastResult.load() == 1; }, 60000));
     EXPECT_TRUE(waitUntilIdle(frame));
     EXPECT_FALSE(frame.Buffers().GetCurrentStill().isNull());
