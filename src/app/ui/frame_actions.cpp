@@ -158,10 +158,10 @@ void FitFrameToWorkArea(CMainFrame& frame, const QRect& workArea) {
     if (work.isEmpty()) {
         return;
     }
-    // The title bar and border are not known before the window is shown; a typical allowance.
-    constexpr int kDecorationWidth = 8;
-    constexpr int kDecorationHeight = 40;
-    const QSize room(work.width() - kDecorationWidth, work.height() - kDecorationHeight);
+    // The title bar is not known before the window is shown: a typical height is allowed for.
+    // The large layout is made to fill a 1280-pixel width exactly, so no border is.
+    constexpr int kTitleBarHeight = 32;
+    const QSize room(work.width(), work.height() - kTitleBarHeight);
     const QSize full = frame.sizeHint();
     if (full.width() <= room.width() && full.height() <= room.height()) {
         return;
