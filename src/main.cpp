@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/single_instance_lock.h"
+#include "app/ui/frame_actions.h"
 #include "app/ui/frame_diagnostics.h"
 #include "app/ui/instance_beacon.h"
 #include "app/ui/main_frame.h"
@@ -50,6 +51,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(lumo::kProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(lumo::kVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumo1c"));
+    QApplication::setWindowIcon(lumo::ProgramIcon());
     // One instance per user: a second start brings the first window to the front and ends.
     lumo::SingleInstanceLock instanceLock;
     const auto lockResult =

@@ -24,11 +24,22 @@ std::string currentProgramPath() {
     return ec ? std::string() : exe.string();
 }
 
+bool isInstalledProgram(const std::string& programPath) {
+    if (programPath.empty()) {
+        return false;
+    }
+    std::error_code ec;
+    const fs::path marker =
+        fs::path(programPath).parent_path().parent_path() / "share" / "lumo1c" / "installed";
+    return fs::is_regular_file(marker, ec);
+}
+
 namespace {
 
-// The program's folder when the program can write there (an unpacked build), else empty.
+// The program's folder when the program can write there and was not installed (an unpacked
+// build), else empty.
 std::string writableProgramFolder(const std::string& programPath) {
-    if (!programPath.empty()) {
+    if (!programPath.empty() && !isInstalledProgram(programPath)) {
         const std::string folder = fs::path(programPath).parent_path().string();
         if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0) {
             return folder;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Where the setting files live. The INI file sits beside the program and has its base name;
-// when the program's folder is not writable (an installed program) the per-user config
+// when the program was installed or its folder is not writable, the per-user config
 // folder $XDG_CONFIG_HOME/lumo1c/ takes its place. The user-tool file and the error log sit
 // beside the INI file.
 
@@ -27,12 +27,16 @@ struct SettingPaths {
 // The running program's path (empty when the system does not tell).
 std::string currentProgramPath();
 
-// The program's folder when it is writable, else $XDG_CONFIG_HOME/lumo1c (or
+// The program was installed (cmake --install, a package): <prefix>/bin/<program> with the
+// marker <prefix>/share/lumo1c/installed beside it.
+bool isInstalledProgram(const std::string& programPath);
+
+// The program's folder when it is writable and not installed, else $XDG_CONFIG_HOME/lumo1c (or
 // ~/.config/lumo1c).
 std::string settingsFolderFor(const std::string& programPath);
 
 // The folder of the user's data files (the colour table): <program folder>/UserData when the
-// program's folder is writable, else $XDG_DATA_HOME/lumo1c/UserData (or
+// program's folder is writable and not installed, else $XDG_DATA_HOME/lumo1c/UserData (or
 // ~/.local/share/lumo1c/UserData).
 std::string userDataFolderFor(const std::string& programPath);
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +97,32 @@ TEST(SettingPaths, UserDataBesideAWritableProgramElseInTheDataFolder) {
         const ScopedEnv data("XDG_DATA_HOME", unusable);
         EXPECT_EQ(userDataFolderFor(nowhere), "/home/someone/.local/share/lumo1c/UserData");
     }
+}
+
+// An installed program keeps its files in the XDG folders even where it could write beside
+// itself (a prefix in the user's home); the same tree without the marker stays portable.
+TEST(SettingPaths, InstalledProgramUsesTheXdgFoldersEvenWhenItsFolderIsWritable) {
+    namespace fs = std::filesystem;
+    const fs::path prefix = fs::path(::testing::TempDir()) / "installed_prefix";
+    fs::remove_all(prefix);
+    fs::create_directories(prefix / "bin");
+    const std::string program = (prefix / "bin" / "Lumo1c").string();
+    const ScopedEnv config("XDG_CONFIG_HOME", "/config/home");
+    const ScopedEnv data("XDG_DATA_HOME", "/data/home");
+
+    EXPECT_FALSE(isInstalledProgram(program));
+    EXPECT_EQ(settingsFolderFor(program), (prefix / "bin").string());
+    EXPECT_EQ(userDataFolderFor(program), (prefix / "bin" / "UserData").string());
+
+    fs::create_directories(prefix / "share" / "lumo1c");
+    std::ofstream(prefix / "share" / "lumo1c" / "installed") << "marker\n";
+    EXPECT_TRUE(isInstalledProgram(program));
+    EXPECT_EQ(settingsFolderFor(program), "/config/home/lumo1c");
+    EXPECT_EQ(userDataFolderFor(program), "/data/home/lumo1c/UserData");
+    const SettingPaths paths = resolveSettingPaths({}, program, settingsFolderFor(program));
+    EXPECT_EQ(paths.programIniPath, "/config/home/lumo1c/Lumo1c.ini");
+    EXPECT_EQ(paths.errorLogPath, "/config/home/lumo1c/Lumo1cerr.log");
+    fs::remove_all(prefix);
 }
 
 }  // namespace

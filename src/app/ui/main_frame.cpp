@@ -25,6 +25,7 @@
 
 #include "app/control_panel_logic.h"
 #include "app/ui/control_panel.h"
+#include "app/ui/frame_actions.h"
 #include "app/ui/maintenance_window.h"
 #include "app/ui/user_tools_dialog.h"
 #include "document/kro_doc.h"
@@ -39,6 +40,7 @@
 #include "output/document_file_names.h"
 #include "output/ui/display_pane.h"
 #include "output/ui/file_dialog.h"
+#include "output/ui/full_screen_window.h"
 #include "process/ui/shading_now_dialog.h"
 #include "retouch/ui/retouch_dialog_editor.h"
 
@@ -101,6 +103,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     CreateMenus();
     CreateToolBar();
     WirePrinting();
+    DecorateFrameActions(*this);
     WireRefresh();
     WireLibraryCommands();
     // The window starts disabled; the first live pass (or a start-up without live) enables it.
@@ -113,6 +116,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     CaptionChanged(m_doc.Caption().empty() ? std::string(kCaptionBase) : m_doc.Caption());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(m_layout.x, m_layout.y);
+    FitFrameToWorkArea(*this, m_options.workArea);
 }
 
 CMainFrame::~CMainFrame() {
@@ -272,6 +276,7 @@ void CMainFrame::CreateComponents() {
     m_flow.SetThumbnailView(m_thumbnails);
     m_thumbnails->SetBufferControl(&m_buffers);
     m_thumbnails->SetPreviewLoader([this](int position) { return m_flow.LoadPreview(position); });
+    CreateFullScreen();
     ok = m_flow.BuildRoutes() == 1 && ok;
     m_initialised = ok;
 }
@@ -341,7 +346,8 @@ void CMainFrame::CreateMenus() {
                [stillDisplay] { stillDisplay().ZoomOut(); });
     AddCommand(view, CommandId::StillFitToScreen, tr("&Fit to Screen"),
                [stillDisplay] { stillDisplay().FitToScreen(); });
-    AddCommand(view, CommandId::StillFullScreen, tr("Fu&ll Screen"), {}, false);
+    AddCommand(view, CommandId::StillFullScreen, tr("Fu&ll Screen"),
+               [this] { EnterPictureFullScreen(); });
     view->addSeparator();
     AddCommand(view, CommandId::ZoomRect, tr("Zoom Re&ct"),
                [this] { m_doc.SetZoomToolCommand(CommandId::ZoomRect); });
@@ -370,7 +376,8 @@ void CMainFrame::CreateMenus() {
     AddCommand(live, CommandId::LiveZoomOut, tr("Zoom -"), liveZoom(&CKroDisplayOutput::ZoomOut));
     AddCommand(live, CommandId::LiveFitToScreen, tr("&Fit to Screen"),
                liveZoom(&CKroDisplayOutput::FitToScreen));
-    AddCommand(live, CommandId::LiveFullScreen, tr("Fu&ll Screen"), {}, false);
+    AddCommand(live, CommandId::LiveFullScreen, tr("Fu&ll Screen"),
+               [this] { EnterLiveFullScreen(); });
     live->addSeparator();
     QAction* right =
         AddCommand(live, CommandId::DisplayRight, tr("Display &Right"), [this] { SwapDisplays(); });
@@ -415,6 +422,16 @@ void CMainFrame::CreateToolBar() {
             (display.*step)();
         };
     };
+    // Full screen of what the pane shows.
+    auto paneFullScreen = [this](bool left) {
+        return [this, left] {
+            if ((m_doc.m_LiveWindowLeft == 1) == left) {
+                EnterLiveFullScreen();
+            } else {
+                EnterPictureFullScreen();
+            }
+        };
+    };
     auto tool = [this](CommandId command, const QString& text, std::function<void()> handler,
                        bool enabled = true) {
         QAction* existing = Action(command);
@@ -441,7 +458,7 @@ void CMainFrame::CreateToolBar() {
     tool(CommandId::MainPaneZoomOut, tr("-"), paneZoom(true, &CKroDisplayOutput::ZoomOut));
     tool(CommandId::MainPaneFitToScreen, tr("Fit"),
          paneZoom(true, &CKroDisplayOutput::FitToScreen));
-    tool(CommandId::MainPaneFullScreen, tr("Full"), {}, false);
+    tool(CommandId::MainPaneFullScreen, tr("Full"), paneFullScreen(true));
     m_toolBar->addSeparator();
     tool(CommandId::ArrowTool, tr("Arrow"),
          [this] { m_doc.SetZoomToolCommand(CommandId::ArrowTool); });
@@ -460,7 +477,7 @@ void CMainFrame::CreateToolBar() {
     tool(CommandId::SubPaneZoomOut, tr("-"), paneZoom(false, &CKroDisplayOutput::ZoomOut));
     tool(CommandId::SubPaneFitToScreen, tr("Fit"),
          paneZoom(false, &CKroDisplayOutput::FitToScreen));
-    tool(CommandId::SubPaneFullScreen, tr("Full"), {}, false);
+    tool(CommandId::SubPaneFullScreen, tr("Full"), paneFullScreen(false));
     m_toolBar->addSeparator();
     tool(CommandId::About, tr("About"), {});
     m_toolBar->setMovable(true);
@@ -757,6 +774,7 @@ void CMainFrame::OnLiveStopped(int code, int subCode) {
         FinishLiveStop();
         m_ops.LiveEnded();
     }
+    LeaveFullScreen();  // the message is not hidden behind it
     ReportError(code, subCode);
     if (!m_firstPassDone.exchange(true)) {
         EnableUserInterface(true);
@@ -992,7 +1010,8 @@ void CMainFrame::TriggerLoop(WorkerThread& self) {
             // The shot itself is taken on the UI thread through the panel's EXPOSURE command;
             // a trigger that arrives while busy is dropped.
             postToUi(this, [this] {
-                if (m_shutDown || IsBusy() || !m_interfaceEnabled || m_doc.m_EnableTimeLapse != 0) {
+                if (m_shutDown || IsBusy() || !m_interfaceEnabled || m_doc.m_EnableTimeLapse != 0 ||
+                    IsFullScreenShown()) {
                     return;
                 }
                 emit externalTriggerFired();
@@ -1199,6 +1218,10 @@ void CMainFrame::Shutdown() {
     // Live view goes first, while the controller still runs it; a running operation (only when
     // the frame is destroyed without a close) is aborted and joined with the controller.
     m_ops.StopLive();
+    if (m_fullScreen != nullptr) {
+        m_fullScreen->HideWindow();  // gives the keyboard and the mouse back
+        m_doc.m_highResLive = 0;
+    }
     m_shutDown = true;
     m_ops.Halt();
     m_triggerWorker.requestStop();

@@ -49,6 +49,7 @@ class CKroDisplayOutput;
 class FrameMergeSave;
 class CKroMainControlView;
 class CKroDoc;
+class CKroFullScreenOutput;
 class CKroProcessDialog;
 class CKroSaveNowDialog;
 class CKroShadingNowDialog;
@@ -162,6 +163,14 @@ public:
     static QString AboutText();
     static QString ClockText(const QTime& time);
 
+    // The View and Live "Full Screen" commands and the way back (a key or a click in the
+    // full-screen window).
+    void EnterPictureFullScreen();
+    void EnterLiveFullScreen();
+    void LeaveFullScreen();
+    bool IsFullScreenShown() const;
+    CKroFullScreenOutput* FullScreenWindow() const { return m_fullScreen; }
+
     // Runs user tool `index` (0-based); false with the message shown when it could not start.
     bool RunUserTool(int index);
     // What RunUserTool would start.
@@ -202,6 +211,9 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    void CreateFullScreen();
+    void SuspendExternalTrigger();
+    void ResumeExternalTrigger();
     void RebuildToolMenu();
     void WireRefresh();
     // Delete and the thumbnails' Property (main_frame_library.cpp).
@@ -275,6 +287,7 @@ private:
     CKroProcessDialog* m_progress = nullptr;
     CKroSaveNowDialog* m_saveNow = nullptr;
     CKroShadingNowDialog* m_shadingNow = nullptr;
+    CKroFullScreenOutput* m_fullScreen = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_optionMenu = nullptr;
     QLabel* m_message = nullptr;
@@ -291,6 +304,8 @@ private:
     bool m_interfaceEnabled = false;
     std::atomic<bool> m_closing{false};  // read by the workers
     bool m_shutDown = false;
+    bool m_liveBeforeFullScreen = false;
+    bool m_triggerSuspended = false;  // switched off for the full-screen time
     std::atomic<bool> m_liveRunning{false};
     std::atomic<bool> m_firstPassDone{false};
     std::atomic<std::uint64_t> m_livePasses{0};

@@ -69,7 +69,8 @@ protected:
         writeFile("Lumo1c.ini", "[USER]\nSaveFolder=" + path("img") +
                                     "\nExposureTime=160\nLiveWindowLeft=0\n" + extraUser);
     }
-    CMainFrame& start(std::vector<std::string> args = {}) {
+    CMainFrame& start(std::vector<std::string> args = {},
+                      const QRect& workArea = QRect(0, 0, 1280, 1024)) {
         doc_ = std::make_unique<CKroDoc>();
         StartupOptions options;
         options.commandLine = CommandLine::parse(args);
@@ -78,7 +79,7 @@ protected:
         doc_->Startup(options);
         FrameOptions frameOptions;
         frameOptions.errorPresenter = &presenter_;
-        frameOptions.workArea = QRect(0, 0, 1280, 1024);
+        frameOptions.workArea = workArea;
         frame_ = std::make_unique<CMainFrame>(*doc_, frameOptions);
         frame_->show();
         frame_->StartUp();
