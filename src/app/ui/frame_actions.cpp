@@ -34,7 +34,8 @@ std::vector<CommandLook> commandLooks() {
         {CommandId::Save, "document-save", "save", QKeySequence::Save},
         {CommandId::SaveAs, "document-save-as", "save",
          QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
-        {CommandId::Print, "document-print", "print", QKeySequence::Print},
+        // Ctrl+P belongs to the hidden print command, which repeats the last kind printed.
+        {CommandId::Print, "document-print", "print", {}},
         {CommandId::PrintPreview, "document-print-preview", "print-preview", {}},
         {CommandId::Delete, "edit-delete", "delete", {}},
         {CommandId::Exit, "application-exit", nullptr, QKeySequence(QStringLiteral("Ctrl+Q"))},

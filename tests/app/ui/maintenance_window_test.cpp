@@ -14,8 +14,8 @@
 #include "app/ui/fraction_number_edit.h"
 #include "frame_fixture.h"
 #include "imaging/image_file.h"
-#include "senslink/sim_control.h"
 #include "panel_fixture.h"
+#include "senslink/sim_control.h"
 
 namespace lumo {
 namespace {

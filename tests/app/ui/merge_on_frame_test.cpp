@@ -38,7 +38,7 @@ TEST_F(MergeOnFrameTest, FileMergeOpensTheMergeDialogAndSavesTheComposite) {
     }));
     EXPECT_EQ(frame.Operations().State(), OperationState::Merging);
     EXPECT_EQ(frame.RetouchEditor().Dialog(), nullptr);  // the retouch run has ended
-    ASSERT_FALSE(merge->composite().isNull());  // the shot is in the first channel
+    ASSERT_FALSE(merge->composite().isNull());           // the shot is in the first channel
 
     merge->save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !merge->isSaving(); }, 60000));
