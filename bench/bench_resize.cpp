@@ -6,15 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "imaging/resample.h"
 #include "outside_tool.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const lumo::Image& fineShot() {
     static const lumo::Image image = [] {
@@ -37,24 +34,16 @@ struct VipsTimes {
 const VipsTimes& vipsTimes() {
     static const VipsTimes times = [] {
         VipsTimes t;
-        if (!bench::toolInstalled("vips")) {
-            return t;
-        }
-        const fs::path folder = fs::temp_directory_path() / "lumo_bench_resize";
-        fs::create_directories(folder);
-        const std::string ppm = (folder / "fine.ppm").string();
-        const std::string v = (folder / "fine.v").string();
-        const std::string out = (folder / "out.v").string();
-        if (!bench::writePnm(fineShot(), ppm) ||
-            bench::bestCommandSeconds("vips copy '" + ppm + "' '" + v + "'", 1) == 0) {
+        const bench::VipsInput vips(fineShot(), "resize");
+        if (!vips.ready) {
             return t;
         }
         const char* factors[] = {"0.75", "0.5", "0.25"};
         for (int i = 0; i < 3; ++i) {
-            t.resize[i] = bench::bestCommandSeconds("vips resize '" + v + "' '" + out + "' " +
-                                                    factors[i] + " --kernel linear");
+            t.resize[i] =
+                bench::bestCommandSeconds("vips resize '" + vips.input + "' '" + vips.output +
+                                          "' " + factors[i] + " --kernel linear");
         }
-        fs::remove_all(folder);
         return t;
     }();
     return times;

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -14,8 +13,6 @@
 #include "retouch/retouch_calc.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 lumo::Image makePicture(int width, int height) {
     lumo::Image p = lumo::Image::create(width, height, lumo::PixelFormat::BGR24);
@@ -60,26 +57,17 @@ constexpr int kEditCount = static_cast<int>(sizeof kEdits / sizeof kEdits[0]);
 const std::vector<double>& vipsTimes() {
     static const std::vector<double> times = [] {
         std::vector<double> t(kEditCount, 0.0);
-        if (!bench::toolInstalled("vips")) {
-            return t;
-        }
-        const fs::path folder = fs::temp_directory_path() / "lumo_bench_retouch";
-        fs::create_directories(folder);
-        const std::string ppm = (folder / "fine.ppm").string();
-        const std::string v = (folder / "fine.v").string();
-        const std::string out = (folder / "out.v").string();
-        if (!bench::writePnm(fineShot(), ppm) ||
-            bench::bestCommandSeconds("vips copy '" + ppm + "' '" + v + "'", 1) == 0) {
+        const bench::VipsInput vips(fineShot(), "retouch");
+        if (!vips.ready) {
             return t;
         }
         for (int i = 0; i < kEditCount; ++i) {
             char arguments[512];
-            std::snprintf(arguments, sizeof arguments, kEdits[i].vipsArguments, v.c_str(),
-                          out.c_str());
+            std::snprintf(arguments, sizeof arguments, kEdits[i].vipsArguments, vips.input.c_str(),
+                          vips.output.c_str());
             t[static_cast<std::size_t>(i)] =
                 bench::bestCommandSeconds(std::string("vips ") + arguments);
         }
-        fs::remove_all(folder);
         return t;
     }();
     return times;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "imaging/image.h"
@@ -53,5 +54,37 @@ inline bool writePnm(const lumo::Image& picture, const std::string& path) {
     }
     return std::fclose(file) == 0 && ok;
 }
+
+// A picture handed to vips as its own uncompressed file (memory-mapped when read) in a temporary
+// folder of its own, with a place for vips's output; the folder goes with the object. `ready`
+// is false when vips is not installed or the file could not be made.
+class VipsInput {
+public:
+    VipsInput(const lumo::Image& picture, const std::string& tag)
+        : folder_(std::filesystem::temp_directory_path() / ("lumo_bench_" + tag)) {
+        if (!toolInstalled("vips")) {
+            return;
+        }
+        std::filesystem::create_directories(folder_);
+        const std::string ppm = (folder_ / "picture.ppm").string();
+        input = (folder_ / "picture.v").string();
+        output = (folder_ / "out.v").string();
+        ready = writePnm(picture, ppm) &&
+                bestCommandSeconds("vips copy '" + ppm + "' '" + input + "'", 1) > 0;
+    }
+    ~VipsInput() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    VipsInput(const VipsInput&) = delete;
+    VipsInput& operator=(const VipsInput&) = delete;
+
+    bool ready = false;
+    std::string input;
+    std::string output;
+
+private:
+    std::filesystem::path folder_;
+};
 
 }  // namespace bench

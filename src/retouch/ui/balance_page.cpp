@@ -1,4 +1,5 @@
 #include "retouch/ui/balance_page.h"
+#include "retouch/ui/page_buttons.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -24,14 +25,9 @@ BalancePage::BalancePage(QWidget* parent) : QWidget(parent) {
     sample->addWidget(black_);
     sample->addWidget(start_);
     layout->addLayout(sample);
-    auto* buttons = new QHBoxLayout;
-    reset_ = new QPushButton(tr("Reset"), this);
-    apply_ = new QPushButton(tr("Apply"), this);
-    buttons->addStretch(1);
-    buttons->addWidget(reset_);
-    buttons->addWidget(apply_);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    const ResetApplyButtons buttons = addResetApplyRow(this, layout);
+    reset_ = buttons.reset;
+    apply_ = buttons.apply;
     connect(white_, &QPushButton::clicked, this, [this] { emit message(kWhite); });
     connect(black_, &QPushButton::clicked, this, [this] { emit message(kBlack); });
     connect(start_, &QPushButton::clicked, this, [this] { emit message(kStart); });

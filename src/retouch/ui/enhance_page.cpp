@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "retouch/ui/page_buttons.h"
 #include "retouch/ui/slider_field.h"
 
 namespace lumo {
@@ -20,14 +21,9 @@ EnhancePage::EnhancePage(QWidget* parent) : QWidget(parent) {
         connect(field, &SliderField::changed, this, [this, code] { emit message(code); });
         ++code;
     }
-    auto* buttons = new QHBoxLayout;
-    reset_ = new QPushButton(tr("Reset"), this);
-    apply_ = new QPushButton(tr("Apply"), this);
-    buttons->addStretch(1);
-    buttons->addWidget(reset_);
-    buttons->addWidget(apply_);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    const ResetApplyButtons buttons = addResetApplyRow(this, layout);
+    reset_ = buttons.reset;
+    apply_ = buttons.apply;
     connect(reset_, &QPushButton::clicked, this, [this] { emit message(kReset); });
     connect(apply_, &QPushButton::clicked, this, [this] { emit message(kApply); });
 }

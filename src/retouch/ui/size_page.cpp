@@ -1,4 +1,5 @@
 #include "retouch/ui/size_page.h"
+#include "retouch/ui/page_buttons.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -25,14 +26,9 @@ SizePage::SizePage(QWidget* parent) : QWidget(parent) {
     form->addRow(tr("New Size"), new_);
     form->addRow(QString(), combo_);
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    reset_ = new QPushButton(tr("Reset"), this);
-    apply_ = new QPushButton(tr("Apply"), this);
-    buttons->addStretch(1);
-    buttons->addWidget(reset_);
-    buttons->addWidget(apply_);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    const ResetApplyButtons buttons = addResetApplyRow(this, layout);
+    reset_ = buttons.reset;
+    apply_ = buttons.apply;
     connect(combo_, &QComboBox::activated, this, [this] { emit message(kChoice); });
     connect(reset_, &QPushButton::clicked, this, [this] { emit message(kReset); });
     connect(apply_, &QPushButton::clicked, this, [this] { emit message(kApply); });
