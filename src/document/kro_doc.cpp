@@ -212,6 +212,7 @@ bool CKroDoc::LoadSettingFile(const std::string& path) {
         }
         Refresh(kHintSettingsLoaded);
     }
+    m_observers.Notify(SettingGroup::All);
     if (m_LiveWindowLeft != liveLeft) {
         m_LiveWindowLeft = liveLeft;
         if (m_host != nullptr) {

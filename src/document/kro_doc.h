@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/frame_sizes.h"
+#include "camera/camera_port.h"
 #include "camera/kro_ctrl2.h"
 #include "document/command_id.h"
 #include "document/command_line.h"
@@ -19,6 +20,8 @@
 #include "document/ini_file.h"
 #include "document/picture_state.h"
 #include "document/setting_codecs.h"
+#include "document/setting_groups.h"
+#include "document/setting_observers.h"
 #include "document/setting_paths.h"
 #include "document/setting_registry.h"
 #include "imaging/image_file_type.h"
@@ -83,7 +86,11 @@ public:
     const std::string& Title() const { return m_title; }
 
     // ---- Camera operations: store the setting and pass it to the camera -------------------
-    CKroCtrl2& Camera() { return m_Ctrl; }
+    // The camera as the route, the processes and the windows use it.
+    CameraService& Camera() { return m_cameraPort; }
+    // The camera control object itself, whose settings the operations here keep; tests read
+    // the camera's state through it.
+    CKroCtrl2& CameraControl() { return m_Ctrl; }
     int SetGain(std::int16_t step);
     int SetExposure(std::uint32_t units);
     int SetExposureSeconds(double seconds);
@@ -189,6 +196,19 @@ public:
     // Refuses an index outside 0-7 and a name that cannot be stored (comma, line break).
     bool SetScale(int index, const ScaleRecord& record);
     std::string& ScaleText(int index);
+
+    // ---- Settings by feature ----------------------------------------------------------------
+    // A group is read and written whole; a write that changes it tells the observers (on the UI
+    // thread, like every settings write). A loaded setting file or INI is announced as All.
+    PrintLayoutSettings PrintLayout() const;
+    void SetPrintLayout(const PrintLayoutSettings& settings);
+    ColourBalanceSettings ColourBalance() const;
+    void SetColourBalance(const ColourBalanceSettings& settings);
+    ShadingSettings Shading() const;
+    void SetShading(const ShadingSettings& settings);
+    TimeLapseSettings TimeLapse() const;
+    void SetTimeLapse(const TimeLapseSettings& settings);
+    SettingObservers& Observers() { return m_observers; }
 
     // ---- Working flags (shared with worker threads) ----------------------------------------
     std::atomic<std::uint32_t> m_liveGrab{0};
@@ -340,6 +360,7 @@ private:
     int ApplySizeModeForStill();
 
     CKroCtrl2 m_Ctrl;
+    CameraPort m_cameraPort{m_Ctrl};
     DocumentHost* m_host = nullptr;
     SettingSection m_user;
     SettingSection m_system;
@@ -376,6 +397,7 @@ private:
     static constexpr std::uint64_t kPendingFlag = 1ULL << 63;
     std::atomic<std::uint64_t> m_pendingWord{0};
     std::vector<RetouchOp> m_retouch;
+    SettingObservers m_observers;
 };
 
 }  // namespace lumo

@@ -15,6 +15,8 @@
 
 namespace lumo {
 
+class CKroErrorControl;
+
 class CKroBufferControl {
 public:
     static constexpr short kSlotCount = 11;

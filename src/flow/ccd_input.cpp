@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "camera/camera_service.h"
 #include "camera/kro_ctrl2.h"
 #include "flow/buffer_control.h"
 
@@ -84,7 +85,7 @@ int CKroCCDInput::Execute(short buffer) {
 
 int CKroCCDInput::ExecuteLive(short buffer, Image& picture) {
     (void)buffer;
-    CKroCtrl2& camera = m_pCamDoc->Camera();
+    CameraService& camera = m_pCamDoc->Camera();
     RectL rect = OrientedRect(m_pCamDoc->GetLiveRect());
     camera.SetCaptureRect(rect);
 
@@ -111,7 +112,7 @@ int CKroCCDInput::ExecuteLive(short buffer, Image& picture) {
 
 int CKroCCDInput::ExecuteShot(short buffer, Image& picture) {
     (void)buffer;
-    CKroCtrl2& camera = m_pCamDoc->Camera();
+    CameraService& camera = m_pCamDoc->Camera();
     RectL rect = OrientedRect(m_pCamDoc->GetCaptureRect());
     camera.SetCaptureRect(rect);
 
@@ -161,7 +162,7 @@ int CKroCCDInput::PrimeCamera() {
     if (m_pCamDoc == nullptr) {
         return 0;
     }
-    CKroCtrl2& camera = m_pCamDoc->Camera();
+    CameraService& camera = m_pCamDoc->Camera();
     const int liveMode = camera.GetLiveMode();
     if (liveMode == 0) {
         return 1;
@@ -217,7 +218,7 @@ unsigned long CKroCCDInput::RunBlackBalance() {
     if (m_pCamDoc == nullptr) {
         return 0;
     }
-    CKroCtrl2& camera = m_pCamDoc->Camera();
+    CameraService& camera = m_pCamDoc->Camera();
     camera.ResetProgressStatus();
     return camera.MeasureBlackBalance();
 }
@@ -226,7 +227,7 @@ int CKroCCDInput::CheckPower(int check) {
     if (check == 0 || m_pCamDoc == nullptr) {
         return 0;
     }
-    CKroCtrl2& camera = m_pCamDoc->Camera();
+    CameraService& camera = m_pCamDoc->Camera();
     if (camera.SetCameraPower(camera.GetCameraPower(), 0) != 0) {
         return 0;
     }

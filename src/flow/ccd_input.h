@@ -17,14 +17,14 @@
 
 namespace lumo {
 
-class CKroCtrl2;
+class CameraService;
 
 // What the camera input reads and writes in the document; implemented over CKroDoc by the
 // application's document link, by plain fakes in tests.
 class CameraInputDocument {
 public:
     virtual ~CameraInputDocument() = default;
-    virtual CKroCtrl2& Camera() = 0;
+    virtual CameraService& Camera() = 0;
     virtual int GetLiveGrab() const = 0;
     virtual int GetHighResolutionLive() const = 0;
     virtual int GetDir90() const = 0;

@@ -11,6 +11,8 @@
 //   3. GiveBackBuffer(index, picture)     (on failure paths too, once step 1 was done)
 //   4. answer 1; on failure set the pending error (own code, sub-code = failure point) through
 //      Fail(code, subCode), which answers 0. An abort answers 0 without a pending error.
+//      Fail is a component's one way to report an error: whoever ran the route or command
+//      reports the pending error when it ends.
 // A component answering 0 ends the route.
 //
 // Settings-changed hints: the refresh dispatch (flow/hints.h) calls OnUpdateHint with the one
@@ -23,7 +25,6 @@
 namespace lumo {
 
 class CKroBufferControl;
-class CKroErrorControl;
 class CKroDoc;
 
 // Signed 16-bit component identifier; -1 ends a route.
@@ -37,11 +38,9 @@ public:
 
     // Wiring, called once by the main frame at start-up.
     void SetBufferControl(CKroBufferControl* table) { m_pBufferControl = table; }
-    void SetErrorControl(CKroErrorControl* control) { m_pErrorControl = control; }
     void AttachDocument(CKroDoc* document) { m_pDocument = document; }
 
     CKroBufferControl* GetBufferControl() const { return m_pBufferControl; }
-    CKroErrorControl* GetErrorControl() const { return m_pErrorControl; }
     CKroDoc* GetDocument() const { return m_pDocument; }
 
     // The receiver's share of a refresh broadcast: called with a single hint bit.
@@ -61,7 +60,6 @@ protected:
 
 private:
     CKroBufferControl* m_pBufferControl = nullptr;
-    CKroErrorControl* m_pErrorControl = nullptr;
     CKroDoc* m_pDocument = nullptr;
 };
 

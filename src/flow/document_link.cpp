@@ -1,6 +1,6 @@
 #include "flow/document_link.h"
 
-#include "camera/kro_ctrl2.h"
+#include "camera/camera_service.h"
 #include "document/kro_doc.h"
 
 namespace lumo {
@@ -102,7 +102,7 @@ void DocumentLink::ClearWhiteBalanceRect() {
     m_doc.ClearWhiteBalanceRect();
 }
 
-CKroCtrl2& DocumentLink::Camera() {
+CameraService& DocumentLink::Camera() {
     return m_doc.Camera();
 }
 

@@ -33,7 +33,7 @@ public:
     void ClearWhiteBalanceRect() override;
 
     // Camera input.
-    CKroCtrl2& Camera() override;
+    CameraService& Camera() override;
     int GetLiveGrab() const override;
     int GetHighResolutionLive() const override;
     int GetDir90() const override;

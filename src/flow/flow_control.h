@@ -33,6 +33,7 @@
 namespace lumo {
 
 class CKroBufferControl;
+class CKroErrorControl;
 class FlowDocument;
 class ProgressWindow;
 class SaveAnimationWindow;

@@ -24,7 +24,7 @@ inline constexpr int kDisplayErrorCode = 410;
 // and every pointer action lives in the DisplayView, which only the UI thread touches.
 //
 // Wiring (main frame): create the output, a DisplayPane over View() and Mailbox(), then
-// SetSurface(pane); SetBufferControl / SetErrorControl / AttachDocument as for every
+// SetSurface(pane); SetBufferControl / AttachDocument as for every
 // component; SetRefresh with the frame's broadcast and SetStatusText with the status bar.
 class CKroDisplayOutput : public CKroImageOutput, public DisplayControl, private DisplayHost {
 public:

@@ -41,9 +41,9 @@ int CKroRetouchProcess::Execute(short source, short destination) {
         outcome.errorDetail = 1;
     }
     if (outcome.failureNumber >= 1 && outcome.failureNumber <= 5) {
-        doc->SetPendingError(kErrorCode + outcome.failureNumber, 1);
+        Fail(kErrorCode + outcome.failureNumber, 1);
     } else if (outcome.errorDetail != 0) {
-        doc->SetPendingError(kErrorCode, outcome.errorDetail);
+        Fail(kErrorCode, outcome.errorDetail);
     }
     // A failure ends like Cancel: the picture goes back to where the run started.
     const bool accepted = outcome.accepted && outcome.errorDetail == 0 &&

@@ -78,8 +78,8 @@ TEST_F(DocTest, DirectionCodes) {
         EXPECT_EQ(doc->SetDirectionCode(c.code), 1);
         EXPECT_EQ(doc->m_RotateReverseMode, c.code);
         EXPECT_EQ(doc->m_Dir90, c.dir90);
-        EXPECT_EQ(doc->Camera().GetDirection(), c.angle);
-        EXPECT_EQ(doc->Camera().GetFlip(), c.flip);
+        EXPECT_EQ(doc->CameraControl().GetDirection(), c.angle);
+        EXPECT_EQ(doc->CameraControl().GetFlip(), c.flip);
     }
     EXPECT_EQ(doc->SetDirectionCode(8), 0);
     EXPECT_EQ(doc->m_RotateReverseMode, 7);
@@ -105,18 +105,18 @@ TEST_F(DocTest, CameraSettingsReachTheCamera) {
     EXPECT_EQ(doc->SetGain(-1), 0);
     EXPECT_EQ(doc->SetGain(2), 1);
     EXPECT_EQ(doc->m_GainLevel, 2);
-    EXPECT_EQ(doc->Camera().GetGain(), 2u);
+    EXPECT_EQ(doc->CameraControl().GetGain(), 2u);
 
     EXPECT_EQ(doc->ExposureScale(), 16020u);
     EXPECT_EQ(doc->SetExposureSeconds(0.5), 1);
-    EXPECT_EQ(doc->Camera().GetExposureTime(0), 8010u);
+    EXPECT_EQ(doc->CameraControl().GetExposureTime(0), 8010u);
     EXPECT_DOUBLE_EQ(doc->GetExposureSeconds(), 0.5);
     EXPECT_EQ(doc->m_ShootExposureTimeParameter, static_cast<std::int16_t>(8010));
 
     EXPECT_EQ(doc->SetColorMode(1), 1);
     EXPECT_EQ(doc->m_MonochromeMode, 1u);
     EXPECT_EQ(doc->SetInvertColorMode(1), 1);
-    EXPECT_EQ(doc->Camera().GetInvertColorMode(), 1);
+    EXPECT_EQ(doc->CameraControl().GetInvertColorMode(), 1);
 
     doc->m_AutoEnhance = 1;
     doc->m_ContrastOffset = 3;
@@ -124,14 +124,14 @@ TEST_F(DocTest, CameraSettingsReachTheCamera) {
     doc->m_SharpnessOffset = 7;
     doc->m_AutoEnhanceLive = 1;
     doc->ApplyEnhancement();
-    EXPECT_EQ(doc->Camera().GetContrastEnhanceMode(), 1);
-    EXPECT_EQ(doc->Camera().GetContrastEnhance(), 3u);
-    EXPECT_EQ(doc->Camera().GetAutoLevelEnhanceMode(), 0);
-    EXPECT_EQ(doc->Camera().GetEdgeEnhance(), 7u);
-    EXPECT_EQ(doc->Camera().GetLiveEnhance(), 1);
+    EXPECT_EQ(doc->CameraControl().GetContrastEnhanceMode(), 1);
+    EXPECT_EQ(doc->CameraControl().GetContrastEnhance(), 3u);
+    EXPECT_EQ(doc->CameraControl().GetAutoLevelEnhanceMode(), 0);
+    EXPECT_EQ(doc->CameraControl().GetEdgeEnhance(), 7u);
+    EXPECT_EQ(doc->CameraControl().GetLiveEnhance(), 1);
     EXPECT_EQ(doc->SetCameraMode(2), 1);
-    EXPECT_EQ(doc->Camera().GetContrastEnhanceMode(), 0);
-    EXPECT_EQ(doc->Camera().GetEdgeEnhanceMode(), 0);
+    EXPECT_EQ(doc->CameraControl().GetContrastEnhanceMode(), 0);
+    EXPECT_EQ(doc->CameraControl().GetEdgeEnhanceMode(), 0);
 
     EXPECT_EQ(doc->SetCameraMode(1), 1);
     EXPECT_FALSE(doc->StillModeSelected());
@@ -151,7 +151,7 @@ TEST_F(DocTest, CameraSettingsReachTheCamera) {
     host_.events.clear();
     doc->SetCooling(0);
     EXPECT_EQ(doc->m_Cooling, 0u);
-    EXPECT_EQ(doc->Camera().GetCoolingMode(), 0);
+    EXPECT_EQ(doc->CameraControl().GetCoolingMode(), 0);
     EXPECT_EQ(host_.events, (std::vector<std::string>{"stop", "start"}));
 }
 

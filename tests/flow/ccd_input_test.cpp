@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/virtual_clock.h"
+#include "camera/camera_port.h"
 #include "camera/kro_ctrl2.h"
 #include "flow/buffer_control.h"
 #include "senslink/sim_control.h"
@@ -35,13 +36,14 @@ void Fill(Image picture) {
 class FakeCamDoc : public CameraInputDocument {
 public:
     CKroCtrl2 camera;
+    CameraPort port{camera};
     int liveGrab = 1, highRes = 0, dir90 = 0, stillMode = 0, shootBufferSize = 0;
     int shading = 0, rgb = 0, abort = 0;
     RectL liveRect{0, 0, 686, 512}, captureRect{}, cropRect{}, whiteRect{10, 10, 60, 60};
     int pendingCode = 0, pendingSub = 0, infoRecorded = 0;
     std::string sizeText;
 
-    CKroCtrl2& Camera() override { return camera; }
+    CameraService& Camera() override { return port; }
     int GetLiveGrab() const override { return liveGrab; }
     int GetHighResolutionLive() const override { return highRes; }
     int GetDir90() const override { return dir90; }

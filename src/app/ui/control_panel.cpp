@@ -683,7 +683,9 @@ void CKroMainControlView::endTimeLapse(int /*result*/) {
 }
 
 void CKroMainControlView::SetTimerMode(bool on) {
-    doc_.m_EnableTimeLapse = on ? 1 : 0;
+    TimeLapseSettings timer = doc_.TimeLapse();
+    timer.enabled = on;
+    doc_.SetTimeLapse(timer);
     copy_.enableTimeLapse = on ? 1 : 0;
     if (on) {
         if (doc_.m_ExternalTrigger != 0 && !triggerSwitchedOff_) {

@@ -337,25 +337,31 @@ void CKroMainControlView::ApplyColorBalance(int on) {
     const UiPause pause(frame_);
     copy_.colorBalance = on != 0;
     const bool anyValue = copy_.red != 0 || copy_.green != 0 || copy_.blue != 0;
-    const std::uint32_t state = copy_.colorBalance && anyValue ? 1 : 0;
-    doc_.m_RGBOption = state;
-    doc_.m_RGBLive = state;
+    ColourBalanceSettings balance = doc_.ColourBalance();
+    balance.on = balance.live = copy_.colorBalance && anyValue;
+    doc_.SetColourBalance(balance);
     refresh(hint::kColour | hint::kRoutes);
 }
 
 void CKroMainControlView::ApplyRGBRed(std::int16_t value) {
     copy_.red = value;
-    doc_.m_RGBRed = value;
+    ColourBalanceSettings balance = doc_.ColourBalance();
+    balance.red = value;
+    doc_.SetColourBalance(balance);
 }
 
 void CKroMainControlView::ApplyRGBGreen(std::int16_t value) {
     copy_.green = value;
-    doc_.m_RGBGreen = value;
+    ColourBalanceSettings balance = doc_.ColourBalance();
+    balance.green = value;
+    doc_.SetColourBalance(balance);
 }
 
 void CKroMainControlView::ApplyRGBBlue(std::int16_t value) {
     copy_.blue = value;
-    doc_.m_RGBBlue = value;
+    ColourBalanceSettings balance = doc_.ColourBalance();
+    balance.blue = value;
+    doc_.SetColourBalance(balance);
 }
 
 // ---- Timer ----------------------------------------------------------------------------------
@@ -365,15 +371,19 @@ void CKroMainControlView::ApplyInterval(std::uint32_t hours, std::uint32_t minut
     copy_.hours = hours;
     copy_.minutes = minutes;
     copy_.seconds = seconds;
-    doc_.m_IntervalHour = hours;
-    doc_.m_IntervalMin = minutes;
-    doc_.m_IntervalSec = seconds;
+    TimeLapseSettings timer = doc_.TimeLapse();
+    timer.hours = hours;
+    timer.minutes = minutes;
+    timer.seconds = seconds;
+    doc_.SetTimeLapse(timer);
 }
 
 void CKroMainControlView::ApplyTotalShots(std::uint32_t count) {
     copy_.totalShots = count;
     if (doc_.m_settingsLoading.load() == 0) {
-        doc_.m_TotalShots = count;
+        TimeLapseSettings timer = doc_.TimeLapse();
+        timer.totalShots = count;
+        doc_.SetTimeLapse(timer);
     }
 }
 
@@ -456,7 +466,9 @@ void CKroMainControlView::ApplyCooling(int on) {
 
 void CKroMainControlView::ApplyShading(int on) {
     copy_.shading = on != 0;
-    doc_.m_ShadingOption = copy_.shading && copy_.shadingLevel != 0 ? 1 : 0;
+    ShadingSettings shading = doc_.Shading();
+    shading.on = copy_.shading && copy_.shadingLevel != 0;
+    doc_.SetShading(shading);
     rebuildOptionSummary();
     if (copy_.shading) {
         // The tables are rebuilt as an operation of the frame (live view paused, its window
@@ -472,7 +484,9 @@ void CKroMainControlView::ApplyShadingLive(int on) {
         const UiPause pause(frame_);
         const LivePause live(frame_);
         copy_.shadingLive = on != 0;
-        doc_.m_ShadingLive = copy_.shadingLive && copy_.shadingLevel != 0 ? 1 : 0;
+        ShadingSettings shading = doc_.Shading();
+        shading.live = copy_.shadingLive && copy_.shadingLevel != 0;
+        doc_.SetShading(shading);
     }
     refresh(hint::kShading | hint::kRoutes);
 }
@@ -481,11 +495,13 @@ void CKroMainControlView::ApplyShadingLevel(std::int32_t level) {
     const std::int32_t limited =
         level < 0 ? 0 : (level > kMaxShadingLevel ? kMaxShadingLevel : level);
     copy_.shadingLevel = limited;
-    doc_.m_ShadingLevel = limited;
+    ShadingSettings shading = doc_.Shading();
+    shading.level = limited;
     if (limited != 0) {
-        doc_.m_ShadingOption = copy_.shading ? 1 : 0;
-        doc_.m_ShadingLive = copy_.shadingLive ? 1 : 0;
+        shading.on = copy_.shading;
+        shading.live = copy_.shadingLive;
     }
+    doc_.SetShading(shading);
 }
 
 void CKroMainControlView::rebuildOptionSummary() {

@@ -238,7 +238,6 @@ void CMainFrame::CreateComponents() {
         &m_shading, &m_focus,     m_mainDisplay.get(), m_subDisplay.get()};
     for (CKroComponent* component : components) {
         component->SetBufferControl(&m_buffers);
-        component->SetErrorControl(m_errorControl.get());
         component->AttachDocument(&m_doc);
     }
     for (CKroDisplayOutput* display : {m_mainDisplay.get(), m_subDisplay.get()}) {
@@ -1266,7 +1265,6 @@ void CMainFrame::RecalculateShading(std::function<void()> done) {
 
 void CMainFrame::WirePrinting() {
     m_printer.SetBufferControl(&m_buffers);
-    m_printer.SetErrorControl(m_errorControl.get());
     m_printer.AttachDocument(&m_doc);
     m_printer.SetPathList(&m_library.GetPathList());
     m_printer.SetMessageSink([this](const std::string& text, const std::string& caption) {
@@ -1322,11 +1320,19 @@ void CMainFrame::RunPrintCommand(PrintKind kind, bool askLayout) {
     // Live view rests while the dialogs are open; a print operation keeps it paused until the
     // last page.
     const LivePause pause(*this);
+    m_doc.ClearPendingError();
     if (isLayoutKind(kind)) {
         m_printer.Print(kind, askLayout);
     } else {
         m_printer.SetKind(static_cast<int>(kind));
         m_flow.RunPrint();
+    }
+    // A preview that could not paint its pages leaves its error pending (a print in progress
+    // reports through its own end).
+    int code = 0;
+    int subCode = 0;
+    if (m_doc.GetPendingError(code, subCode)) {
+        ReportError(code, subCode);
     }
 }
 

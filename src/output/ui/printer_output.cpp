@@ -11,7 +11,6 @@
 
 #include <filesystem>
 
-#include "document/error_control.h"
 #include "document/kro_doc.h"
 #include "document/message_strings.h"
 #include "imaging/ui/ui_thread.h"
@@ -134,10 +133,11 @@ bool CKroPrinterOutput::LayoutTypeDialog() {
     CKroDoc* doc = GetDocument();
     PrintTypeChoice preset;
     if (doc != nullptr) {
-        preset.layout = static_cast<int>(doc->m_PrintLayoutType);
-        preset.title = doc->m_PrintLayoutTitle != 0;
-        preset.font = doc->m_PrintTitleFontRecord;
-        preset.sizeTenths = doc->m_PrintFontSize;
+        const PrintLayoutSettings stored = doc->PrintLayout();
+        preset.layout = stored.layout;
+        preset.title = stored.title;
+        preset.font = stored.font;
+        preset.sizeTenths = stored.sizeTenths;
     }
     CKroPrintType dialog(preset, parent_);
     if (!runTypeDialog(dialog)) {
@@ -145,10 +145,7 @@ bool CKroPrinterOutput::LayoutTypeDialog() {
     }
     if (doc != nullptr) {
         const PrintTypeChoice choice = dialog.Choice();
-        doc->m_PrintLayoutType = choice.layout;
-        doc->m_PrintLayoutTitle = choice.title ? 1 : 0;
-        doc->m_PrintTitleFontRecord = choice.font;
-        doc->m_PrintFontSize = choice.sizeTenths;
+        doc->SetPrintLayout({choice.layout, choice.title, choice.font, choice.sizeTenths});
     }
     return true;
 }
@@ -170,10 +167,11 @@ PrintJob CKroPrinterOutput::MakeJob(PrintKind kind, std::vector<std::string> pat
     }
     job.paths = std::move(paths);
     if (const CKroDoc* doc = GetDocument()) {
-        job.grid = gridForLayout(static_cast<int>(doc->m_PrintLayoutType));
-        job.captions = doc->m_PrintLayoutTitle != 0;
-        job.font = printCaptionFont(doc->m_PrintTitleFontRecord, doc->m_PrintFontSize);
-        const std::uint32_t bgr = printFontColour(doc->m_PrintTitleFontRecord);
+        const PrintLayoutSettings layout = doc->PrintLayout();
+        job.grid = gridForLayout(layout.layout);
+        job.captions = layout.title;
+        job.font = printCaptionFont(layout.font, layout.sizeTenths);
+        const std::uint32_t bgr = printFontColour(layout.font);
         job.colour = QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
     }
     return job;
@@ -194,8 +192,8 @@ int CKroPrinterOutput::Preview(PrintJob job) {
         }
     });
     runPreview(dialog);
-    if (failed && GetErrorControl() != nullptr) {
-        GetErrorControl()->Report(430, 3);
+    if (failed) {
+        Fail(kPreviewErrorCode, kPreviewPaintFailed);
     }
     return 1;
 }

@@ -32,6 +32,10 @@ class CKroPrintType;
 class CKroPrinterOutput : public QObject, public CKroImageOutput {
     Q_OBJECT
 public:
+    // The error a preview leaves pending when a page could not be painted.
+    static constexpr int kPreviewErrorCode = 430;
+    static constexpr int kPreviewPaintFailed = 3;
+
     // What the owner runs: `work` on a worker, `cancel` on the UI thread when the program
     // closes meanwhile, `finished` on the UI thread once the work has ended.
     struct Task {

@@ -182,7 +182,7 @@ TEST_F(PanelTest, ReloadAppliesLoadedSettings) {
     EXPECT_TRUE(panel.optionSummaryText().contains(QStringLiteral("Print")));
     EXPECT_TRUE(panel.aeButton()->isChecked());
     EXPECT_EQ(doc_->m_AeCont, 1u);
-    EXPECT_EQ(doc_->Camera().GetAutoExposureMode(), 1);
+    EXPECT_EQ(doc_->CameraControl().GetAutoExposureMode(), 1);
     EXPECT_EQ(doc_->m_whiteAreaSelecting.load(), 0u);
     EXPECT_EQ(pages.count(), 1);
     EXPECT_EQ(frame_.hints.back(), 0x822u);

@@ -69,19 +69,19 @@ TEST_F(PanelTest, ContinuousAutoExposureIsOffForTheShotOnly) {
     QTest::mouseClick(panel.contButton(), Qt::LeftButton);
     QTest::mouseClick(panel.aeButton(), Qt::LeftButton);
     ASSERT_EQ(doc_->m_AeOn, 1u);
-    ASSERT_EQ(doc_->Camera().GetAutoExposureMode(), 1);
+    ASSERT_EQ(doc_->CameraControl().GetAutoExposureMode(), 1);
     ASSERT_FALSE(panel.exposureSlider()->isEnabled());
 
     int modeDuringShot = -1;
     bool checkedDuringShot = true;
     frame_.onCapture = [&] {
-        modeDuringShot = doc_->Camera().GetAutoExposureMode();
+        modeDuringShot = doc_->CameraControl().GetAutoExposureMode();
         checkedDuringShot = panel.aeButton()->isChecked();
     };
     panel.OnExposureButton();
     EXPECT_EQ(modeDuringShot, 0);
     EXPECT_FALSE(checkedDuringShot);
-    EXPECT_EQ(doc_->Camera().GetAutoExposureMode(), 1);
+    EXPECT_EQ(doc_->CameraControl().GetAutoExposureMode(), 1);
     EXPECT_TRUE(panel.aeButton()->isChecked());
     EXPECT_EQ(doc_->m_AeOn, 1u);
     EXPECT_EQ(doc_->m_AeCont, 1u);
@@ -269,7 +269,7 @@ TEST_F(PanelTest, OneShotAutoExposureIsReadBackOnceAndSwitchedOff) {
     QTest::mouseClick(panel.aeButton(), Qt::LeftButton);  // "Cont." unchecked: one shot
     EXPECT_EQ(doc_->m_AeOn, 1u);
     EXPECT_FALSE(panel.exposureEdit()->isEnabled());
-    doc_->Camera().SetExposureTime(units(0.25));
+    doc_->CameraControl().SetExposureTime(units(0.25));
     panel.ReadBackAutoExposure(true);
     EXPECT_FALSE(panel.aeButton()->isChecked());
     EXPECT_EQ(doc_->m_AeOn, 0u);
@@ -278,7 +278,7 @@ TEST_F(PanelTest, OneShotAutoExposureIsReadBackOnceAndSwitchedOff) {
     EXPECT_EQ(doc_->m_ExposureTime, units(0.25));
     EXPECT_EQ(*doc_->m_ExposureTable.GetEntrySeconds(panel.exposureSlider()->value()), 0.25);
 
-    doc_->Camera().SetExposureTime(units(1.0));
+    doc_->CameraControl().SetExposureTime(units(1.0));
     panel.ReadBackAutoExposure(false);
     EXPECT_EQ(panel.exposureEdit()->text(), QStringLiteral("1"));
 }

@@ -139,7 +139,7 @@ protected:
         }
         return n;
     }
-    std::uint32_t cameraExposure() { return doc_->Camera().GetExposureTime(0); }
+    std::uint32_t cameraExposure() { return doc_->CameraControl().GetExposureTime(0); }
     std::uint32_t units(double seconds) const {
         return SecondsToUnits(seconds, doc_->ExposureScale());
     }

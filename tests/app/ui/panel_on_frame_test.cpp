@@ -53,7 +53,7 @@ TEST_F(PanelOnFrameTest, LoadingASettingFileReloadsThePanel) {
     ASSERT_NE(panel_, nullptr);
     std::ofstream(dir_ / "setup.kro") << "[USER]\nExposureTime=8010\nAutoPrint=1\nTotalShots=3\n";
     ASSERT_TRUE(doc_->LoadSettingFile((dir_ / "setup.kro").string()));
-    EXPECT_EQ(doc_->Camera().GetExposureTime(0), 8010u);
+    EXPECT_EQ(doc_->CameraControl().GetExposureTime(0), 8010u);
     EXPECT_EQ(panel_->PanelExposure(), 8010u);
     EXPECT_EQ(panel_->exposureEdit()->text(), QStringLiteral("1/2"));
     EXPECT_TRUE(panel_->optionSummaryText().contains(QStringLiteral("Print")));

@@ -189,6 +189,23 @@ TEST_F(SettingsSheetTest, TimerTotalsFollowIntervalShotsAndResolution) {
     EXPECT_EQ(panel_->exposureButtonState(), CKroMainControlView::ExposureButtonState::Exposure);
 }
 
+TEST_F(SettingsSheetTest, TimerPageFollowsAnIntervalChangedElsewhereButNotWhileTyped) {
+    CKroPropertyPage4& timer = *sheet().timerPage();
+    TimeLapseSettings changed = doc_->TimeLapse();
+    changed.minutes = 7;
+    doc_->SetTimeLapse(changed);
+    EXPECT_EQ(timer.minutesBox()->value(), 7);
+
+    panel_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel_.get()));
+    type(timer.minutesBox(), QStringLiteral("2"));  // the box keeps focus while the user types
+    changed = doc_->TimeLapse();
+    changed.hours = 3;
+    doc_->SetTimeLapse(changed);
+    EXPECT_EQ(timer.minutesBox()->value(), 2);
+    EXPECT_EQ(timer.hoursBox()->value(), 0);
+}
+
 TEST_F(SettingsSheetTest, OptionsShadingColourAndSummary) {
     CKroPropertyPage5& option = *sheet().optionPage();
     type(option.shadingLevelBox(), QStringLiteral("0"));

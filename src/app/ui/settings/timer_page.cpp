@@ -1,5 +1,6 @@
 #include "app/ui/settings/timer_page.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -38,6 +39,13 @@ void setValueQuietly(QSpinBox* box, int value) {
 
 CKroPropertyPage4::CKroPropertyPage4(CKroMainControlView& panel, CKroDoc& doc, QWidget* parent)
     : CSettingsPage(panel, doc, parent) {
+    // A time-lapse change made elsewhere (a run, the trigger, a setting file) shows here; one
+    // made on this page is already shown, and refreshing would disturb the user's typing.
+    observerToken_ = doc.Observers().Add([this](SettingGroup group) {
+        if (group == SettingGroup::TimeLapse && !isAncestorOf(QApplication::focusWidget())) {
+            Refresh();
+        }
+    });
     auto* layout = new QVBoxLayout(this);
     enable_ = new QCheckBox(QStringLiteral("Enable Timer"), this);
     layout->addWidget(enable_);
@@ -109,6 +117,10 @@ void CKroPropertyPage4::RecomputeTotals() {
 void CKroPropertyPage4::showEvent(QShowEvent* event) {
     RecomputeTotals();
     CSettingsPage::showEvent(event);
+}
+
+CKroPropertyPage4::~CKroPropertyPage4() {
+    doc_.Observers().Remove(observerToken_);
 }
 
 void CKroPropertyPage4::Refresh() {

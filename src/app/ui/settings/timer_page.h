@@ -17,6 +17,7 @@ class CKroPropertyPage4 : public CSettingsPage {
 
 public:
     CKroPropertyPage4(CKroMainControlView& panel, CKroDoc& doc, QWidget* parent = nullptr);
+    ~CKroPropertyPage4() override;
     void Refresh() override;
     // The totals of the panel's interval, shot count, exposure and resolution.
     void RecomputeTotals();
@@ -34,6 +35,8 @@ protected:
 
 private:
     void intervalChanged();
+
+    int observerToken_ = 0;
 
     QCheckBox* enable_ = nullptr;
     QSpinBox* hours_ = nullptr;
