@@ -231,8 +231,9 @@ void MergeDialog::showEvent(QShowEvent* event) {
     if (!context_.loadPath.empty() && !pages_.empty()) {
         // The current picture may be none the decoders read (a live frame never saved): the
         // dialog then opens without it and without a message.
-        if (pages_.front()->loadFile(QString::fromStdString(context_.loadPath), true)) {
-            initialLoad_ = pages_.front();
+        initialLoad_ = pages_.front();
+        if (!initialLoad_->loadFile(QString::fromStdString(context_.loadPath), true)) {
+            initialLoad_ = nullptr;
         }
     }
     name_.clear();
