@@ -4,21 +4,18 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "base/two_bands.h"
 #include "merge/channel_settings.h"
+#include "merge/sum_rows.h"
 
 namespace lumo {
 namespace {
 
-// Nine channels of 255 sum to 2295: 16 bits hold every sum.
+static_assert(kMaxChannels <= kMaxSumSources);
+
+// Nine channels of 255 sum to 2295.
 constexpr int kLargestPossibleSum = kMaxChannels * 255;
 
 struct Span {
@@ -45,63 +42,42 @@ bool layerSpan(const CompositeLayer& layer, int row, int width, Span& span) {
     return true;
 }
 
-// The sums of one composite row; answers their largest value.
-int sumRow(std::span<const CompositeLayer> layers, int row, int bytes, std::uint16_t* sums) {
-    std::memset(sums, 0, static_cast<std::size_t>(bytes) * sizeof(std::uint16_t));
+// Cuts composite row `row` where any layer starts or ends and hands every stretch to
+// visit(sources, sourceCount, firstByte, byteCount) with the sources of the layers covering it.
+template <typename Visit>
+void forEachStretch(const std::vector<CompositeLayer>& layers, int row, int width, Visit&& visit) {
+    Span spans[kMaxChannels];
+    int spanCount = 0;
+    int cuts[2 * kMaxChannels + 2] = {0, width * 3};
+    int cutCount = 2;
     for (const CompositeLayer& layer : layers) {
-        Span span{};
-        if (!layerSpan(layer, row, bytes / 3, span)) {
+        Span& span = spans[spanCount];
+        if (layerSpan(layer, row, width, span)) {
+            cuts[cutCount++] = span.begin;
+            cuts[cutCount++] = span.end;
+            ++spanCount;
+        }
+    }
+    std::sort(cuts, cuts + cutCount);
+    const std::uint8_t* sources[kMaxChannels];
+    for (int c = 0; c + 1 < cutCount; ++c) {
+        const int from = cuts[c];
+        if (from == cuts[c + 1]) {
             continue;
         }
-        std::uint16_t* target = sums + span.begin;
-        const int count = span.end - span.begin;
-        for (int i = 0; i < count; ++i) {
-            target[i] = static_cast<std::uint16_t>(target[i] + span.source[i]);
+        int sourceCount = 0;
+        for (int s = 0; s < spanCount; ++s) {
+            if (spans[s].begin <= from && from < spans[s].end) {
+                sources[sourceCount++] = spans[s].source + (from - spans[s].begin);
+            }
         }
+        visit(sources, sourceCount, from, cuts[c + 1] - from);
     }
-    std::uint16_t largest = 0;
-    for (int i = 0; i < bytes; ++i) {
-        largest = std::max(largest, sums[i]);
-    }
-    return largest;
 }
 
-// Adds a layer's bytes into a composite row, keeping the largest byte sum in `largest`; false
-// when a sum passed 255 (the row then holds wrapped sums and the wide passes take over).
-bool addBytes(std::uint8_t* out, const std::uint8_t* source, int count, std::uint8_t& largest) {
-    int i = 0;
-    bool fits = true;
-#if defined(__SSE2__)
-    __m128i top = _mm_set1_epi8(static_cast<char>(largest));
-    __m128i wrapped = _mm_setzero_si128();
-    for (; i + 16 <= count; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i sum = _mm_adds_epu8(a, b);
-        // The saturated and the wrapped sum differ exactly where a sum passed 255.
-        wrapped = _mm_or_si128(wrapped, _mm_xor_si128(sum, _mm_add_epi8(a, b)));
-        top = _mm_max_epu8(top, sum);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
-    }
-    alignas(16) std::uint8_t lanes[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), top);
-    largest = *std::max_element(lanes, lanes + 16);
-    fits = _mm_movemask_epi8(_mm_cmpeq_epi8(wrapped, _mm_setzero_si128())) == 0xFFFF;
-#endif
-    for (; i < count; ++i) {
-        const int sum = out[i] + source[i];
-        fits = fits && sum < 256;
-        out[i] = static_cast<std::uint8_t>(std::min(sum, 255));
-        largest = std::max(largest, out[i]);
-    }
-    return fits;
-}
-
-// Kept apart from the row loops, whose counts live in captured variables that a byte store
-// could alias: here they are plain arguments and the loop vectorises.
-void lookUp(const std::uint16_t* sums, const std::uint8_t* table, std::uint8_t* out, int count) {
-    for (int i = 0; i < count; ++i) {
-        out[i] = table[sums[i]];
+void raise(std::atomic<int>& shared, int value) {
+    int seen = shared.load();
+    while (value > seen && !shared.compare_exchange_weak(seen, value)) {
     }
 }
 
@@ -138,56 +114,45 @@ CompositeResult recompose(std::span<const CompositeLayer> all, Image& composite)
             return result;
         }
     }
-    const int bytes = width * 3;
+    // The byte pass, straight into the composite: the answer unless a sum passes 255, which
+    // stops both bands.
     std::atomic<int> largest{0};
-    std::atomic<bool> memoryShort{false};
-    // The byte pass, straight into the composite: the answer unless a sum passes 255.
     std::atomic<bool> overflow{false};
     runInTwoBands(height, true, [&](int begin, int end) {
         std::uint8_t local = 0;
-        bool fits = true;
-        for (int row = begin; row < end && fits; ++row) {
+        for (int row = begin; row < end && !overflow.load(std::memory_order_relaxed); ++row) {
             std::uint8_t* out = composite.memRow(row);
-            std::memset(out, 0, static_cast<std::size_t>(bytes));
-            for (const CompositeLayer& layer : layers) {
-                Span span{};
-                if (layerSpan(layer, row, width, span)) {
-                    fits = addBytes(out + span.begin, span.source, span.end - span.begin, local) &&
-                           fits;
-                }
+            bool fits = true;
+            forEachStretch(layers, row, width,
+                           [&](const std::uint8_t* const* sources, int count, int from, int bytes) {
+                               fits =
+                                   addSourceBytes(sources, count, out + from, bytes, local) && fits;
+                           });
+            if (!fits) {
+                overflow = true;
             }
         }
-        if (!fits) {
-            overflow = true;
-        }
-        int seen = largest.load();
-        while (local > seen && !largest.compare_exchange_weak(seen, local)) {
-        }
+        raise(largest, local);
     });
     if (!overflow) {
         result.largestSum = largest.load();
         return result;
     }
-    // The wide passes: first the largest sum M, then every sum scaled by 255 / M.
+    // The wide passes: first the largest sum M, then every sum scaled by 255 / M. A lone source
+    // cannot reach M, which is above 255.
     largest = 0;
     runInTwoBands(height, true, [&](int begin, int end) {
-        std::unique_ptr<std::uint16_t[]> sums(new (std::nothrow) std::uint16_t[bytes]);
-        if (!sums) {
-            memoryShort = true;
-            return;
-        }
         int local = 0;
         for (int row = begin; row < end; ++row) {
-            local = std::max(local, sumRow(layers, row, bytes, sums.get()));
+            forEachStretch(layers, row, width,
+                           [&](const std::uint8_t* const* sources, int count, int, int bytes) {
+                               if (count > 1) {
+                                   local = std::max(local, largestSourceSum(sources, count, bytes));
+                               }
+                           });
         }
-        int seen = largest.load();
-        while (local > seen && !largest.compare_exchange_weak(seen, local)) {
-        }
+        raise(largest, local);
     });
-    if (memoryShort) {
-        result.ok = false;
-        return result;
-    }
     result.largestSum = largest.load();
     std::uint8_t scaled[kLargestPossibleSum + 1];
     for (int s = 0; s <= kLargestPossibleSum; ++s) {
@@ -195,17 +160,14 @@ CompositeResult recompose(std::span<const CompositeLayer> all, Image& composite)
             static_cast<std::uint8_t>(std::min(s, result.largestSum) * 255 / result.largestSum);
     }
     runInTwoBands(height, true, [&](int begin, int end) {
-        std::unique_ptr<std::uint16_t[]> sums(new (std::nothrow) std::uint16_t[bytes]);
-        if (!sums) {
-            memoryShort = true;
-            return;
-        }
         for (int row = begin; row < end; ++row) {
-            sumRow(layers, row, bytes, sums.get());
-            lookUp(sums.get(), scaled, composite.memRow(row), bytes);
+            std::uint8_t* out = composite.memRow(row);
+            forEachStretch(layers, row, width,
+                           [&](const std::uint8_t* const* sources, int count, int from, int bytes) {
+                               scaleSourceSums(sources, count, scaled, out + from, bytes);
+                           });
         }
     });
-    result.ok = !memoryShort;
     return result;
 }
 

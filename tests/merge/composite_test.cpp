@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "merge/merge_fixture.h"
@@ -100,6 +102,69 @@ TEST(Composite, AtMostNineChannelsAndACappedSize) {
     const CompositeLayer huge[] = {{&wide, 0, 0}, {&tall, 0, 0}};
     EXPECT_FALSE(recompose(huge, composite).ok);
     EXPECT_TRUE(composite.isNull());
+}
+
+// The row kernels cut each row where layers start and end and work 16 bytes at a time: random
+// sizes, shifts and channel counts against a plain per-byte sum catch a stretch or tail that
+// is summed wrongly, in the byte pass and in the scaled one.
+TEST(Composite, MatchesAPlainSumForAnyShiftAndCount) {
+    std::mt19937 random(21);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int count = 1 + static_cast<int>(random() % 9);
+        const int top = trial % 3 == 0 ? 256 : 256 / count;  // a third may pass 255
+        std::vector<Image> images;
+        std::vector<CompositeLayer> layers;
+        for (int k = 0; k < count; ++k) {
+            const int w = 1 + static_cast<int>(random() % 40);
+            const int h = 1 + static_cast<int>(random() % 6);
+            images.push_back(Image::create(w, h, PixelFormat::BGR24));
+            for (int i = 0; i < h; ++i) {
+                for (int x = 0; x < w * 3; ++x) {
+                    images.back().memRow(i)[x] = static_cast<std::uint8_t>(random() % top);
+                }
+            }
+        }
+        for (int k = 0; k < count; ++k) {
+            const int dx = static_cast<int>(random() % 30) - 15;
+            const int dy = static_cast<int>(random() % 6) - 3;
+            layers.push_back({&images[static_cast<std::size_t>(k)], dx, dy});
+        }
+        int width = 0;
+        int height = 0;
+        for (const Image& image : images) {
+            width = std::max(width, image.width());
+            height = std::max(height, image.height());
+        }
+        std::vector<int> sums(static_cast<std::size_t>(width * 3 * height), 0);
+        for (const CompositeLayer& layer : layers) {
+            for (int i = 0; i < layer.image->height(); ++i) {
+                for (int x = 0; x < layer.image->width(); ++x) {
+                    const int cx = x + layer.dx;
+                    const int ci = i + layer.dy;
+                    if (cx < 0 || cx >= width || ci < 0 || ci >= height) {
+                        continue;
+                    }
+                    for (int c = 0; c < 3; ++c) {
+                        sums[static_cast<std::size_t>((ci * width + cx) * 3 + c)] +=
+                            layer.image->memRow(i)[x * 3 + c];
+                    }
+                }
+            }
+        }
+        const int largest = *std::max_element(sums.begin(), sums.end());
+        Image composite;
+        const CompositeResult result = recompose(layers, composite);
+        ASSERT_TRUE(result.ok);
+        ASSERT_EQ(result.largestSum, largest) << "trial " << trial;
+        for (int i = 0; i < height; ++i) {
+            for (int x = 0; x < width * 3; ++x) {
+                const int sum = sums[static_cast<std::size_t>(i * width * 3 + x)];
+                const int expected = largest > 255 ? sum * 255 / largest : sum;
+                ASSERT_EQ(composite.memRow(i)[x], expected)
+                    << "trial " << trial << " row " << i << " byte " << x;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <QSlider>
 #include <QStyle>
 #include <cstring>
+#include <memory>
 
+#include "imaging/ui/ui_thread.h"
 #include "merge/channel_process.h"
 #include "merge/color_position.h"
 #include "merge/merge_source.h"
@@ -82,6 +84,12 @@ ChannelPage::ChannelPage(int index, MergeMode mode, std::string colorTablePath, 
     applyMode();
     resetTone();
     initialised_ = true;
+}
+
+ChannelPage::~ChannelPage() {
+    // Before the QObject goes: the worker may still post to it, and posted calls are dropped
+    // only once it is gone.
+    loader_.join();
 }
 
 void ChannelPage::buildControls() {
@@ -397,6 +405,7 @@ void ChannelPage::bestFit(bool recompose) {
 }
 
 void ChannelPage::clear() {
+    ++loadTicket_;
     fileEdit_->clear();
     {
         const QSignalBlocker blocker(mergeBox_);
@@ -436,14 +445,43 @@ bool ChannelPage::takesPart() const {
     return mergeBox_->isChecked() && !channel_.isNull();
 }
 
-bool ChannelPage::loadFile(const QString& path) {
-    if (path.isEmpty()) {
+bool ChannelPage::loadFile(const QString& path, bool quiet) {
+    if (path.isEmpty() || loading_) {
         return false;
     }
-    MergeSource loaded = loadMergeSource(path.toStdString());
+    loading_ = true;
+    browseButton_->setEnabled(false);
+    emit loadStarted();
+    const unsigned ticket = loadTicket_;
+    const bool started =
+        loader_.start(path.toStdString(), [this, path, quiet, ticket](MergeSource loaded) {
+            auto result = std::make_shared<MergeSource>(std::move(loaded));
+            postToUi(this, [this, path, quiet, ticket, result] {
+                loader_.join();
+                finishLoad(ticket == loadTicket_ ? path : QString(), quiet, std::move(*result));
+            });
+        });
+    if (!started) {
+        // No thread to be had: read here rather than not at all.
+        finishLoad(path, quiet, loadMergeSource(path.toStdString()));
+    }
+    return true;
+}
+
+// An empty path: the channel was cleared meanwhile and the picture is dropped.
+void ChannelPage::finishLoad(const QString& path, bool quiet, MergeSource loaded) {
+    loading_ = false;
+    browseButton_->setEnabled(true);
+    if (path.isEmpty()) {
+        emit loadFinished(false);
+        return;
+    }
     if (!loaded.ok()) {
-        emit loadFailed(QString::fromStdString(loaded.error));
-        return false;
+        if (!quiet) {
+            emit loadFailed(QString::fromStdString(loaded.error));
+        }
+        emit loadFinished(false);
+        return;
     }
     source_ = std::move(loaded.image);
     {
@@ -451,8 +489,8 @@ bool ChannelPage::loadFile(const QString& path) {
         mergeBox_->setChecked(true);
     }
     fileEdit_->setText(path);
-    process();
-    return true;
+    process(false);
+    emit loadFinished(true);
 }
 
 }  // namespace lumo

@@ -9,6 +9,7 @@
 #include "imaging/hls_color.h"
 #include "imaging/image.h"
 #include "merge/channel_settings.h"
+#include "merge/source_loader.h"
 
 class QCheckBox;
 class QComboBox;
@@ -35,9 +36,14 @@ public:
 
     // index picks the start values: 0 R/Red, 1 G/Green, 2 B/Blue, 3 Y/White, later R/Red.
     ChannelPage(int index, MergeMode mode, std::string colorTablePath, QWidget* parent = nullptr);
+    // Waits for a read still running.
+    ~ChannelPage() override;
 
-    // Reads a picture into the channel; false, with the reason emitted, when it cannot.
-    bool loadFile(const QString& path);
+    // Starts reading a picture into the channel on a worker; loadFinished tells the end (after
+    // loadFailed with the reason, unless `quiet`). False, and nothing started, for an empty
+    // path or while the channel is still reading one.
+    bool loadFile(const QString& path, bool quiet = false);
+    bool isLoading() const { return loading_; }
     void setMode(MergeMode mode);
     // Best Fit: contrast and brightness that stretch the source. Recomposes unless told not to.
     void bestFit(bool recompose = true);
@@ -100,7 +106,10 @@ public:
 
 signals:
     void recomposeRequested();
+    void loadStarted();
     void loadFailed(const QString& message);
+    // The picture is in the channel (processed, not yet recomposed) or the read failed.
+    void loadFinished(bool loaded);
 
 private:
     void buildControls();
@@ -109,6 +118,7 @@ private:
     void applyMode();
     // Processes the channel; asks for a recomposition once initialised.
     void process(bool recompose = true);
+    void finishLoad(const QString& path, bool quiet, MergeSource loaded);
     void applySelectedColor();
     void showColor(int position);
     void updateSliderText(Slider which, int value);
@@ -120,6 +130,10 @@ private:
     Image source_;
     Image channel_;
     bool initialised_ = false;
+    bool loading_ = false;
+    // Raised by Clear: a read started before it lands nowhere.
+    unsigned loadTicket_ = 0;
+    SourceLoader loader_;
 
     MergeCanvas* preview_ = nullptr;
     QLineEdit* fileEdit_ = nullptr;

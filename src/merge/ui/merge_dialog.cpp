@@ -110,6 +110,9 @@ void MergeDialog::addPage() {
     connect(page, &ChannelPage::recomposeRequested, this, &MergeDialog::recompose);
     connect(page, &ChannelPage::loadFailed, this,
             [this](const QString& text) { showMessage(text); });
+    connect(page, &ChannelPage::loadStarted, this, &MergeDialog::showBusy);
+    connect(page, &ChannelPage::loadFinished, this,
+            [this, page](bool loaded) { pageLoaded(page, loaded); });
     pages_.push_back(page);
     tabs_->addTab(page, QStringLiteral("CH%1").arg(index + 1));
 }
@@ -129,8 +132,12 @@ void MergeDialog::setChannelCount(int count) {
         removedPart = removedPart || last->takesPart();
         pages_.pop_back();
         tabs_->removeTab(tabs_->indexOf(last));
-        delete last;
+        if (last == initialLoad_) {
+            initialLoad_ = nullptr;
+        }
+        delete last;  // a read still running is waited for and its picture dropped
     }
+    showBusy();
     if (removedPart) {
         recompose();  // the composite holds no channel that no page shows
     }
@@ -155,7 +162,11 @@ void MergeDialog::bestFitAll() {
 }
 
 void MergeDialog::recompose() {
-    if (holdRecompose_ || saving_) {
+    if (holdRecompose_) {
+        return;
+    }
+    if (saving_) {
+        recomposeAfterSave_ = true;  // a picture that finished loading meanwhile
         return;
     }
     unsaved_ = true;
@@ -182,6 +193,33 @@ bool MergeDialog::loadIntoCurrent(const QString& path) {
     return pages_[static_cast<std::size_t>(index)]->loadFile(path);
 }
 
+void MergeDialog::pageLoaded(ChannelPage* page, bool loaded) {
+    showBusy();
+    const bool initial = page == initialLoad_;
+    if (initial) {
+        initialLoad_ = nullptr;
+    }
+    if (!loaded) {
+        return;
+    }
+    // The dialog's own picture counts as saved; a change the user made meanwhile does not.
+    const bool unsaved = unsaved_;
+    recompose();
+    if (initial) {
+        unsaved_ = unsaved;
+    }
+}
+
+void MergeDialog::showBusy() {
+    const bool loading = std::any_of(pages_.begin(), pages_.end(),
+                                     [](const ChannelPage* page) { return page->isLoading(); });
+    if (loading) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
 void MergeDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (opened_) {
@@ -193,9 +231,9 @@ void MergeDialog::showEvent(QShowEvent* event) {
     if (!context_.loadPath.empty() && !pages_.empty()) {
         // The current picture may be none the decoders read (a live frame never saved): the
         // dialog then opens without it and without a message.
-        const QSignalBlocker quiet(pages_.front());
-        if (pages_.front()->loadFile(QString::fromStdString(context_.loadPath))) {
-            recompose();
+        initialLoad_ = pages_.front();
+        if (!initialLoad_->loadFile(QString::fromStdString(context_.loadPath), true)) {
+            initialLoad_ = nullptr;
         }
     }
     name_.clear();
@@ -232,6 +270,10 @@ void MergeDialog::saveFinished(bool saved) {
     memory_.stripFirst = strip_->first();
     if (saved) {
         unsaved_ = false;
+    }
+    if (recomposeAfterSave_) {
+        recomposeAfterSave_ = false;
+        recompose();
     }
     if (closeAfterSave_) {
         closeAfterSave_ = false;

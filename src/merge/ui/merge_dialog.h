@@ -65,7 +65,8 @@ public:
     void save();
     void saveAs();
     void closeAsking();
-    // Loads a picture into the page of the selected tab.
+    // Starts loading a picture into the page of the selected tab; false when that page is
+    // still loading one (or the path is empty).
     bool loadIntoCurrent(const QString& path);
     // Sums the taking-part channels into the composite.
     void recompose();
@@ -104,6 +105,9 @@ protected:
 private:
     void addPage();
     void saveFinished(bool saved);
+    void pageLoaded(ChannelPage* page, bool loaded);
+    // The busy cursor while any page reads a picture; the dialog stays usable meanwhile.
+    void showBusy();
 
     MergeDialogContext context_;
     MergeDialogMemory& memory_;
@@ -114,6 +118,8 @@ private:
     bool closeAfterSave_ = false;
     bool holdRecompose_ = false;
     bool opened_ = false;
+    bool recomposeAfterSave_ = false;
+    ChannelPage* initialLoad_ = nullptr;  // reading the picture the dialog opened with
     std::vector<ChannelPage*> pages_;
 
     MergeCanvas* compositeView_ = nullptr;

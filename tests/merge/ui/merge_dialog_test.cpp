@@ -114,6 +114,13 @@ protected:
         return path;
     }
 
+    // Loads into the page of the selected tab and waits for the worker to land the picture.
+    static bool loadAndWait(MergeDialog& dialog, const std::string& path) {
+        ChannelPage* page = dialog.page(dialog.tabs()->currentIndex());
+        return dialog.loadIntoCurrent(QString::fromStdString(path)) &&
+               QTest::qWaitFor([page] { return !page->isLoading(); }, 30000);
+    }
+
     fs::path dir;
     FakeSave save{{}};
     MergeDialogContext context;
@@ -154,6 +161,7 @@ TEST_F(MergeDialogTest, ThreeGreyFinePicturesMergedAsRedGreenBlueAndSaved) {
         QTest::mousePress(strip->list()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(strip->list()->viewport(), Qt::LeftButton, {}, at);
         ChannelPage* page = dialog.page(k);
+        ASSERT_TRUE(QTest::qWaitFor([page] { return !page->isLoading(); }, 30000));
         EXPECT_TRUE(page->mergeBox()->isChecked());
         EXPECT_EQ(page->fileEdit()->text().toStdString(), pictures[k]);
         EXPECT_EQ(page->colorList()->currentText(), QString::fromLatin1(colours[k]));
@@ -193,7 +201,7 @@ TEST_F(MergeDialogTest, UnsavedUntilASaveSucceedsAndSaveAsSavesOnce) {
         return false;
     };
     dialog.show();
-    ASSERT_TRUE(dialog.loadIntoCurrent(QString::fromStdString(picture)));
+    ASSERT_TRUE(loadAndWait(dialog, picture));
     EXPECT_TRUE(dialog.isUnsaved());
 
     save.fail = true;
@@ -243,7 +251,7 @@ TEST_F(MergeDialogTest, ChannelCountModeAndPageCarryOver) {
         // A page added later starts with R and Red.
         EXPECT_EQ(dialog.page(2)->colorList()->currentText(), QStringLiteral("Red"));
         dialog.tabs()->setCurrentIndex(2);
-        ASSERT_TRUE(dialog.loadIntoCurrent(QString::fromStdString(picture)));
+        ASSERT_TRUE(loadAndWait(dialog, picture));
         EXPECT_EQ(dialog.composite().width(), 64);
         // Removing the page that took part leaves a black composite.
         dialog.setChannelCount(2);
@@ -276,16 +284,17 @@ TEST_F(MergeDialogTest, LoadPathOpensInTheFirstChannelAndBadFilesAreReported) {
     QStringList messages;
     dialog.showMessage = [&](const QString& text) { messages << text; };
     dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.page(0)->isLoading(); }, 30000));
     EXPECT_FALSE(dialog.isUnsaved());  // a freshly opened dialog counts as saved
     EXPECT_EQ(dialog.page(0)->fileEdit()->text().toStdString(), context.loadPath);
     EXPECT_TRUE(dialog.page(0)->mergeBox()->isChecked());
 
     dialog.tabs()->setCurrentIndex(1);
-    EXPECT_FALSE(dialog.loadIntoCurrent(QString::fromStdString((dir / "broken.jpg").string())));
+    EXPECT_TRUE(loadAndWait(dialog, (dir / "broken.jpg").string()));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("broken.jpg")));
     EXPECT_FALSE(dialog.page(1)->mergeBox()->isChecked());
-    ASSERT_TRUE(dialog.loadIntoCurrent(QString::fromStdString(black)));
+    ASSERT_TRUE(loadAndWait(dialog, black));
 
     // Best Fit on every page: the black one is left alone, the other stretched (50..200).
     QTest::mouseClick(dialog.bestFitAllButton(), Qt::LeftButton);
@@ -296,6 +305,42 @@ TEST_F(MergeDialogTest, LoadPathOpensInTheFirstChannelAndBadFilesAreReported) {
     // 200 in the first channel became 252 and 50 became 0 (Stack RGB keeps all three planes).
     EXPECT_EQ(dialog.composite().memRow(0)[5 * 3], 252);
     EXPECT_EQ(dialog.composite().memRow(7)[3], 0);
+}
+
+TEST_F(MergeDialogTest, PicturesLoadOnAWorkerWhileTheDialogStaysUsable) {
+    const std::string fine = greyPicture("fine.tif", kFineWidth, kFineHeight, 90);
+    const std::string small = greyPicture("small.bmp", 64, 48, 30);
+    MergeDialog dialog(context, memory);
+    dialog.show();
+    ChannelPage* first = dialog.page(0);
+    ChannelPage* second = dialog.page(1);
+    ASSERT_TRUE(dialog.loadIntoCurrent(QString::fromStdString(fine)));
+    // Back before the picture is read (it can land only through the event loop), busy.
+    EXPECT_TRUE(first->isLoading());
+    EXPECT_TRUE(first->fileEdit()->text().isEmpty());
+    EXPECT_EQ(dialog.cursor().shape(), Qt::BusyCursor);
+    // A second load of the same channel is ignored; another channel loads meanwhile.
+    EXPECT_FALSE(dialog.loadIntoCurrent(QString::fromStdString(small)));
+    dialog.tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(dialog.loadIntoCurrent(QString::fromStdString(small)));
+    // A channel cleared while it reads drops the picture.
+    dialog.tabs()->setCurrentIndex(2);
+    ASSERT_TRUE(dialog.loadIntoCurrent(QString::fromStdString(small)));
+    QTest::mouseClick(dialog.page(2)->clearButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !first->isLoading() && !second->isLoading() && !dialog.page(2)->isLoading(); },
+        30000));
+    EXPECT_EQ(dialog.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(first->fileEdit()->text().toStdString(), fine);
+    EXPECT_EQ(second->fileEdit()->text().toStdString(), small);
+    EXPECT_TRUE(dialog.page(2)->fileEdit()->text().isEmpty());
+    EXPECT_FALSE(dialog.page(2)->mergeBox()->isChecked());
+    EXPECT_TRUE(dialog.isUnsaved());
+    // Both landed in the composite (Stack RGB keeps every plane): 90 + 30 where they overlap.
+    ASSERT_EQ(dialog.composite().width(), kFineWidth);
+    EXPECT_EQ(dialog.composite().memRow(5)[0], 120);
+    EXPECT_EQ(dialog.composite().memRow(kFineHeight - 1)[0], 90);
 }
 
 }  // namespace
