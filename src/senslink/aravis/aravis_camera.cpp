@@ -413,6 +413,37 @@ bool AravisCamera::applySettings(Device& d) {
     return true;
 }
 
+bool AravisCamera::feature(const char* name, double& value, bool write) {
+    std::lock_guard shot(shotMutex_);
+    auto d = currentDevice();
+    if (!d || d->lost || !name) {
+        return false;
+    }
+    ArvDevice* device = arv_camera_get_device(d->camera);
+    ArvGcNode* node = arv_device_get_feature(device, name);
+    GError* error = nullptr;
+    if (ARV_IS_GC_FLOAT(node)) {
+        if (write) {
+            arv_gc_float_set_value(ARV_GC_FLOAT(node), value, &error);
+        } else {
+            value = arv_gc_float_get_value(ARV_GC_FLOAT(node), &error);
+        }
+    } else if (ARV_IS_GC_INTEGER(node)) {
+        if (write) {
+            arv_gc_integer_set_value(ARV_GC_INTEGER(node), std::llround(value), &error);
+        } else {
+            value = static_cast<double>(arv_gc_integer_get_value(ARV_GC_INTEGER(node), &error));
+        }
+    } else {
+        return false;
+    }
+    const bool good = ok(error);
+    if (good && write && std::strcmp(name, "AcquisitionFrameRate") == 0) {
+        d->frameRate = std::max(value, 0.1);
+    }
+    return good;
+}
+
 std::int32_t AravisCamera::checkStatus(CameraRecord* record) {
     return record ? 1 : 0;
 }

@@ -41,6 +41,10 @@ public:
     std::int32_t resetTable(CameraRecord* record);
     std::int32_t checkStatus(CameraRecord* record);
 
+    // A float or integer feature of the open device, for tests and diagnosis; false when no
+    // device is open or it has no such feature.
+    bool feature(const char* name, double& value, bool write);
+
     struct Device;
 
 private:

@@ -71,3 +71,10 @@ senslink_backend_open(const char* deviceId, const char** error) {
     (void)error;
     return &kTable;
 }
+
+// A feature of the open device, read or written (write != 0); 1 on success. For tests.
+extern "C" __attribute__((visibility("default"))) int senslink_aravis_feature(const char* name,
+                                                                              double* value,
+                                                                              int write) {
+    return camera() && value && camera()->feature(name, *value, write != 0) ? 1 : 0;
+}
