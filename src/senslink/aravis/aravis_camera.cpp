@@ -104,6 +104,10 @@ struct AravisCamera::Device {
     bool balanceRatio = false;
     PixelFormat format = PixelFormat::Mono8;
     double frameRate = 10.0;
+    int widthStep = 1;
+    int heightStep = 1;
+    int offsetXStep = 1;
+    int offsetYStep = 1;
     Roi streaming;
     bool acquiring = false;
     bool liveStream = false;
@@ -136,6 +140,17 @@ namespace {
 
 void onControlLost(ArvDevice*, gpointer data) {
     static_cast<AravisCamera::Device*>(data)->lost.store(true);
+}
+
+RoiLimits limitsOf(const AravisCamera::Device& d, int binning) {
+    RoiLimits l;
+    l.widthMax = d.sensorWidth / binning;
+    l.heightMax = d.sensorHeight / binning;
+    l.widthStep = d.widthStep;
+    l.heightStep = d.heightStep;
+    l.offsetXStep = d.offsetXStep;
+    l.offsetYStep = d.offsetYStep;
+    return l;
 }
 
 std::shared_ptr<AravisCamera::Device> openDevice(const std::string& id) {
@@ -206,6 +221,11 @@ std::shared_ptr<AravisCamera::Device> openDevice(const std::string& id) {
         arv_camera_set_gain_auto(cam, ARV_AUTO_OFF, &error);
     }
     ok(error);
+    d->widthStep = std::max(1, arv_camera_get_width_increment(cam, &error));
+    d->heightStep = std::max(1, arv_camera_get_height_increment(cam, &error));
+    d->offsetXStep = std::max(1, arv_camera_get_x_offset_increment(cam, &error));
+    d->offsetYStep = std::max(1, arv_camera_get_y_offset_increment(cam, &error));
+    ok(error);  // a camera without increments takes any step
     const double rate = arv_camera_get_frame_rate(cam, &error);
     if (ok(error) && rate > 0.1) {
         d->frameRate = rate;
@@ -384,6 +404,17 @@ std::int32_t AravisCamera::setGain(CameraRecord* record) {
         applySettings(*d);
     }
     return d->lost ? 0 : 1;
+}
+
+void AravisCamera::takeSettings(CameraRecord* record) {
+    const std::uint32_t e = LUMO_RECORD_WORD(record, Exposure).load();
+    if (e >= 1 && e <= kMaxExposure && exposure_.exchange(e) != e) {
+        settingsPending_.store(true);
+    }
+    const std::uint32_t g = loadWord(record, offsetof(CameraRecord, Gain));
+    if (g <= 2 && gain_.exchange(g) != g) {
+        settingsPending_.store(true);
+    }
 }
 
 bool AravisCamera::applySettings(Device& d) {
@@ -676,20 +707,10 @@ std::int32_t AravisCamera::onShutter(SenslinkFrame* image, RectL rect, CameraRec
     }
     const bool live =
         mode == kOperationLive || (mode == kOperationQuick && image->captureMode <= 1);
+    takeSettings(record);
     const int binning =
         live ? FrameSampler::usefulBinning(f, d->sensorWidth, d->sensorHeight, d->maxBinning) : 1;
-    GError* error = nullptr;
-    RoiLimits limits;
-    limits.widthMax = d->sensorWidth / binning;
-    limits.heightMax = d->sensorHeight / binning;
-    limits.widthStep = std::max(1, arv_camera_get_width_increment(d->camera, &error));
-    limits.heightStep = std::max(1, arv_camera_get_height_increment(d->camera, &error));
-    limits.offsetXStep = std::max(1, arv_camera_get_x_offset_increment(d->camera, &error));
-    limits.offsetYStep = std::max(1, arv_camera_get_y_offset_increment(d->camera, &error));
-    if (!ok(error)) {
-        return failLost(std::move(d), record);
-    }
-    if (!sampler_.plan(f, d->sensorWidth, d->sensorHeight, binning, limits)) {
+    if (!sampler_.plan(f, d->sensorWidth, d->sensorHeight, binning, limitsOf(*d, binning))) {
         return -1;
     }
     if (!applySettings(*d) || !startStream(*d, live)) {
@@ -789,22 +810,12 @@ std::int32_t AravisCamera::measure(CameraRecord* record, RectL rect, std::array<
         return -3;
     }
     const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
+    takeSettings(record);
     sim::FrameLayout f;
     if (!sim::computeLayout(kOperationQuick, modeWord, asReadout(rect, modeWord), f)) {
         return -1;
     }
-    GError* error = nullptr;
-    RoiLimits limits;
-    limits.widthMax = d->sensorWidth;
-    limits.heightMax = d->sensorHeight;
-    limits.widthStep = std::max(1, arv_camera_get_width_increment(d->camera, &error));
-    limits.heightStep = std::max(1, arv_camera_get_height_increment(d->camera, &error));
-    limits.offsetXStep = std::max(1, arv_camera_get_x_offset_increment(d->camera, &error));
-    limits.offsetYStep = std::max(1, arv_camera_get_y_offset_increment(d->camera, &error));
-    if (!ok(error)) {
-        return failLost(std::move(d), record);
-    }
-    if (!sampler_.plan(f, d->sensorWidth, d->sensorHeight, 1, limits)) {
+    if (!sampler_.plan(f, d->sensorWidth, d->sensorHeight, 1, limitsOf(*d, 1))) {
         return -1;
     }
     if (!applySettings(*d) || !startStream(*d, false)) {

@@ -55,6 +55,8 @@ private:
     std::shared_ptr<Device> currentDevice();
     // Hands a device that stopped answering to the worker, which releases it.
     void retire(std::shared_ptr<Device>&& device);
+    // The record's exposure and gain, when valid, become the ones the camera should have.
+    void takeSettings(CameraRecord* record);
     // With shotMutex_ held: pending exposure and gain reach the camera.
     bool applySettings(Device& d);
     // With shotMutex_ held: the region and binning of `sampler_`, acquisition running.
