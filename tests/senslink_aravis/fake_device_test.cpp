@@ -99,9 +99,9 @@ TEST_F(FakeDevice, LiveDeliversFramesOneAfterAnother) {
     }
 }
 
-// An abort ends the wait for a frame at once: the camera is slowed to one frame in 20 s.
+// An abort ends the wait for a frame at once: the camera is slowed to one frame in 2 s.
 TEST_F(FakeDevice, AbortEndsTheWaitForAFrame) {
-    double rate = 0.05;
+    double rate = 0.5;
     ASSERT_TRUE(deviceFeature("AcquisitionFrameRate", rate, true));
     DriverFrame f = describe(rec_, kOperationQuick, {}, 10);
     std::thread aborter([this] {
