@@ -19,6 +19,7 @@
 #include "camera/kro_ctrl2.h"
 #include "senslink/aravis/frame_sampler.h"
 #include "senslink/frame_geometry.h"
+#include "senslink/senslink.h"
 
 namespace {
 
