@@ -5,7 +5,7 @@
 include(GNUInstallDirs)
 
 set(_lumo_libs lumo_base)
-foreach(lib senslink krocam)
+foreach(lib senslink senslink_aravis krocam)
     if(TARGET ${lib})
         list(APPEND _lumo_libs ${lib})
     endif()

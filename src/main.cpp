@@ -15,6 +15,7 @@
 #include "document/command_line.h"
 #include "document/kro_doc.h"
 #include "lumo_version.h"
+#include "senslink/camera_choice.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ int main(int argc, char* argv[]) {
     if (commandLine.showVersion) {
         std::printf("%s %s\n", lumo::kProgramName, lumo::kVersion);
         return 0;
+    }
+    if (!commandLine.camera.empty() &&
+        !lumo::chooseCamera(commandLine.camera, lumo::CameraChoiceSource::CommandLine)) {
+        std::fprintf(stderr, "%s: --camera %s names no camera (sim, aravis, aravis:DEVICE-ID)\n",
+                     lumo::kProgramName, commandLine.camera.c_str());
+        return 2;
     }
     if (!displayAvailable()) {
         std::fprintf(stderr,

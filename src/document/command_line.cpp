@@ -8,7 +8,7 @@
 namespace lumo {
 namespace {
 
-enum class Pending { None, Setting, Ini };
+enum class Pending { None, Setting, Ini, Camera };
 
 // The option letter of a token, or 0 when the token is a plain parameter.
 char optionLetter(const std::string& token) {
@@ -39,12 +39,19 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.showVersion = true;
             continue;
         }
+        if (token == "--camera" || token.rfind("--camera=", 0) == 0) {
+            cl.camera = token.size() > 9 ? token.substr(9) : std::string();
+            pending = token.size() > 9 ? Pending::None : Pending::Camera;
+            continue;
+        }
         const char letter = optionLetter(token);
         if (letter == 0) {
             if (pending == Pending::Setting) {
                 cl.settingFile = token;
             } else if (pending == Pending::Ini) {
                 cl.iniFile = token;
+            } else if (pending == Pending::Camera) {
+                cl.camera = token;
             } else {
                 cl.ignored.push_back(token);
             }
@@ -89,11 +96,14 @@ std::string CommandLine::usage() {
            "  -c, /c FILE   read the USER settings from a setting file (.kro)\n"
            "  -i, /i FILE   use this INI file instead of the program's own (.ini)\n"
            "  -r, /r        start with default settings (last parameter only)\n"
+           "  --camera CAMERA  sim (the simulated camera, default), aravis (the first GenICam\n"
+           "                camera found) or aravis:DEVICE-ID; also [CAMERA] Driver= in the INI\n"
            "  --version     print the version and exit\n"
            "  --help        print this help and exit\n"
            "\n"
            "Environment:\n"
            "  SENSLINK_SIM=FILE           set up the simulated camera (scene, noise, faults)\n"
+           "  SENSLINK_CAMERA=CAMERA      the camera, as --camera (which takes precedence)\n"
            "  LUMO_SCREENSHOT=FILE.png    save a picture of the window, then quit\n"
            "  LUMO_SCREENSHOT_DELAY_MS=N  wait N ms before that picture (default 3000)\n"
            "  LUMO_MEASURE_FPS=SECONDS    print the live frame rate and CPU time, then quit\n"

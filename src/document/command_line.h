@@ -17,6 +17,7 @@ struct CommandLine {
     bool reset = false;  // /r: only when it is the last parameter
     bool showHelp = false;
     bool showVersion = false;
+    std::string camera;                // --camera: sim, aravis or aravis:DEVICE-ID
     std::vector<std::string> ignored;  // plain parameters without a preceding /c or /i
 
     static CommandLine parse(const std::vector<std::string>& args);

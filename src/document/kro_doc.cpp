@@ -8,6 +8,7 @@
 #include "document/error_control.h"
 #include "document/message_strings.h"
 #include "document/number_text.h"
+#include "senslink/camera_choice.h"
 
 namespace lumo {
 namespace {
@@ -71,6 +72,11 @@ void CKroDoc::ReadCameraSection(const IniFile& ini) {
     m_LevelOffset = ini.getInt(kCameraSection, "nAutoLevelStd", 0);
     m_SharpnessOffset = ini.getInt(kCameraSection, "EdgeAppLevelStd", 4);
     m_ContrastOffset = ini.getInt(kCameraSection, "ContrastLevelStd", 0);
+    // The camera the driver drives (sim, aravis, aravis:DEVICE-ID); read before the first
+    // driver call, and weaker than the command line and SENSLINK_CAMERA.
+    if (const auto driver = ini.find(kCameraSection, "Driver"); driver && !driver->empty()) {
+        chooseCamera(*driver, CameraChoiceSource::Settings);
+    }
 }
 
 void CKroDoc::WriteCameraSection(IniFile& ini) const {

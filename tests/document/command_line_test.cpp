@@ -39,6 +39,20 @@ TEST(CommandLineTest, OptionsAndValues) {
     }
 }
 
+TEST(CommandLineTest, CameraChoice) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--camera", "aravis"}, "aravis"},
+        {{"--camera=aravis:Fake_1", "/c", "a"}, "aravis:Fake_1"},
+        {{"--camera", "sim", "x.jpg"}, "sim"},
+        {{"-c", "a.kro"}, ""},
+    };
+    for (const auto& [args, camera] : cases) {
+        const CommandLine cl = CommandLine::parse(args);
+        EXPECT_EQ(cl.camera, camera) << args.front();
+        EXPECT_TRUE(cl.ignored.size() <= 1) << args.front();
+    }
+}
+
 TEST(CommandLineTest, HelpAndVersion) {
     EXPECT_TRUE(CommandLine::parse({"--help"}).showHelp);
     EXPECT_TRUE(CommandLine::parse({"--version"}).showVersion);

@@ -1,0 +1,914 @@
+#include "senslink/aravis/aravis_camera.h"
+
+#include <arv.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "senslink/record_access.h"
+
+namespace lumo::arv {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double kUnitsPerSecond = 16020.0;
+constexpr std::uint32_t kMaxExposure = 2178720;
+constexpr std::uint32_t kContinuousAE = 0x10000;
+constexpr std::uint32_t kOneShotAE = 0x400000;
+constexpr std::uint32_t kMonochrome = 0x40;
+constexpr std::uint32_t kNegative = 0x20;
+constexpr int kLiveBuffers = 4;
+constexpr int kStillBuffers = 2;
+// How long a power check waits for an attempt to open the device (discovery of a GigE Vision
+// camera takes about a second; a dead one's address about 2.5 s).
+constexpr auto kOpenWait = 4s;
+// How long the worker keeps trying to open the device after the last power check asked.
+constexpr auto kWantedFor = 5s;
+
+class BusyScope {
+public:
+    explicit BusyScope(CameraRecord* r) : r_(r) { LUMO_RECORD_WORD(r_, Busy).store(1); }
+    ~BusyScope() { LUMO_RECORD_WORD(r_, Busy).store(0); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    CameraRecord* r_;
+};
+
+bool abortRequested(CameraRecord* r) {
+    return LUMO_RECORD_WORD(r, AbortRequest).load() == 1;
+}
+
+void setProgress(CameraRecord* r, std::size_t offset, int value) {
+    recordField<std::uint8_t>(r, offset).store(
+        static_cast<std::uint8_t>(std::clamp(value, 0, 255)));
+}
+constexpr std::size_t kP0 = offsetof(CameraRecord, Progress0);
+constexpr std::size_t kP1 = offsetof(CameraRecord, Progress1);
+constexpr std::size_t kP2 = offsetof(CameraRecord, Progress2);
+
+std::uint32_t loadWord(CameraRecord* r, std::size_t offset) {
+    return recordField<std::uint32_t>(r, offset).load();
+}
+
+RectL asReadout(RectL r, std::uint32_t modeWord) {
+    const sim::Orientation o = sim::decodeOrientation(modeWord);
+    return o.direction == 90 || o.direction == 270 ? RectL{r.top, r.left, r.bottom, r.right} : r;
+}
+
+bool clipToDescribed(sim::FrameLayout& f, const SenslinkFrame& image) {
+    if (!image.pixels || image.width <= 0 || image.height <= 0 ||
+        image.bytesPerLine < 3 * image.width) {
+        return false;
+    }
+    f.width = std::min(f.width, image.width);
+    f.height = std::min(f.height, image.height);
+    f.bytesPerLine = image.bytesPerLine;
+    const int ax = f.map.sensorX(0, 0), ay = f.map.sensorY(0, 0);
+    const int ex = f.map.sensorX(f.width - 1, f.height - 1);
+    const int ey = f.map.sensorY(f.width - 1, f.height - 1);
+    f.sensorBounds = {std::min(ax, ex), std::min(ay, ey), std::max(ax, ex) + 1,
+                      std::max(ay, ey) + 1};
+    return true;
+}
+
+bool ok(GError*& error) {
+    if (error) {
+        g_clear_error(&error);
+        return false;
+    }
+    return true;
+}
+
+// Colour first: the formats in the order the backend prefers them.
+constexpr PixelFormat kPreference[] = {
+    PixelFormat::BGR8,     PixelFormat::RGB8,     PixelFormat::BayerRG8, PixelFormat::BayerGR8,
+    PixelFormat::BayerGB8, PixelFormat::BayerBG8, PixelFormat::Mono8,    PixelFormat::Mono16,
+};
+
+}  // namespace
+
+// An open device: the camera, its stream while acquiring, and what was learnt when it opened.
+struct AravisCamera::Device {
+    ArvCamera* camera = nullptr;
+    ArvStream* stream = nullptr;
+    ArvBuffer* frame = nullptr;  // taken from the stream, given back after conversion
+    gulong lostHandler = 0;
+    std::atomic<bool> lost{false};
+    int sensorWidth = 0;
+    int sensorHeight = 0;
+    int maxBinning = 1;
+    bool balanceRatio = false;
+    PixelFormat format = PixelFormat::Mono8;
+    double frameRate = 10.0;
+    int widthStep = 1;
+    int heightStep = 1;
+    int offsetXStep = 1;
+    int offsetYStep = 1;
+    Roi streaming;
+    bool acquiring = false;
+    bool liveStream = false;
+
+    // Blocks for seconds on a camera that stopped answering: the worker calls it.
+    void release() {
+        if (frame && stream) {
+            arv_stream_push_buffer(stream, frame);
+        }
+        frame = nullptr;
+        if (camera && lostHandler) {
+            g_signal_handler_disconnect(arv_camera_get_device(camera), lostHandler);
+            lostHandler = 0;
+        }
+        if (stream) {
+            if (acquiring && !lost) {
+                arv_camera_stop_acquisition(camera, nullptr);
+            }
+            g_object_unref(stream);
+            stream = nullptr;
+        }
+        if (camera) {
+            g_object_unref(camera);
+            camera = nullptr;
+        }
+    }
+};
+
+namespace {
+
+void onControlLost(ArvDevice*, gpointer data) {
+    static_cast<AravisCamera::Device*>(data)->lost.store(true);
+}
+
+RoiLimits limitsOf(const AravisCamera::Device& d, int binning) {
+    RoiLimits l;
+    l.widthMax = d.sensorWidth / binning;
+    l.heightMax = d.sensorHeight / binning;
+    l.widthStep = d.widthStep;
+    l.heightStep = d.heightStep;
+    l.offsetXStep = d.offsetXStep;
+    l.offsetYStep = d.offsetYStep;
+    return l;
+}
+
+std::shared_ptr<AravisCamera::Device> openDevice(const std::string& id) {
+    if (id.rfind("Fake", 0) == 0) {
+        arv_enable_interface("Fake");
+    }
+    GError* error = nullptr;
+    auto d = std::make_shared<AravisCamera::Device>();
+    d->camera = arv_camera_new(id.empty() ? nullptr : id.c_str(), &error);
+    if (!d->camera) {
+        g_clear_error(&error);
+        return nullptr;
+    }
+    const auto fail = [&] {
+        g_clear_error(&error);
+        d->release();
+        return nullptr;
+    };
+    ArvCamera* cam = d->camera;
+    arv_camera_get_sensor_size(cam, &d->sensorWidth, &d->sensorHeight, &error);
+    if (!ok(error) || d->sensorWidth <= 0 || d->sensorHeight <= 0) {
+        gint min = 0;
+        arv_camera_get_width_bounds(cam, &min, &d->sensorWidth, &error);
+        arv_camera_get_height_bounds(cam, &min, &d->sensorHeight, &error);
+        if (!ok(error) || d->sensorWidth <= 0 || d->sensorHeight <= 0) {
+            return fail();
+        }
+    }
+    if (arv_camera_is_binning_available(cam, &error) && ok(error)) {
+        gint minX = 1, maxX = 1, minY = 1, maxY = 1;
+        arv_camera_get_x_binning_bounds(cam, &minX, &maxX, &error);
+        arv_camera_get_y_binning_bounds(cam, &minY, &maxY, &error);
+        d->maxBinning = ok(error) ? std::clamp(std::min(maxX, maxY), 1, 16) : 1;
+    }
+    ok(error);
+    guint count = 0;
+    const char** names = arv_camera_dup_available_pixel_formats_as_strings(cam, &count, &error);
+    bool offered[kPixelFormatCount] = {};
+    for (guint i = 0; names && i < count; ++i) {
+        PixelFormat f;
+        if (names[i] && pixelFormatFromName(names[i], f)) {
+            offered[static_cast<int>(f)] = true;
+        }
+    }
+    g_free(names);
+    if (!ok(error)) {
+        return fail();
+    }
+    const PixelFormat* chosen =
+        std::find_if(std::begin(kPreference), std::end(kPreference),
+                     [&](PixelFormat f) { return offered[static_cast<int>(f)]; });
+    if (chosen == std::end(kPreference)) {
+        return fail();
+    }
+    d->format = *chosen;
+    arv_camera_set_pixel_format_from_string(cam, pixelFormatName(d->format), &error);
+    if (!ok(error)) {
+        return fail();
+    }
+    arv_camera_set_acquisition_mode(cam, ARV_ACQUISITION_MODE_CONTINUOUS, &error);
+    ok(error);
+    // The exposure and gain are the user's: the camera's own automatics stay off.
+    if (arv_camera_is_exposure_auto_available(cam, &error) && ok(error)) {
+        arv_camera_set_exposure_time_auto(cam, ARV_AUTO_OFF, &error);
+    }
+    ok(error);
+    if (arv_camera_is_gain_auto_available(cam, &error) && ok(error)) {
+        arv_camera_set_gain_auto(cam, ARV_AUTO_OFF, &error);
+    }
+    ok(error);
+    d->widthStep = std::max(1, arv_camera_get_width_increment(cam, &error));
+    d->heightStep = std::max(1, arv_camera_get_height_increment(cam, &error));
+    d->offsetXStep = std::max(1, arv_camera_get_x_offset_increment(cam, &error));
+    d->offsetYStep = std::max(1, arv_camera_get_y_offset_increment(cam, &error));
+    ok(error);  // a camera without increments takes any step
+    const double rate = arv_camera_get_frame_rate(cam, &error);
+    if (ok(error) && rate > 0.1) {
+        d->frameRate = rate;
+    }
+    d->balanceRatio = arv_camera_is_feature_available(cam, "BalanceRatio", &error) && ok(error) &&
+                      arv_camera_is_feature_available(cam, "BalanceRatioSelector", &error) &&
+                      ok(error);
+    ok(error);
+    d->lostHandler = g_signal_connect(arv_camera_get_device(cam), "control-lost",
+                                      G_CALLBACK(onControlLost), d.get());
+    return d;
+}
+
+}  // namespace
+
+AravisCamera::AravisCamera(std::string deviceId)
+    : deviceId_(std::move(deviceId)), worker_([this] { workerLoop(); }) {}
+
+AravisCamera::~AravisCamera() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+    std::lock_guard shot(shotMutex_);
+    for (auto& d : graveyard_) {
+        d->release();
+    }
+    if (device_) {
+        releaseFrame(*device_);
+        device_->release();
+    }
+}
+
+void AravisCamera::workerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait_for(lock, 200ms, [&] {
+            return quit_ || !graveyard_.empty() || (!device_ && SteadyClock::now() < wantedUntil_);
+        });
+        if (quit_) {
+            return;
+        }
+        if (!graveyard_.empty()) {
+            auto dead = std::move(graveyard_);
+            graveyard_.clear();
+            lock.unlock();
+            for (auto& d : dead) {
+                d->release();
+            }
+            dead.clear();
+            lock.lock();
+            continue;
+        }
+        if (device_ || SteadyClock::now() >= wantedUntil_) {
+            continue;
+        }
+        lock.unlock();
+        auto opened = openDevice(deviceId_);
+        lock.lock();
+        if (opened && quit_) {
+            graveyard_.push_back(std::move(opened));
+        } else if (opened) {
+            device_ = std::move(opened);
+        }
+        ++attempts_;
+        attempted_.notify_all();
+        if (!device_) {
+            // A missing camera is looked for again a little later, not in a tight loop.
+            wake_.wait_for(lock, 300ms, [&] { return quit_; });
+        }
+    }
+}
+
+std::shared_ptr<AravisCamera::Device> AravisCamera::currentDevice() {
+    std::lock_guard lock(mutex_);
+    return device_;
+}
+
+void AravisCamera::retire(std::shared_ptr<Device>&& d) {
+    {
+        std::lock_guard lock(mutex_);
+        if (device_ == d) {
+            device_.reset();
+        }
+        graveyard_.push_back(std::move(d));
+    }
+    wake_.notify_all();
+}
+
+std::int32_t AravisCamera::failLost(std::shared_ptr<Device>&& d, CameraRecord* record) {
+    d->lost.store(true);
+    retire(std::move(d));
+    LUMO_RECORD_STATUS(record).store(-12);
+    return -3;
+}
+
+// ---- power and settings ---------------------------------------------------------------------
+
+std::int32_t AravisCamera::powerOff(CameraRecord* record) {
+    if (!record) {
+        return 0;
+    }
+    std::lock_guard shot(shotMutex_);
+    if (auto d = currentDevice(); d && !d->lost) {
+        stopStream(*d);
+    }
+    return 1;
+}
+
+std::int32_t AravisCamera::checkPower(CameraRecord* record) {
+    if (!record) {
+        return -1;
+    }
+    if (auto d = currentDevice()) {
+        if (!d->lost) {
+            LUMO_RECORD_STATUS(record).store(0);
+            return 1;
+        }
+        retire(std::move(d));
+    }
+    std::unique_lock lock(mutex_);
+    const auto start = SteadyClock::now();
+    wantedUntil_ = start + kWantedFor;
+    const std::uint64_t seen = attempts_;
+    wake_.notify_all();
+    while (!(device_ && !device_->lost) && attempts_ == seen && !abortRequested(record) &&
+           SteadyClock::now() - start < kOpenWait) {
+        attempted_.wait_for(lock, 5ms);
+    }
+    if (device_ && !device_->lost) {
+        LUMO_RECORD_STATUS(record).store(0);
+        settingsPending_.store(true);  // a camera that came back has forgotten them
+        return 1;
+    }
+    return -10;
+}
+
+std::int32_t AravisCamera::setExposure(CameraRecord* record) {
+    if (!record) {
+        return 0;
+    }
+    const std::uint32_t e = LUMO_RECORD_WORD(record, Exposure).load();
+    if (e < 1 || e > kMaxExposure) {
+        return 0;
+    }
+    exposure_.store(e);
+    settingsPending_.store(true);
+    auto d = currentDevice();
+    if (!d || d->lost) {
+        return 0;
+    }
+    // A frame being taken applies it before its next wait.
+    if (std::unique_lock shot(shotMutex_, std::try_to_lock); shot.owns_lock()) {
+        applySettings(*d);
+    }
+    return d->lost ? 0 : 1;
+}
+
+std::int32_t AravisCamera::setGain(CameraRecord* record) {
+    if (!record) {
+        return 0;
+    }
+    const std::uint32_t g = loadWord(record, offsetof(CameraRecord, Gain));
+    if (g > 2) {
+        return 0;
+    }
+    gain_.store(g);
+    settingsPending_.store(true);
+    auto d = currentDevice();
+    if (!d || d->lost) {
+        return 0;
+    }
+    if (std::unique_lock shot(shotMutex_, std::try_to_lock); shot.owns_lock()) {
+        applySettings(*d);
+    }
+    return d->lost ? 0 : 1;
+}
+
+void AravisCamera::takeSettings(CameraRecord* record) {
+    const std::uint32_t e = LUMO_RECORD_WORD(record, Exposure).load();
+    if (e >= 1 && e <= kMaxExposure && exposure_.exchange(e) != e) {
+        settingsPending_.store(true);
+    }
+    const std::uint32_t g = loadWord(record, offsetof(CameraRecord, Gain));
+    if (g <= 2 && gain_.exchange(g) != g) {
+        settingsPending_.store(true);
+    }
+}
+
+bool AravisCamera::applySettings(Device& d) {
+    if (!settingsPending_.exchange(false) || d.lost) {
+        return !d.lost;
+    }
+    GError* error = nullptr;
+    const std::uint32_t units = exposure_.load();
+    if (units != 0) {
+        double lo = 0, hi = 0;
+        arv_camera_get_exposure_time_bounds(d.camera, &lo, &hi, &error);
+        const double us = units * 1e6 / kUnitsPerSecond;
+        arv_camera_set_exposure_time(d.camera, ok(error) && hi > lo ? std::clamp(us, lo, hi) : us,
+                                     &error);
+        if (!ok(error)) {
+            return false;
+        }
+    }
+    // Gain steps x1, x2, x4 in decibels, as far as the camera reaches.
+    double lo = 0, hi = 0;
+    arv_camera_get_gain_bounds(d.camera, &lo, &hi, &error);
+    if (ok(error) && hi >= lo) {
+        const double db = 20.0 * std::log10(static_cast<double>(1u << gain_.load()));
+        arv_camera_set_gain(d.camera, std::clamp(db, lo, hi), &error);
+        return ok(error);
+    }
+    return true;
+}
+
+bool AravisCamera::feature(const char* name, double& value, bool write) {
+    std::lock_guard shot(shotMutex_);
+    auto d = currentDevice();
+    if (!d || d->lost || !name) {
+        return false;
+    }
+    ArvDevice* device = arv_camera_get_device(d->camera);
+    ArvGcNode* node = arv_device_get_feature(device, name);
+    GError* error = nullptr;
+    if (ARV_IS_GC_FLOAT(node)) {
+        if (write) {
+            arv_gc_float_set_value(ARV_GC_FLOAT(node), value, &error);
+        } else {
+            value = arv_gc_float_get_value(ARV_GC_FLOAT(node), &error);
+        }
+    } else if (ARV_IS_GC_INTEGER(node)) {
+        if (write) {
+            arv_gc_integer_set_value(ARV_GC_INTEGER(node), std::llround(value), &error);
+        } else {
+            value = static_cast<double>(arv_gc_integer_get_value(ARV_GC_INTEGER(node), &error));
+        }
+    } else {
+        return false;
+    }
+    const bool good = ok(error);
+    if (good && write && std::strcmp(name, "AcquisitionFrameRate") == 0) {
+        d->frameRate = std::max(value, 0.1);
+    }
+    return good;
+}
+
+std::int32_t AravisCamera::checkStatus(CameraRecord* record) {
+    return record ? 1 : 0;
+}
+
+std::int32_t AravisCamera::resetTable(CameraRecord* record) {
+    if (!record) {
+        return 0;
+    }
+    {
+        std::lock_guard lock(balanceMutex_);
+        white_ = {1.0, 1.0, 1.0};
+        black_ = {0.0, 0.0, 0.0};
+    }
+    std::lock_guard shot(shotMutex_);
+    auto d = currentDevice();
+    if (d && !d->lost && d->balanceRatio) {
+        GError* error = nullptr;
+        for (const char* channel : {"Red", "Green", "Blue"}) {
+            arv_camera_set_string(d->camera, "BalanceRatioSelector", channel, &error);
+            arv_camera_set_float(d->camera, "BalanceRatio", 1.0, &error);
+        }
+        ok(error);
+    }
+    return 1;
+}
+
+// ---- geometry -------------------------------------------------------------------------------
+
+std::int32_t AravisCamera::getMallocSize(SenslinkFrame* image, RectL rect, CameraRecord* record) {
+    if (!image || !record) {
+        return -1;
+    }
+    sim::FrameLayout f;
+    const bool good = sim::computeLayout(loadWord(record, offsetof(CameraRecord, OperationMode)),
+                                         LUMO_RECORD_WORD(record, ModeWord).load(), rect, f);
+    const int w = good ? f.width : 0;
+    const int h = good ? f.height : 0;
+    image->width = w;
+    image->height = h;
+    image->bytesPerLine = sim::bytesPerLineFor(w);
+    if (image->header) {
+        SenslinkBitmapHeader hd{};
+        hd.size = sizeof hd;
+        hd.width = w;
+        hd.height = h;
+        hd.planes = 1;
+        hd.bitCount = 24;
+        hd.sizeImage =
+            static_cast<std::uint32_t>(image->bytesPerLine) * static_cast<std::uint32_t>(h);
+        *image->header = hd;
+    }
+    return good ? 1 : -1;
+}
+
+// ---- streaming ------------------------------------------------------------------------------
+
+void AravisCamera::stopStream(Device& d) {
+    releaseFrame(d);
+    if (d.acquiring && !d.lost) {
+        GError* error = nullptr;
+        arv_camera_stop_acquisition(d.camera, &error);
+        ok(error);
+    }
+    d.acquiring = false;
+}
+
+bool AravisCamera::startStream(Device& d, bool live) {
+    const Roi& roi = sampler_.roi();
+    if (d.acquiring && d.liveStream && live && d.streaming == roi) {
+        return true;  // live goes on where it was
+    }
+    stopStream(d);
+    if (d.stream) {
+        g_object_unref(d.stream);
+        d.stream = nullptr;
+    }
+    GError* error = nullptr;
+    if (d.maxBinning > 1 || roi.binning > 1) {
+        arv_camera_set_binning(d.camera, roi.binning, roi.binning, &error);
+        if (!ok(error)) {
+            return false;
+        }
+    }
+    arv_camera_set_region(d.camera, roi.x, roi.y, roi.width, roi.height, &error);
+    const guint payload = arv_camera_get_payload(d.camera, &error);
+    if (!ok(error) || payload == 0) {
+        return false;
+    }
+    d.stream = arv_camera_create_stream(d.camera, nullptr, nullptr, &error);
+    if (!ok(error) || !d.stream) {
+        return false;
+    }
+    // The buffers are made here, once per region: frames reuse them.
+    for (int i = 0; i < (live ? kLiveBuffers : kStillBuffers); ++i) {
+        arv_stream_push_buffer(d.stream, arv_buffer_new_allocate(payload));
+    }
+    arv_camera_start_acquisition(d.camera, &error);
+    if (!ok(error)) {
+        return false;
+    }
+    d.streaming = roi;
+    d.acquiring = true;
+    d.liveStream = live;
+    return true;
+}
+
+void AravisCamera::releaseFrame(Device& d) {
+    if (d.frame && d.stream) {
+        arv_stream_push_buffer(d.stream, d.frame);
+    }
+    d.frame = nullptr;
+}
+
+AravisCamera::Grab AravisCamera::grabFrame(Device& d, CameraRecord* record, bool newest,
+                                           const std::function<void(double)>& tick) {
+    releaseFrame(d);
+    const Roi& roi = d.streaming;
+    const auto usable = [&](ArvBuffer* b) {
+        return arv_buffer_get_status(b) == ARV_BUFFER_STATUS_SUCCESS &&
+               arv_buffer_get_image_width(b) == roi.width &&
+               arv_buffer_get_image_height(b) == roi.height;
+    };
+    if (newest) {
+        // Frames already waiting: the newest wins, the others go straight back.
+        while (ArvBuffer* b = arv_stream_try_pop_buffer(d.stream)) {
+            if (!usable(b)) {
+                arv_stream_push_buffer(d.stream, b);
+                continue;
+            }
+            if (d.frame) {
+                arv_stream_push_buffer(d.stream, d.frame);
+            }
+            d.frame = b;
+        }
+        if (d.frame) {
+            return Grab::Frame;
+        }
+    }
+    const double exposure = exposure_.load() / kUnitsPerSecond;
+    const double period = std::max(1.0 / d.frameRate, exposure);
+    const auto expected = std::chrono::duration<double>(exposure + 1.0 / d.frameRate);
+    const auto limit = std::chrono::duration<double>(1.0 + 2.0 * exposure + 3.0 * period);
+    const auto start = SteadyClock::now();
+    for (;;) {
+        if (abortRequested(record)) {
+            return Grab::Aborted;
+        }
+        if (d.lost) {
+            return Grab::Lost;
+        }
+        const auto waited = SteadyClock::now() - start;
+        if (waited > limit) {
+            return Grab::Lost;
+        }
+        if (tick) {
+            tick(std::min(1.0, std::chrono::duration<double>(waited) / expected));
+        }
+        if (ArvBuffer* b = arv_stream_timeout_pop_buffer(d.stream, 5000)) {
+            if (usable(b)) {
+                d.frame = b;
+                return Grab::Frame;
+            }
+            arv_stream_push_buffer(d.stream, b);
+        }
+    }
+}
+
+Tone AravisCamera::toneFor(std::uint32_t modeWord, bool balanced) const {
+    Tone t = Tone::neutral();
+    t.mono = (modeWord & kMonochrome) != 0;
+    t.negative = (modeWord & kNegative) != 0;
+    if (balanced) {
+        std::lock_guard lock(balanceMutex_);
+        for (std::size_t c = 0; c < 3; ++c) {
+            for (int v = 0; v < 256; ++v) {
+                const double out = (v - black_[c]) * white_[c];
+                t.lut[c][static_cast<std::size_t>(v)] =
+                    static_cast<std::uint8_t>(std::clamp(std::lround(out), 0L, 255L));
+            }
+        }
+    }
+    return t;
+}
+
+bool AravisCamera::renderFrame(Device& d, const Tone& tone, std::uint8_t* out, int bytesPerLine,
+                               CameraRecord* record, const std::function<void(double)>& progress) {
+    const Roi& roi = d.streaming;
+    std::size_t size = 0;
+    const auto* data = static_cast<const std::uint8_t*>(arv_buffer_get_image_data(d.frame, &size));
+    const std::size_t stride = static_cast<std::size_t>(roi.width) * bytesPerPixel(d.format);
+    if (!data || size < stride * static_cast<std::size_t>(roi.height)) {
+        return false;
+    }
+    const std::size_t need = 3 * static_cast<std::size_t>(roi.width) * roi.height;
+    if (bgr_.size() < need) {
+        bgr_.resize(need);  // grows with the region only, never per frame
+    }
+    convertToBgr(d.format, data, roi.width, roi.height, stride, bgr_.data());
+    const int height = sampler_.layout().height;
+    const int band = progress ? std::max(1, height / 50) : height;
+    for (int y = 0; y < height; y += band) {
+        if (abortRequested(record)) {
+            return false;
+        }
+        sampler_.render(bgr_.data(), tone, out, bytesPerLine, y, std::min(height, y + band));
+        if (progress) {
+            progress(static_cast<double>(std::min(height, y + band)) / height);
+        }
+    }
+    return true;
+}
+
+// ---- shots ----------------------------------------------------------------------------------
+
+std::int32_t AravisCamera::onShutter(SenslinkFrame* image, RectL rect, CameraRecord* record) {
+    if (!image || !record) {
+        return -1;
+    }
+    std::lock_guard shot(shotMutex_);
+    BusyScope busy(record);
+    auto d = currentDevice();
+    if (!d || d->lost) {
+        return -3;
+    }
+    const std::uint32_t mode = loadWord(record, offsetof(CameraRecord, OperationMode));
+    const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
+    sim::FrameLayout f;
+    if (!sim::computeLayout(mode, modeWord, rect, f) || !clipToDescribed(f, *image)) {
+        return -1;
+    }
+    const bool live =
+        mode == kOperationLive || (mode == kOperationQuick && image->captureMode <= 1);
+    takeSettings(record);
+    const int binning =
+        live ? FrameSampler::usefulBinning(f, d->sensorWidth, d->sensorHeight, d->maxBinning) : 1;
+    if (!sampler_.plan(f, d->sensorWidth, d->sensorHeight, binning, limitsOf(*d, binning))) {
+        return -1;
+    }
+    if (!applySettings(*d) || !startStream(*d, live)) {
+        return failLost(std::move(d), record);
+    }
+    const bool fine = mode == kOperationFine;
+    if (!live) {
+        setProgress(record, kP0, 0);
+        setProgress(record, kP1, 0);
+        setProgress(record, kP2, 0);
+    }
+    const auto exposing = [&](double t) {
+        setProgress(record, fine ? kP1 : kP0, static_cast<int>((fine ? 99 : 100) * t));
+    };
+    const Grab got =
+        grabFrame(*d, record, live, live ? nullptr : std::function<void(double)>(exposing));
+    if (got == Grab::Aborted) {
+        if (!live) {
+            stopStream(*d);
+        }
+        return 0;
+    }
+    if (got == Grab::Lost) {
+        return failLost(std::move(d), record);
+    }
+    if (!live) {
+        exposing(1.0);
+        setProgress(record, kP2, 1);
+    }
+    const auto assembling = [&](double t) {
+        setProgress(record, kP2, 1 + static_cast<int>(99 * t));
+    };
+    const bool rendered =
+        renderFrame(*d, toneFor(modeWord, true), image->pixels, image->bytesPerLine, record,
+                    live ? nullptr : std::function<void(double)>(assembling));
+    if (rendered && live && (modeWord & (kContinuousAE | kOneShotAE))) {
+        adjustExposure(record, image->pixels, f.width, f.height, image->bytesPerLine, modeWord);
+    }
+    if (live) {
+        releaseFrame(*d);
+    } else {
+        stopStream(*d);  // a still leaves the camera idle
+    }
+    if (!rendered) {
+        return abortRequested(record) ? 0 : -1;
+    }
+    return 1;
+}
+
+void AravisCamera::adjustExposure(CameraRecord* record, const std::uint8_t* frame, int width,
+                                  int height, int bytesPerLine, std::uint32_t modeWord) {
+    // The live frame is half the quick geometry of the AE rectangle.
+    RectL ae;
+    std::memcpy(&ae, reinterpret_cast<const std::byte*>(record) + offsetof(CameraRecord, AERect),
+                sizeof ae);
+    int x0 = std::clamp(ae.left / 2, 0, width), x1 = std::clamp((ae.right + 1) / 2, 0, width);
+    int y0 = std::clamp(ae.top / 2, 0, height), y1 = std::clamp((ae.bottom + 1) / 2, 0, height);
+    if (x0 >= x1 || y0 >= y1) {
+        x0 = y0 = 0;
+        x1 = width;
+        y1 = height;
+    }
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* p = frame + static_cast<std::size_t>(height - 1 - y) * bytesPerLine;
+        for (int x = x0; x < x1; ++x) {
+            sum += 0.114 * p[3 * x] + 0.587 * p[3 * x + 1] + 0.299 * p[3 * x + 2];
+        }
+    }
+    const double level = sum / (255.0 * (x1 - x0) * (y1 - y0));
+    const double target =
+        std::clamp(loadWord(record, offsetof(CameraRecord, AECompensation)) / 130.0, 0.03, 0.95);
+    const double tolerance =
+        std::clamp<std::uint32_t>(loadWord(record, offsetof(CameraRecord, AELevel)), 2, 100) /
+        100.0;
+    const double ratio = target / std::max(level, 1e-3);
+    const bool settled = std::fabs(std::log(ratio)) < std::log1p(tolerance);
+    if (!settled) {
+        // A damped step per frame: the camera's answer to the last one is not seen yet.
+        const double units =
+            std::clamp(std::round(LUMO_RECORD_WORD(record, Exposure).load() * std::pow(ratio, 0.6)),
+                       1.0, static_cast<double>(kMaxExposure));
+        LUMO_RECORD_WORD(record, Exposure).store(static_cast<std::uint32_t>(units));
+        exposure_.store(static_cast<std::uint32_t>(units));
+        settingsPending_.store(true);
+    }
+    if ((modeWord & kOneShotAE) && settled) {
+        LUMO_RECORD_WORD(record, ModeWord).fetch_and(~(kOneShotAE | kContinuousAE));
+    }
+}
+
+// ---- balances -------------------------------------------------------------------------------
+
+std::int32_t AravisCamera::measure(CameraRecord* record, RectL rect, std::array<double, 3>& mean) {
+    auto d = currentDevice();
+    if (!d || d->lost) {
+        return -3;
+    }
+    const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
+    takeSettings(record);
+    sim::FrameLayout f;
+    if (!sim::computeLayout(kOperationQuick, modeWord, asReadout(rect, modeWord), f)) {
+        return -1;
+    }
+    if (!sampler_.plan(f, d->sensorWidth, d->sensorHeight, 1, limitsOf(*d, 1))) {
+        return -1;
+    }
+    if (!applySettings(*d) || !startStream(*d, false)) {
+        return failLost(std::move(d), record);
+    }
+    setProgress(record, kP0, 0);
+    const auto tick = [&](double t) { setProgress(record, kP0, static_cast<int>(100 * t)); };
+    const Grab got = grabFrame(*d, record, false, tick);
+    if (got == Grab::Lost) {
+        return failLost(std::move(d), record);
+    }
+    const int bpl = sim::bytesPerLineFor(f.width);
+    scratch_.resize(static_cast<std::size_t>(bpl) * f.height);
+    const bool rendered = got == Grab::Frame &&
+                          renderFrame(*d, toneFor(0, false), scratch_.data(), bpl, record, nullptr);
+    stopStream(*d);
+    if (!rendered) {
+        return abortRequested(record) ? 0 : -1;
+    }
+    double sum[3] = {0, 0, 0};
+    for (int y = 0; y < f.height; ++y) {
+        const std::uint8_t* p = scratch_.data() + static_cast<std::size_t>(y) * bpl;
+        for (int x = 0; x < f.width; ++x, p += 3) {
+            sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+        }
+    }
+    const double n = static_cast<double>(f.width) * f.height;
+    for (int c = 0; c < 3; ++c) {
+        mean[static_cast<std::size_t>(c)] = sum[c] / n;
+    }
+    setProgress(record, kP0, 100);
+    return 1;
+}
+
+std::int32_t AravisCamera::whiteBalance(RectL rect, CameraRecord* record) {
+    if (!record) {
+        return -1;
+    }
+    std::lock_guard shot(shotMutex_);
+    BusyScope busy(record);
+    std::array<double, 3> m{};
+    if (const std::int32_t r = measure(record, rect, m); r != 1) {
+        return r;
+    }
+    std::array<double, 3> black;
+    {
+        std::lock_guard lock(balanceMutex_);
+        black = black_;
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+        m[c] -= black[c];
+        if (m[c] < 0.005 * 255) {
+            return -6;  // too dark to tell a colour
+        }
+    }
+    std::array<double, 3> gains;
+    for (std::size_t c = 0; c < 3; ++c) {
+        gains[c] = std::clamp(m[1] / m[c], 0.25, 4.0);
+    }
+    auto d = currentDevice();
+    if (d && !d->lost && d->balanceRatio) {
+        // The camera balances its own colours: its ratios move by what was measured.
+        GError* error = nullptr;
+        const char* names[3] = {"Blue", "Green", "Red"};
+        for (std::size_t c = 0; c < 3; ++c) {
+            arv_camera_set_string(d->camera, "BalanceRatioSelector", names[c], &error);
+            const double now = arv_camera_get_float(d->camera, "BalanceRatio", &error);
+            arv_camera_set_float(d->camera, "BalanceRatio", now * gains[c], &error);
+        }
+        if (ok(error)) {
+            return 1;
+        }
+    }
+    std::lock_guard lock(balanceMutex_);
+    white_ = gains;
+    return 1;
+}
+
+std::int32_t AravisCamera::blackBalance(RectL, CameraRecord* record) {
+    if (!record) {
+        return -1;
+    }
+    std::lock_guard shot(shotMutex_);
+    BusyScope busy(record);
+    std::array<double, 3> m{};
+    if (const std::int32_t r = measure(record, RectL{}, m); r != 1) {
+        return r;
+    }
+    std::lock_guard lock(balanceMutex_);
+    for (std::size_t c = 0; c < 3; ++c) {
+        black_[c] = std::clamp(m[c], 0.0, 128.0);
+    }
+    return 1;
+}
+
+}  // namespace lumo::arv
