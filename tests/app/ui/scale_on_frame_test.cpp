@@ -58,6 +58,10 @@ protected:
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
+    // A radio button takes clicks on its mark and text only.
+    static void clickMark(QAbstractButton* radio) {
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+    }
     static QPoint onPane(DisplayPane& pane, QPointF picture) {
         const ViewPointF p = pane.view().geometry().imageToPane({picture.x(), picture.y()});
         return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
@@ -89,7 +93,7 @@ TEST_F(ScaleOnFrameTest, CalibratedBarOnLiveAndStillBurntIntoTheSavedCopyOnly) {
     CKroScaleDialog* dialog = openDialog(frame);
     ASSERT_NE(dialog, nullptr);
     // Optical 10 x 1 with a 10 um bar, shown on live and on captured pictures.
-    QTest::mouseClick(child<QAbstractButton>(dialog, "method0"), Qt::LeftButton);
+    clickMark(child<QAbstractButton>(dialog, "method0"));
     type(child<QComboBox>(dialog, "objective")->lineEdit(), "10");
     type(child<QLineEdit>(dialog, "barLength"), "10");
     child<QCheckBox>(dialog, "onLive")->setChecked(true);
@@ -159,7 +163,7 @@ TEST_F(ScaleOnFrameTest, MeasuredCalibrationFromALineDrawnOnTheShot) {
     ASSERT_EQ(capture(frame, false), 1);
     CKroScaleDialog* dialog = openDialog(frame);
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(child<QAbstractButton>(dialog, "method1"), Qt::LeftButton);
+    clickMark(child<QAbstractButton>(dialog, "method1"));
     type(child<QLineEdit>(dialog, "measuredLength"), "100");
     QTest::mouseClick(child<QPushButton>(dialog, "measure"), Qt::LeftButton);
     ASSERT_TRUE(dialog->isMeasuring());
