@@ -28,11 +28,12 @@ FrameScale::FrameScale(CMainFrame& frame) : QObject(&frame), frame_(frame) {
         files->scaleBarShown = [this] { return stillBar().stillBarShown(); };
     }
     // Runs on the save worker: the bars burn from what the UI thread last built.
-    frame.FileOutput().SetScaleBarBurner([main = mainBar_, sub = subBar_](Image& picture) {
-        if (!main->burnInto(picture)) {
-            sub->burnInto(picture);
-        }
-    });
+    frame.FileOutput().SetScaleBarBurner(
+        [main = mainBar_.data(), sub = subBar_.data()](Image& picture) {
+            if (!main->burnInto(picture)) {
+                sub->burnInto(picture);
+            }
+        });
     for (CommandId command : {CommandId::Scale, CommandId::ScaleTool}) {
         if (QAction* action = frame.Action(command)) {
             action->setEnabled(true);
@@ -105,8 +106,11 @@ std::optional<MeasuredLine> FrameScale::finishMeasuring() {
 }
 
 void FrameScale::redrawScaleBars() {
-    mainBar_->invalidate();
-    subBar_->invalidate();
+    for (ScaleBarOverlay* bar : {mainBar_.data(), subBar_.data()}) {
+        if (bar != nullptr) {
+            bar->invalidate();
+        }
+    }
 }
 
 }  // namespace lumo

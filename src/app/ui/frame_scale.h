@@ -9,13 +9,13 @@
 
 #include "annotation/ui/scale_dialog.h"
 #include "annotation/ui/scale_dialog_host.h"
+#include "output/ui/scale_bar_overlay.h"
 
 namespace lumo {
 
 class CMainFrame;
 class DisplayPane;
 class MeasuringLineOverlay;
-class ScaleBarOverlay;
 
 // The scale calibration in the main window: the Scale command and its dialog, the bars of both
 // panes, the measuring line, and the bar burnt into a saved copy when the user chose it.
@@ -50,8 +50,9 @@ private:
     bool stillOnMain() const;
 
     CMainFrame& frame_;
-    ScaleBarOverlay* mainBar_ = nullptr;
-    ScaleBarOverlay* subBar_ = nullptr;
+    // Children of the panes, which may go before the dialog does when the window closes.
+    QPointer<ScaleBarOverlay> mainBar_;
+    QPointer<ScaleBarOverlay> subBar_;
     std::unique_ptr<MeasuringLineOverlay> mainMeasure_;
     std::unique_ptr<MeasuringLineOverlay> subMeasure_;
     MeasuringLineOverlay* measuring_ = nullptr;

@@ -125,7 +125,9 @@ TEST_F(ScaleDialogTest, EnterAndEscapeKeepTheDialogOpen) {
 
 TEST_F(ScaleDialogTest, CountsFollowTheSaveResizeChoice) {
     click("details");
-    click("method2");
+    child<QAbstractButton>("method2")->click();
+    ASSERT_EQ(dialog_->editor().record().method, 2);
+    ASSERT_TRUE(child<QLineEdit>("givenFine")->isEnabled());
     type(child<QLineEdit>("givenFine"), "100");
     EXPECT_EQ(dialog_->editor().record().givenPixels, 100);
     dialog_->setResizeChoice(1);  // pictures saved at 50 %
