@@ -1,7 +1,8 @@
 #include "annotation/pixel_size.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "annotation/scale_calibration.h"
 
 namespace lumo {
 namespace {
@@ -28,9 +29,7 @@ bool magnificationValid(double value) {
 }
 
 std::string twoDecimals(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%4.2f", value);
-    return text;
+    return scaleFixedText(value, 2, 4);
 }
 
 }  // namespace

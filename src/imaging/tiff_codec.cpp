@@ -314,7 +314,8 @@ private:
 };
 
 // Writes the whole file through io; the message is set on failure.
-bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double dotsPerInch) {
+bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif,
+               const TiffResolution& resolution) {
     TiffPtr t = openStream(io, "wl");
     if (!t) {
         return false;
@@ -346,9 +347,12 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double do
     const std::uint32_t rowBytes = static_cast<std::uint32_t>(image.width()) * channels;
     const std::uint32_t rowsPerStrip = std::max<std::uint32_t>(1, (2u * 1024u * 1024u) / rowBytes);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, dotsPerInch);
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, dotsPerInch);
-    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, resolution.pixelsPerUnit);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, resolution.pixelsPerUnit);
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, static_cast<std::uint16_t>(resolution.unit));
+    if (!resolution.description.empty()) {
+        TIFFSetField(tif, TIFFTAG_IMAGEDESCRIPTION, resolution.description.c_str());
+    }
     if (exif != nullptr) {
         TIFFSetField(tif, TIFFTAG_EXIFIFD, exifOffset);
     }
@@ -398,7 +402,8 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif, double do
 
 }  // namespace
 
-EncodeResult encodeTiff(const Image& image, const ExifFields* exif, double dotsPerInch) {
+EncodeResult encodeTiff(const Image& image, const ExifFields* exif,
+                        const TiffResolution& resolution) {
     if (image.isNull()) {
         return encodeFailure(CodecStatus::EncodeFailed, "no picture");
     }
@@ -406,7 +411,7 @@ EncodeResult encodeTiff(const Image& image, const ExifFields* exif, double dotsP
     MemoryStream s;
     s.out = &result.bytes;
     result.bytes.reserve(image.byteSize() + 4096);
-    if (!writeTiff(s, image, exif, dotsPerInch)) {
+    if (!writeTiff(s, image, exif, resolution)) {
         return encodeFailure(CodecStatus::EncodeFailed,
                              s.error.empty() ? "TIFF encoding failed" : s.error);
     }
@@ -414,12 +419,12 @@ EncodeResult encodeTiff(const Image& image, const ExifFields* exif, double dotsP
 }
 
 bool writeTiffFile(const Image& image, const ExifFields* exif, AtomicFile& file,
-                   double dotsPerInch) {
+                   const TiffResolution& resolution) {
     if (image.isNull()) {
         return false;
     }
     FileStream s(file);
-    return writeTiff(s, image, exif, dotsPerInch) && file.result().ok();
+    return writeTiff(s, image, exif, resolution) && file.result().ok();
 }
 
 std::uint64_t tiffFileSizeEstimate(const Image& image) {

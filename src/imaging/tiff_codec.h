@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "imaging/codec_result.h"
 #include "imaging/exif_block.h"
@@ -9,17 +10,27 @@
 
 namespace lumo {
 
+// The resolution tags of a written TIFF (72 dots per inch unless a calibration says otherwise)
+// and, when not empty, its ImageDescription.
+struct TiffResolution {
+    enum class Unit : std::uint16_t { None = 1, Inch = 2, Centimetre = 3 };
+    double pixelsPerUnit = 72.0;
+    Unit unit = Unit::Inch;
+    std::string description;
+    bool operator==(const TiffResolution&) const = default;
+};
+
 // Uncompressed TIFF, RGB for BGR24 and 8-bit grey for Gray8, with the resolution tags and,
 // when given, an Exif IFD carrying the fields.
 EncodeResult encodeTiff(const Image& image, const ExifFields* exif = nullptr,
-                        double dotsPerInch = 72.0);
+                        const TiffResolution& resolution = {});
 
 class AtomicFile;
 
 // The same written straight into an open atomic file (no copy of the picture in memory); false
 // when encoding or writing failed (the file's result tells which).
 bool writeTiffFile(const Image& image, const ExifFields* exif, AtomicFile& file,
-                   double dotsPerInch = 72.0);
+                   const TiffResolution& resolution = {});
 // An upper bound of the file size written for a picture.
 std::uint64_t tiffFileSizeEstimate(const Image& image);
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "annotation/pixel_size.h"
+#include "annotation/scale_calibration.h"
+#include "annotation/scale_tiff.h"
 #include "document/kro_doc.h"
 #include "flow/hints.h"
 #include "output/local_time.h"
@@ -41,6 +43,18 @@ PixelResolution selectedPixelResolution(const CKroDoc& document, bool fine) {
     return {fine ? texts.fine : texts.quick, texts.unit};
 }
 
+TiffResolution tiffResolutionOf(const CKroDoc& document) {
+    const ImageState state = document.GetImageState();
+    const CaptureInfo info = document.GetCaptureInfo();
+    if ((state != ImageState::Captured && state != ImageState::CapturedSaved) ||
+        info.retouched != 0) {
+        return {};
+    }
+    return scaleTiffResolution(document.Scale(document.m_ScaleSelect), info.fine != 0,
+                               resizeFactorOfCode(info.resize))
+        .value_or(TiffResolution{});
+}
+
 int CKroFileOutput::Execute(short buffer) {
     m_lastHint = 0;
     m_lastOutcome = SaveOutcome{};
@@ -69,6 +83,8 @@ int CKroFileOutput::Execute(short buffer) {
     request.qualityFactor = doc->m_SaveQuality;
     request.overlayChoice = overlayChoice;
     request.burnOverlays = m_burner;
+    request.burnScaleBar = m_scaleBarBurner;
+    request.tiffResolution = tiffResolutionOf(*doc);
     request.replace = replaceAllowed ? Replace::Allowed : Replace::Never;
     const bool fine = doc->GetCaptureInfo().fine != 0;
     request.captureText = captureTextInputOf(

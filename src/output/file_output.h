@@ -26,6 +26,11 @@ struct PixelResolution {
 // The texts of the document's selected scale calibration.
 PixelResolution selectedPixelResolution(const CKroDoc& document, bool fine);
 
+// Resolution tags of a TIFF of the current picture: the selected calibration's pixel size for
+// a picture taken by the camera and not retouched since (a retouch may have resized it), else
+// the plain 72 dots per inch.
+TiffResolution tiffResolutionOf(const CKroDoc& document);
+
 // The document's record of the current picture as the capture texts need it.
 CaptureTextInput captureTextInputOf(const CKroDoc& document, const std::string& fileName, int width,
                                     int height, const std::tm& now,
@@ -43,6 +48,10 @@ public:
     }
     // Draws the chosen overlays onto the copy that is saved (the display of the still).
     void SetOverlayBurner(OverlayBurner burner) { m_burner = std::move(burner); }
+    // Draws the still's scale bar onto that copy (overlay choice 2 or 3).
+    void SetScaleBarBurner(std::function<void(Image&)> burner) {
+        m_scaleBarBurner = std::move(burner);
+    }
     void SetEnvironment(SaveEnvironment environment) { m_environment = std::move(environment); }
     void SetClock(std::function<std::tm()> clock) { m_clock = std::move(clock); }
 
@@ -55,6 +64,7 @@ private:
     int m_overlayChoice = 0;
     bool m_replaceAllowed = false;
     OverlayBurner m_burner;
+    std::function<void(Image&)> m_scaleBarBurner;
     SaveEnvironment m_environment;
     std::function<std::tm()> m_clock;
     std::uint32_t m_lastHint = 0;

@@ -34,14 +34,14 @@ std::uint64_t existingFileSize(const std::string& path) {
 }
 
 EncodeResult encode(const Image& picture, ImageFileType type, int qualityFactor,
-                    const ExifFields& fields, int jp2Threads) {
+                    const ExifFields& fields, const TiffResolution& resolution, int jp2Threads) {
     switch (type) {
         case ImageFileType::Jpeg:
             return encodeJpeg(picture, qualityFactor, &fields);
         case ImageFileType::Bmp:
             return encodeBmp(picture);
         case ImageFileType::Tiff:
-            return encodeTiff(picture, &fields);
+            return encodeTiff(picture, &fields, resolution);
         case ImageFileType::Jp2:
             return encodeJp2(picture, jp2Threads);
         case ImageFileType::Unknown:
@@ -94,12 +94,18 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
 
     // Overlays go into a copy: the buffer slot keeps the clean picture.
     Image picture = request.picture;
-    if (request.overlayChoice != 0 && request.burnOverlays) {
+    const bool scaleBar = (request.overlayChoice & 2) != 0 && request.burnScaleBar;
+    if (request.overlayChoice != 0 && (request.burnOverlays || scaleBar)) {
         picture = request.picture.clone();
         if (picture.isNull()) {
             return failed(save_error::kOutOfMemory);
         }
-        request.burnOverlays(picture, request.overlayChoice);
+        if (request.burnOverlays) {
+            request.burnOverlays(picture, request.overlayChoice);
+        }
+        if (scaleBar) {
+            request.burnScaleBar(picture);
+        }
     }
 
     const std::string folder(folderOf(request.path));
@@ -144,7 +150,8 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
         fileSize =
             type == ImageFileType::Bmp ? bmpFileSize(encoded8) : tiffFileSizeEstimate(encoded8);
     } else {
-        encoded = encode(encoded8, type, request.qualityFactor, fields, environment.jp2Threads);
+        encoded = encode(encoded8, type, request.qualityFactor, fields, request.tiffResolution,
+                         environment.jp2Threads);
         if (!encoded.ok()) {
             return failed(encoded.status == CodecStatus::OutOfMemory ? save_error::kOutOfMemory
                                                                      : save_error::kEncodeFailed);
@@ -166,9 +173,10 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
     if (streamed) {
         AtomicFile file(request.path, environment.durability);
         if (file.open()) {
-            const bool encodedOk = type == ImageFileType::Bmp
-                                       ? writeBmpFile(encoded8, file)
-                                       : writeTiffFile(encoded8, &fields, file);
+            const bool encodedOk =
+                type == ImageFileType::Bmp
+                    ? writeBmpFile(encoded8, file)
+                    : writeTiffFile(encoded8, &fields, file, request.tiffResolution);
             if (!encodedOk && file.result().ok()) {
                 return failed(save_error::kEncodeFailed);  // the temporary file is discarded
             }

@@ -11,6 +11,7 @@
 #include "base/atomic_file.h"
 #include "imaging/image.h"
 #include "imaging/image_file_type.h"
+#include "imaging/tiff_codec.h"
 #include "output/capture_text.h"
 
 namespace lumo {
@@ -51,6 +52,10 @@ struct SaveRequest {
     int qualityFactor = 2;
     int overlayChoice = 0;
     OverlayBurner burnOverlays;
+    // Draws the scale bar (choice 2 or 3), after the annotations.
+    std::function<void(Image& picture)> burnScaleBar;
+    // Resolution tags (and calibration) of a TIFF.
+    TiffResolution tiffResolution;
     // Automatic saves never replace a file: when the name was taken after it was generated, the
     // save fails with 420:3 and nothing is touched.
     Replace replace = Replace::Allowed;

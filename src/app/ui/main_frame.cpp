@@ -26,6 +26,7 @@
 #include "app/control_panel_logic.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/frame_actions.h"
+#include "app/ui/frame_scale.h"
 #include "app/ui/maintenance_window.h"
 #include "app/ui/user_tools_dialog.h"
 #include "document/kro_doc.h"
@@ -106,6 +107,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     DecorateFrameActions(*this);
     WireRefresh();
     WireLibraryCommands();
+    m_scale = new FrameScale(*this);
     // The window starts disabled; the first live pass (or a start-up without live) enables it.
     m_interfaceEnabled = true;
     UpdateEnabled();

@@ -47,6 +47,7 @@ namespace lumo {
 
 class CKroDisplayOutput;
 class FrameMergeSave;
+class FrameScale;
 class CKroMainControlView;
 class CKroDoc;
 class CKroFullScreenOutput;
@@ -138,6 +139,9 @@ public:
     CKroDisplayOutput& MainDisplay() { return *m_mainDisplay; }
     // The File menu's Save and Save As (their questions replaceable in tests).
     FileCommands* Files() { return m_fileCommands.get(); }
+    CKroFileOutput& FileOutput() { return m_fileOutput; }
+    // The Scale command, its dialog and the scale bars of the panes.
+    FrameScale* Scale() const { return m_scale; }
     CKroDisplayOutput& SubDisplay() { return *m_subDisplay; }
     CKroPrinterOutput& PrinterOutput() { return m_printer; }
     DisplayPane* MainDisplayPane() const { return m_mainPane; }
@@ -288,6 +292,7 @@ private:
     CKroSaveNowDialog* m_saveNow = nullptr;
     CKroShadingNowDialog* m_shadingNow = nullptr;
     CKroFullScreenOutput* m_fullScreen = nullptr;
+    FrameScale* m_scale = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_optionMenu = nullptr;
     QLabel* m_message = nullptr;

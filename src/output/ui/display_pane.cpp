@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <utility>
 
 #include "imaging/ui/ui_thread.h"
 
@@ -188,6 +189,9 @@ void DisplayPane::paintEvent(QPaintEvent*) {
     } else if (stillOverlay_) {
         stillOverlay_(p);
     }
+    for (PaneOverlay* overlay : extraOverlays_) {
+        overlay->paintOverlay(p, live);
+    }
     p.restore();
 
     if (!live) {
@@ -265,9 +269,24 @@ void DisplayPane::updateCursor() {
     }
 }
 
+QPointF DisplayPane::toPicture(const QPointF& pane) const {
+    const ViewPointF p = view_.geometry().paneToImage(toPoint(pane));
+    return {p.x, p.y};
+}
+
 void DisplayPane::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
         return;
+    }
+    grabbedOverlay_ = nullptr;  // a release lost while the window was disabled
+    if (event->button() == Qt::LeftButton && view_.geometry().hasImage()) {
+        for (auto it = extraOverlays_.rbegin(); it != extraOverlays_.rend(); ++it) {
+            if ((*it)->pressOverlay(toPicture(event->position()))) {
+                grabbedOverlay_ = *it;
+                update();
+                return;
+            }
+        }
     }
     view_.press(toPoint(event->position()), toButton(event->button()));
     updateCursor();
@@ -275,6 +294,11 @@ void DisplayPane::mousePressEvent(QMouseEvent* event) {
 }
 
 void DisplayPane::mouseMoveEvent(QMouseEvent* event) {
+    if (grabbedOverlay_ != nullptr) {
+        grabbedOverlay_->moveOverlay(toPicture(event->position()));
+        update();
+        return;
+    }
     view_.move(toPoint(event->position()));
     if (event->buttons() != Qt::NoButton) {
         update();
@@ -283,6 +307,13 @@ void DisplayPane::mouseMoveEvent(QMouseEvent* event) {
 
 void DisplayPane::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+        return;
+    }
+    if (grabbedOverlay_ != nullptr) {
+        if (event->button() == Qt::LeftButton) {
+            std::exchange(grabbedOverlay_, nullptr)->releaseOverlay(toPicture(event->position()));
+            update();
+        }
         return;
     }
     view_.release(toPoint(event->position()), toButton(event->button()));

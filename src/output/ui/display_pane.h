@@ -10,6 +10,7 @@
 #include "output/display_surface.h"
 #include "output/display_view.h"
 #include "output/frame_mailbox.h"
+#include "output/ui/pane_overlay.h"
 
 namespace lumo {
 
@@ -38,6 +39,10 @@ public:
     using OverlayPainter = std::function<void(QPainter&)>;
     void setStillOverlayPainter(OverlayPainter painter) { stillOverlay_ = std::move(painter); }
 
+    // Drawn after the pane's own overlays; they see a left press before the view does. An
+    // overlay stays registered for the pane's life.
+    void addOverlay(PaneOverlay* overlay) { extraOverlays_.push_back(overlay); }
+
     DisplayView& view() { return view_; }
     // Live frames painted so far (measurement).
     std::uint64_t framesPainted() const { return framesPainted_; }
@@ -62,6 +67,7 @@ private:
     void paintOverlays(QPainter& p);
     void paintZoomText(QPainter& p);
     void updateCursor();
+    QPointF toPicture(const QPointF& pane) const;
 
     DisplayView& view_;
     FrameMailbox& mailbox_;
@@ -71,6 +77,8 @@ private:
     QFont liveFont_;
     QFont zoomFont_;
     OverlayPainter stillOverlay_;
+    std::vector<PaneOverlay*> extraOverlays_;
+    PaneOverlay* grabbedOverlay_ = nullptr;
     std::uint64_t framesPainted_ = 0;
 };
 
