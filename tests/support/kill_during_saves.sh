@@ -15,8 +15,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A copy of the program keeps its settings, error log and user data beside it, in the work folder.
+# A copy of the program (with the libraries it finds beside itself) keeps its settings, error
+# log and user data beside it, in the work folder.
 cp "$program" "$work/Lumo1c"
+cp "$(dirname "$program")"/*.so* "$work/"
 img=$work/img
 mkdir -p "$img" "$work/run"
 # Fine TIFF shots (the defaults), saved automatically, one per trigger of the simulated camera.

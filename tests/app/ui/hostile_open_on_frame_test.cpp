@@ -1,6 +1,10 @@
 // Broken and hostile pictures through File Open of the running program: each either opens or
 // gives its 120 message, never a crash, a hang or a runaway allocation.
 
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstddef>
+#include <cstdio>
+
 #include <jpeglib.h>
 
 #include <gtest/gtest.h>
