@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -288,6 +288,10 @@ TEST_F(HostileOpenOnFrameTest, EachFileOpensOrGivesItsMessage) {
     writeProgramIni();
     CMainFrame& frame = start();
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    // The eleventh report of one code in a row ends the program. Each file here stands alone:
+    // a report of code 0 (no message) ends the streak before it.
+    int exits = 0;
+    frame.ErrorControl()->setExitAction([&exits](int) { ++exits; });
     const std::filesystem::path folder = dir_ / "hostile";
     std::filesystem::create_directories(folder);
     const std::vector<Hostile> files = hostileFiles();
@@ -299,6 +303,7 @@ TEST_F(HostileOpenOnFrameTest, EachFileOpensOrGivesItsMessage) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.bytes.data()),
                    static_cast<std::streamsize>(file.bytes.size()));
+        frame.ErrorControl()->Report(0, 0);
         const std::size_t errorsBefore = presenter_.errors.size();
         frame.chooseOpenPath = [&](const QString&) { return QString::fromStdString(path); };
         frame.Action(57601)->trigger();
@@ -321,6 +326,7 @@ TEST_F(HostileOpenOnFrameTest, EachFileOpensOrGivesItsMessage) {
         EXPECT_TRUE(frame.isEnabled());
     }
     std::cout << files.size() << " hostile files, " << opened << " opened\n";
+    EXPECT_EQ(exits, 0);
     // Good pictures in unusual forms open.
     EXPECT_GE(opened, 5);
     // The caps hold: no file costs more than a few full-size pictures of memory.
