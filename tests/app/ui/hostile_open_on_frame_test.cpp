@@ -329,8 +329,11 @@ TEST_F(HostileOpenOnFrameTest, EachFileOpensOrGivesItsMessage) {
     EXPECT_EQ(exits, 0);
     // Good pictures in unusual forms open.
     EXPECT_GE(opened, 5);
-    // The caps hold: no file costs more than a few full-size pictures of memory.
-    EXPECT_LT(peakResidentKiB() - peakBefore, 1024L * 1024) << "KiB";
+    // The caps hold. A file may still cost one picture at the cap (768 MB, four times that in
+    // the shadow memory of a sanitizer build) before its data is found short.
+    const long grownKiB = peakResidentKiB() - peakBefore;
+    std::cout << "peak memory grew by " << grownKiB / 1024 << " MiB\n";
+    EXPECT_LT(grownKiB, 6L * 1024 * 1024) << "KiB";
     EXPECT_TRUE(waitForLiveFrames(frame, 1));
 }
 
