@@ -12,6 +12,7 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
+#include "base/temporary_files.h"
 #include "document/command_line.h"
 #include "document/kro_doc.h"
 #include "lumo_version.h"
@@ -77,6 +78,10 @@ int main(int argc, char* argv[]) {
     options.commandLine = commandLine;
     document.Startup(options);
     lumo::CMainFrame window(document);
+    // Saves cut short by a crash leave dot-files where the file system has no unnamed files.
+    const lumo::PictureFolders folders = document.Picture().Folders();
+    lumo::removeStaleTemporaryFiles(folders.imageFolder);
+    lumo::removeStaleTemporaryFiles(folders.thumbnailFolder);
     lumo::InstanceBeacon beacon;
     beacon.listen(beaconName);
     QObject::connect(&beacon, &lumo::InstanceBeacon::raiseRequested, &window, [&window] {

@@ -1,5 +1,7 @@
 #include "base/atomic_file.h"
 
+#include "base/temporary_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <climits>
 #include <cstdio>
 #include <mutex>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace lumo {
@@ -29,6 +33,68 @@ int injectedFault(const std::string& path, std::uint64_t offset) {
 
 WriteStatus statusForErrno(int error) {
     return (error == ENOSPC || error == EDQUOT) ? WriteStatus::DiskFull : WriteStatus::WriteFailed;
+}
+
+std::atomic<bool> unnamedAllowed{true};
+
+// Linking an unnamed file goes through its /proc entry (the direct form needs a capability).
+bool procFdAvailable() {
+    static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+    return available;
+}
+
+std::string folderPart(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string namePart(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// 0, or the errno of the failed rename (EEXIST: the target exists and may not be replaced).
+int renameInto(const std::string& from, const std::string& to, Replace replace) {
+    const int renamed = replace == Replace::Allowed ? ::rename(from.c_str(), to.c_str())
+                                                    : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD,
+                                                                  to.c_str(), RENAME_NOREPLACE);
+    return renamed == 0 ? 0 : errno;
+}
+
+int linkUnnamed(int fd, const std::string& path, Replace replace) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    if (errno != EEXIST || replace == Replace::Never) {
+        return errno;
+    }
+    // A link cannot replace a file: the new one gets a dot-name for the instant of the rename.
+    const std::string folder = folderPart(path);
+    const std::string base = namePart(path);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = folder + temporaryNameFor(base, random());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const int error = renameInto(name, path, Replace::Allowed);
+            if (error != 0) {
+                ::unlink(name.c_str());
+            }
+            return error;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EAGAIN;
+}
+
+// The result of putting the file in place: EEXIST means the target may not be replaced.
+WriteResult placement(int error) {
+    if (error == 0) {
+        return {};
+    }
+    return {error == EEXIST ? WriteStatus::Exists : statusForErrno(error), error};
 }
 
 }  // namespace
@@ -51,20 +117,27 @@ bool AtomicFile::open() {
     const std::string folder =
         slash == std::string::npos ? std::string(".") : path_.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    std::string pattern = folder;
-    if (pattern.back() != '/') {
-        pattern += '/';
+    // An unnamed file has no name until it is linked into place, so a crash or kill during the
+    // write leaves nothing behind. Where the file system cannot make one, a dot-file is used
+    // (named so that folder listings skip it and the stale sweep at start knows it).
+    if (unnamedAllowed.load(std::memory_order_relaxed) && procFdAvailable()) {
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     }
-    // A dot-file so that folder listings (thumbnails, file naming) never pick it up.
-    pattern += "." + base + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) {
-        result_ = {WriteStatus::CannotCreate, errno};
-        return false;
+        std::string pattern = folder;
+        if (pattern.back() != '/') {
+            pattern += '/';
+        }
+        pattern += temporaryNamePattern(base);
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            result_ = {WriteStatus::CannotCreate, errno};
+            return false;
+        }
+        tempPath_.assign(name.data());
     }
-    tempPath_.assign(name.data());
     // A replaced file keeps its permission bits; a new one is readable by all.
     struct stat existing {};
     const bool replacing = ::stat(path_.c_str(), &existing) == 0;
@@ -81,6 +154,10 @@ void AtomicFile::startWriteOut(std::uint64_t offset, std::size_t size) {
         ::sync_file_range(fd_, static_cast<off64_t>(offset), static_cast<off64_t>(size),
                           SYNC_FILE_RANGE_WRITE);
     }
+}
+
+void allowUnnamedTemporaryFiles(bool allowed) {
+    unnamedAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 void AtomicFile::fail(int error) {
@@ -180,21 +257,24 @@ WriteResult AtomicFile::commit(Replace replace) {
     }
     const int fd = fd_;
     fd_ = -1;
+    if (tempPath_.empty()) {
+        // Unnamed: errors that a close reports (deferred writes) are met on a duplicate first,
+        // while the file can still be dropped unseen.
+        const int probe = ::dup(fd);
+        if ((probe < 0 || ::close(probe) != 0) && result_.ok()) {
+            fail(errno);
+        }
+        if (result_.ok()) {
+            result_ = placement(linkUnnamed(fd, path_, replace));
+        }
+        ::close(fd);
+        return result_;
+    }
     if (::close(fd) != 0 && result_.ok()) {
         fail(errno);
     }
     if (result_.ok()) {
-        const int renamed = replace == Replace::Allowed
-                                ? ::rename(tempPath_.c_str(), path_.c_str())
-                                : ::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, path_.c_str(),
-                                              RENAME_NOREPLACE);
-        if (renamed != 0) {
-            if (errno == EEXIST) {
-                result_ = {WriteStatus::Exists, EEXIST};
-            } else {
-                fail(errno);
-            }
-        }
+        result_ = placement(renameInto(tempPath_, path_, replace));
     }
     if (result_.ok()) {
         tempPath_.clear();

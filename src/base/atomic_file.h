@@ -1,9 +1,9 @@
 #pragma once
 
 // Writing a file so that readers see either the old file or the complete new one: the bytes
-// go to a temporary file in the same folder, are flushed, and the temporary file is renamed
-// over the target. A failure at any step removes the temporary file and leaves the previous
-// file untouched.
+// go to a temporary file in the same folder (unnamed where the file system allows, else a
+// dot-file), are flushed, and the temporary file is put in place of the target. A failure at
+// any step removes the temporary file and leaves the previous file untouched.
 
 #include <cstddef>
 #include <cstdint>

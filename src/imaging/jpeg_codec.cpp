@@ -30,7 +30,8 @@ void onError(j_common_ptr cinfo) {
 
 // Warnings are not printed; a premature end of data is remembered as damage.
 void onMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+    if (level < 0 &&
+        (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER)) {
         reinterpret_cast<ErrorManager*>(cinfo->err)->prematureEnd = true;
     }
 }
@@ -173,6 +174,20 @@ DecodeStep decompress(std::span<const std::uint8_t> bytes, int scaleDenominator,
         jpeg_destroy_decompress(&cinfo);
         return DecodeStep::TooLarge;
     }
+    // Sequential Huffman data spends at least one bit on every block: a file too short for the
+    // size it declares is damaged, and its picture is never allocated.
+    if (!cinfo.progressive_mode && !cinfo.arith_code) {
+        std::uint64_t blocks = 0;
+        for (int c = 0; c < cinfo.num_components; ++c) {
+            blocks += static_cast<std::uint64_t>(cinfo.comp_info[c].width_in_blocks) *
+                      cinfo.comp_info[c].height_in_blocks;
+        }
+        if (blocks > static_cast<std::uint64_t>(bytes.size()) * 8) {
+            std::snprintf(message, JMSG_LENGTH_MAX, "%s", "truncated or damaged data");
+            jpeg_destroy_decompress(&cinfo);
+            return DecodeStep::Failed;
+        }
+    }
     PixelFormat format = PixelFormat::BGR24;
     switch (cinfo.jpeg_color_space) {
         case JCS_GRAYSCALE:
@@ -204,7 +219,8 @@ DecodeStep decompress(std::span<const std::uint8_t> bytes, int scaleDenominator,
         for (; n < kBatch && cinfo.output_scanline + n < cinfo.output_height; ++n) {
             rows[n] = image->row(static_cast<int>(cinfo.output_scanline) + n);
         }
-        if (jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n)) == 0) {
+        if (jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n)) == 0 ||
+            err.prematureEnd) {
             break;
         }
     }
