@@ -13,6 +13,8 @@
 
 namespace lumo {
 
+class AnnotationHost;
+
 // Fills `out` (reused when its size already fits) with a top-down RGB32 copy of a picture,
 // the raster format QPainter blits without converting. False for a null picture.
 bool convertToRgb32(const Image& picture, QImage& out);
@@ -39,6 +41,8 @@ public:
     void setStillOverlayPainter(OverlayPainter painter) { stillOverlay_ = std::move(painter); }
 
     DisplayView& view() { return view_; }
+    // The annotations drawn on the still picture.
+    AnnotationHost& annotations() { return *annotations_; }
     // Live frames painted so far (measurement).
     std::uint64_t framesPainted() const { return framesPainted_; }
 
@@ -55,6 +59,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showStillNow(const Image& picture, bool resetView);
@@ -62,6 +68,7 @@ private:
     void paintOverlays(QPainter& p);
     void paintZoomText(QPainter& p);
     void updateCursor();
+    bool annotationsTakePointer() const;
 
     DisplayView& view_;
     FrameMailbox& mailbox_;
@@ -71,6 +78,7 @@ private:
     QFont liveFont_;
     QFont zoomFont_;
     OverlayPainter stillOverlay_;
+    AnnotationHost* annotations_;
     std::uint64_t framesPainted_ = 0;
 };
 
