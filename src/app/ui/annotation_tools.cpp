@@ -78,6 +78,10 @@ AnnotationTools::~AnnotationTools() {
     m_doc.m_toolWindows.setPaletteOpen(false);
 }
 
+CKroAnnoContrl* AnnotationTools::Palette() const {
+    return m_palette.data();
+}
+
 DisplayPane* AnnotationTools::StillPane() const {
     return m_frame.LivePane() == m_frame.MainDisplayPane() ? m_frame.SubDisplayPane()
                                                            : m_frame.MainDisplayPane();

@@ -30,7 +30,7 @@ public:
     void Open();
     void Close();
     bool IsOpen() const { return !m_palette.isNull(); }
-    CKroAnnoContrl* Palette() const { return m_palette.data(); }
+    CKroAnnoContrl* Palette() const;
     // The palette's tool; 0 while it is closed.
     int ChosenTool() const;
     // "Set": the chosen tool's defaults dialog; the result goes to the document.

@@ -1,5 +1,6 @@
 #include "output/ui/annotation_host.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <cstring>
+
 #include "annotation/ann_box.h"
 #include "annotation/ann_line.h"
 #include "annotation/ann_multipoint.h"
