@@ -31,6 +31,7 @@ protected:
         view.setRole(0);
         pane = std::make_unique<DisplayPane>(view, mailbox);
         pane->resize(686, 512);
+        view.setPaneSize(686, 512);  // a hidden widget gets no resize event
         pane->showStill(greyPicture(1372, 1024, 90), true);
         AnnotationHost& host = pane->annotations();
         host.annotationMode = [] { return true; };
