@@ -19,8 +19,6 @@ inline constexpr const char* kMeasured = "Measured Value is invalid.\nPlease mea
 inline constexpr const char* kNoImage = "No image\nquit this operation";
 inline constexpr const char* kNameComma = "A scale name cannot contain a comma or a line break.";
 inline constexpr const char* kNameLength = "A scale name can have at most 63 characters.";
-inline constexpr const char* kCloseAnnotation = "Please close annotation tool.";
-inline constexpr const char* kCloseScale = "Please close scale dialog.";
 inline constexpr const char* kCaptionError = "LUMO-1 Error";
 inline constexpr const char* kCaptionCaution = "LUMO-1 Caution";
 }  // namespace scale_message

@@ -24,6 +24,7 @@
 #include "document/setting_observers.h"
 #include "document/setting_paths.h"
 #include "document/setting_registry.h"
+#include "document/tool_window_exclusion.h"
 #include "imaging/image_file_type.h"
 
 namespace lumo {
@@ -345,6 +346,9 @@ public:
 
     // The exposure time tables: read with the INI file at start-up, written at close.
     ExposureTable m_ExposureTable;
+
+    // The annotation palette and the scale dialog exclude each other (not a setting).
+    ToolWindowExclusion m_toolWindows;
 
 private:
     void BuildRegistries();

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "annotation/scale_exclusion.h"
 #include "annotation/scale_input.h"
 #include "app/ui/main_frame.h"
 #include "document/kro_doc.h"
@@ -49,7 +48,7 @@ FrameScale::FrameScale(CMainFrame& frame) : QObject(&frame), frame_(frame) {
 
 FrameScale::~FrameScale() {
     if (dialog_) {
-        ScaleToolExclusion::setScaleDialogOpen(false);
+        frame_.Document().m_toolWindows.setScaleDialogOpen(false);
     }
 }
 
@@ -62,17 +61,17 @@ ScaleBarOverlay& FrameScale::stillBar() const {
 }
 
 void FrameScale::openDialog() {
-    if (ScaleToolExclusion::annotationPaletteOpen()) {
-        showCaution(scale_message::kCloseAnnotation, scale_message::kCaptionCaution);
+    if (const auto refusal = frame_.Document().m_toolWindows.refuseScaleDialog()) {
+        showCaution(std::string(*refusal), std::string(ToolWindowExclusion::kCaption));
         return;
     }
     if (dialog_) {
         return;
     }
     dialog_ = new CKroScaleDialog(frame_.Document(), *this, &frame_);
-    ScaleToolExclusion::setScaleDialogOpen(true);
+    frame_.Document().m_toolWindows.setScaleDialogOpen(true);
     connect(dialog_, &QDialog::finished, this, [this] {
-        ScaleToolExclusion::setScaleDialogOpen(false);
+        frame_.Document().m_toolWindows.setScaleDialogOpen(false);
         if (dialog_) {
             dialog_->deleteLater();
         }

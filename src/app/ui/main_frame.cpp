@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "app/control_panel_logic.h"
+#include "app/ui/annotation_tools.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/frame_actions.h"
 #include "app/ui/frame_scale.h"
@@ -104,6 +105,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     CreateMenus();
     CreateToolBar();
     WirePrinting();
+    WireAnnotations();
     DecorateFrameActions(*this);
     WireRefresh();
     WireLibraryCommands();

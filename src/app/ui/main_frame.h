@@ -45,6 +45,7 @@ class QToolBar;
 
 namespace lumo {
 
+class AnnotationTools;
 class CKroDisplayOutput;
 class FrameMergeSave;
 class FrameScale;
@@ -144,6 +145,8 @@ public:
     FrameScale* Scale() const { return m_scale; }
     CKroDisplayOutput& SubDisplay() { return *m_subDisplay; }
     CKroPrinterOutput& PrinterOutput() { return m_printer; }
+    // The annotation palette and the still pane's annotations.
+    AnnotationTools* Annotations() const { return m_annotationTools.get(); }
     DisplayPane* MainDisplayPane() const { return m_mainPane; }
     DisplayPane* SubDisplayPane() const { return m_subPane; }
     // The pane showing live (main when LiveWindowLeft is 1).
@@ -250,6 +253,8 @@ private:
     // The print commands, the printer output's wiring and its print operation.
     void WirePrinting();
     void RunPrintCommand(PrintKind kind, bool askLayout);
+    // The annotation palette's commands and the save's annotation overlay.
+    void WireAnnotations();
 
     CKroDoc& m_doc;
     FrameOptions m_options;
@@ -317,6 +322,8 @@ private:
     // Refresh hints that came while an operation's route ran, sent when it has ended.
     std::uint32_t m_heldHints = 0;
     int m_heldValue = -1;
+
+    std::unique_ptr<AnnotationTools> m_annotationTools;
 
     // Declared last: destroyed (stopped and joined) before anything they use.
     WorkerThread m_liveWorker;

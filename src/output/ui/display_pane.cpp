@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "imaging/ui/ui_thread.h"
+#include "output/ui/annotation_host.h"
 
 namespace lumo {
 
@@ -46,6 +48,10 @@ PointerButton toButton(Qt::MouseButton b) {
 
 ViewPointF toPoint(const QPointF& p) {
     return {p.x(), p.y()};
+}
+
+AnnPoint toAnnPoint(ViewPoint p) {
+    return {p.x, p.y};
 }
 
 }  // namespace
@@ -91,6 +97,10 @@ DisplayPane::DisplayPane(DisplayView& view, FrameMailbox& mailbox, QWidget* pare
     setFocusPolicy(Qt::ClickFocus);  // the keyboard's menu key reaches a clicked pane
     setAttribute(Qt::WA_OpaquePaintEvent);
     overlays_.reserve(64);
+    annotations_ = new AnnotationHost(this);
+    connect(annotations_, &AnnotationHost::changed, this, qOverload<>(&QWidget::update));
+    connect(this, &DisplayPane::contextMenuRequested, annotations_, &AnnotationHost::openMenu);
+    connect(this, &DisplayPane::stillViewReset, annotations_, &AnnotationHost::reset);
 }
 
 void DisplayPane::liveFrameReady() {
@@ -115,6 +125,9 @@ void DisplayPane::resetView() {
 void DisplayPane::setRole(int role) {
     runOnUi(this, [this, role] {
         view_.setRole(role);
+        if (view_.isLiveRole()) {
+            annotations_->reset();
+        }
         updateCursor();
         update();
     });
@@ -130,7 +143,9 @@ void DisplayPane::refresh() {
 void DisplayPane::showStillNow(const Image& picture, bool resetView) {
     if (!convertToRgb32(picture, still_)) {
         still_ = QImage();
+        annotations_->reset();
     }
+    annotations_->setPicture(&still_);
     view_.setStillImage(picture);
     if (resetView) {
         view_.resetView();
@@ -162,8 +177,12 @@ void DisplayPane::paintEvent(QPaintEvent*) {
     if (live) {
         takeNewestFrame();
     }
-    const QImage& img = live ? frame_ : still_;
     const ViewGeometry& g = view_.geometry();
+    if (!live) {
+        annotations_->setView(100.0 / g.zoom(), {static_cast<int>(g.visibleSource().left),
+                                                 static_cast<int>(g.visibleSource().top)});
+    }
+    const QImage& img = live ? frame_ : annotations_->displayed();
     if (img.isNull() || img.width() != g.imageWidth() || img.height() != g.imageHeight()) {
         p.fillRect(rect(), palette().button());
         return;
@@ -274,6 +293,10 @@ QPointF DisplayPane::toPicture(const QPointF& pane) const {
     return {p.x, p.y};
 }
 
+bool DisplayPane::annotationsTakePointer() const {
+    return !view_.isLiveRole() && view_.settings().zoomTool == 0 && !still_.isNull();
+}
+
 void DisplayPane::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
         return;
@@ -289,6 +312,10 @@ void DisplayPane::mousePressEvent(QMouseEvent* event) {
         }
     }
     view_.press(toPoint(event->position()), toButton(event->button()));
+    if (event->button() == Qt::LeftButton && annotationsTakePointer()) {
+        annotations_->press(toAnnPoint(view_.toImage(toPoint(event->position()))),
+                            event->modifiers() & Qt::ControlModifier);
+    }
     updateCursor();
     update();
 }
@@ -300,6 +327,11 @@ void DisplayPane::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     view_.move(toPoint(event->position()));
+    if (annotationsTakePointer()) {
+        annotations_->move(toAnnPoint(view_.toImage(toPoint(event->position()))),
+                           event->buttons() & Qt::LeftButton,
+                           event->modifiers() & Qt::ShiftModifier);
+    }
     if (event->buttons() != Qt::NoButton) {
         update();
     }
@@ -317,8 +349,26 @@ void DisplayPane::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     view_.release(toPoint(event->position()), toButton(event->button()));
+    if (event->button() == Qt::LeftButton && annotationsTakePointer()) {
+        annotations_->release(toAnnPoint(view_.toImage(toPoint(event->position()))));
+    }
     updateCursor();
     update();
+}
+
+void DisplayPane::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && annotationsTakePointer()) {
+        annotations_->doubleClick(toAnnPoint(view_.toImage(toPoint(event->position()))));
+        return;
+    }
+    mousePressEvent(event);
+}
+
+void DisplayPane::keyPressEvent(QKeyEvent* event) {
+    if (!view_.isLiveRole() && annotations_->key(event)) {
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DisplayPane::contextMenuEvent(QContextMenuEvent* event) {

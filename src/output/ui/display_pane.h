@@ -14,6 +14,8 @@
 
 namespace lumo {
 
+class AnnotationHost;
+
 // Fills `out` (reused when its size already fits) with a top-down RGB32 copy of a picture,
 // the raster format QPainter blits without converting. False for a null picture.
 bool convertToRgb32(const Image& picture, QImage& out);
@@ -44,6 +46,8 @@ public:
     void addOverlay(PaneOverlay* overlay) { extraOverlays_.push_back(overlay); }
 
     DisplayView& view() { return view_; }
+    // The annotations drawn on the still picture.
+    AnnotationHost& annotations() { return *annotations_; }
     // Live frames painted so far (measurement).
     std::uint64_t framesPainted() const { return framesPainted_; }
 
@@ -60,6 +64,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showStillNow(const Image& picture, bool resetView);
@@ -68,6 +74,7 @@ private:
     void paintZoomText(QPainter& p);
     void updateCursor();
     QPointF toPicture(const QPointF& pane) const;
+    bool annotationsTakePointer() const;
 
     DisplayView& view_;
     FrameMailbox& mailbox_;
@@ -79,6 +86,7 @@ private:
     OverlayPainter stillOverlay_;
     std::vector<PaneOverlay*> extraOverlays_;
     PaneOverlay* grabbedOverlay_ = nullptr;
+    AnnotationHost* annotations_;
     std::uint64_t framesPainted_ = 0;
 };
 

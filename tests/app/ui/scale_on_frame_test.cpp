@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "annotation/scale_exclusion.h"
 #include "annotation/ui/scale_dialog.h"
 #include "app/ui/frame_fixture.h"
 #include "app/ui/frame_scale.h"
@@ -196,9 +195,9 @@ TEST_F(ScaleOnFrameTest, ScaleDialogAndAnnotationPaletteExcludeEachOther) {
     frame.Scale()->showCaution = [&](const std::string& text, const std::string& caption) {
         cautions.push_back(caption + ": " + text);
     };
-    ScaleToolExclusion::setAnnotationPaletteOpen(true);
+    doc_->m_toolWindows.setPaletteOpen(true);
     frame.Action(CommandId::ScaleTool)->trigger();
-    ScaleToolExclusion::setAnnotationPaletteOpen(false);
+    doc_->m_toolWindows.setPaletteOpen(false);
     EXPECT_EQ(frame.Scale()->dialog(), nullptr);
     ASSERT_EQ(cautions.size(), 1u);
     EXPECT_EQ(cautions[0], "LUMO-1 Caution: Please close annotation tool.");
@@ -206,11 +205,11 @@ TEST_F(ScaleOnFrameTest, ScaleDialogAndAnnotationPaletteExcludeEachOther) {
     frame.Action(CommandId::ScaleTool)->trigger();
     CKroScaleDialog* dialog = frame.Scale()->dialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(ScaleToolExclusion::scaleDialogOpen());
+    EXPECT_TRUE(doc_->m_toolWindows.scaleDialogOpen());
     frame.Action(CommandId::Scale)->trigger();  // already open: the same dialog
     EXPECT_EQ(frame.Scale()->dialog(), dialog);
     dialog->cancel();
-    EXPECT_FALSE(ScaleToolExclusion::scaleDialogOpen());
+    EXPECT_FALSE(doc_->m_toolWindows.scaleDialogOpen());
 }
 
 }  // namespace

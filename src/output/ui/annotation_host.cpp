@@ -1,0 +1,543 @@
+#include "output/ui/annotation_host.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "annotation/ann_text.h"
+#include "annotation/ui/box_property_dialog.h"
+#include "annotation/ui/line_property_dialog.h"
+#include "annotation/ui/qt_ann_painter.h"
+#include "annotation/ui/text_property_dialog.h"
+
+namespace lumo {
+
+namespace {
+
+// The dialogs of Property: line tools, box tools and text, each in its kind's mode.
+std::optional<AnnProperties> runPropertyDialog(AnnKind kind, const AnnProperties& values,
+                                               QWidget* parent) {
+    auto run = [](QDialog& dialog, auto& typed) -> std::optional<AnnProperties> {
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return typed.values();
+    };
+    switch (kind) {
+        case AnnKind::Line:
+        case AnnKind::Polyline:
+        case AnnKind::Free: {
+            const int mode = kind == AnnKind::Line ? 0 : kind == AnnKind::Polyline ? 1 : 2;
+            CKroAnnoLineSet dialog(mode, values, parent);
+            return run(dialog, dialog);
+        }
+        case AnnKind::Rectangle:
+        case AnnKind::Ellipse:
+        case AnnKind::Polygon: {
+            const int mode = kind == AnnKind::Rectangle ? 0 : kind == AnnKind::Ellipse ? 1 : 2;
+            CKroAnnoRectSet dialog(mode, values, parent);
+            return run(dialog, dialog);
+        }
+        case AnnKind::Text: {
+            CKroAnnoTextSet dialog(1, values, parent);
+            return run(dialog, dialog);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+AnnotationHost::AnnotationHost(QWidget* pane) : QObject(pane), pane_(pane) {
+    editProperties = [this](AnnKind kind, const AnnProperties& values) {
+        return runPropertyDialog(kind, values, pane_);
+    };
+}
+
+void AnnotationHost::setPicture(const QImage* clean) {
+    clean_ = clean;
+    if (clean_ != nullptr) {
+        set_.setPictureSize(clean_->width(), clean_->height());
+    }
+    markDirty();
+}
+
+void AnnotationHost::setView(double zoom, AnnPoint origin) {
+    if (zoom == zoom_ && origin == origin_) {
+        return;
+    }
+    const bool rescaled = zoom != zoom_;
+    zoom_ = zoom;
+    origin_ = origin;
+    set_.setView(zoom, origin);
+    // Handles and feedback are sized in screen pixels.
+    if (rescaled && !set_.empty()) {
+        markDirty();
+    }
+}
+
+void AnnotationHost::reset() {
+    gesture_.clear();
+    set_.clear();
+    markDirty();
+    publish();
+    emit changed();
+}
+
+void AnnotationHost::markDirty() {
+    dirty_ = true;
+}
+
+const QImage& AnnotationHost::displayed() {
+    static const QImage kNone;
+    if (clean_ == nullptr) {
+        return kNone;
+    }
+    if (set_.empty()) {
+        return *clean_;
+    }
+    if (dirty_) {
+        rebuild();
+    }
+    return displayed_;
+}
+
+void AnnotationHost::rebuild() {
+    dirty_ = false;
+    if (clean_ == nullptr || clean_->isNull()) {
+        return;
+    }
+    if (displayed_.size() == clean_->size() && displayed_.format() == clean_->format() &&
+        displayed_.bytesPerLine() == clean_->bytesPerLine()) {
+        std::memcpy(displayed_.bits(), clean_->constBits(),
+                    static_cast<std::size_t>(clean_->sizeInBytes()));
+    } else {
+        displayed_ = clean_->copy();
+    }
+    QtAnnPainter dc(displayed_, zoom_);
+    for (const auto& o : set_.objects()) {
+        o->forgetFeedback();
+        if (o->alive && !o->creating) {
+            o->draw(dc);
+        }
+    }
+    for (const auto& o : set_.objects()) {
+        if (o->selected && o->alive) {
+            o->drawHandles(dc);
+        } else if (o->creating) {
+            o->drawCreationFeedback(dc);
+        }
+    }
+}
+
+AnnPoint AnnotationHost::limit(AnnPoint p) const {
+    if (clean_ == nullptr || clean_->isNull()) {
+        return p;
+    }
+    return {std::clamp(p.x, 0, clean_->width() - 1), std::clamp(p.y, 0, clean_->height() - 1)};
+}
+
+void AnnotationHost::publish() {
+    std::vector<std::unique_ptr<AnnObject>> copies;
+    copies.reserve(set_.objects().size());
+    for (const auto& o : set_.objects()) {
+        if (o->alive && !o->creating) {
+            copies.push_back(o->clone());
+        }
+    }
+    const std::lock_guard lock(publishedMutex_);
+    published_.swap(copies);
+}
+
+std::vector<std::unique_ptr<AnnObject>> AnnotationHost::snapshot() const {
+    const std::lock_guard lock(publishedMutex_);
+    std::vector<std::unique_ptr<AnnObject>> copies;
+    copies.reserve(published_.size());
+    for (const auto& o : published_) {
+        copies.push_back(o->clone());
+    }
+    return copies;
+}
+
+bool AnnotationHost::hasAnnotations() const {
+    return std::any_of(set_.objects().begin(), set_.objects().end(),
+                       [](const auto& o) { return o->alive && !o->creating; });
+}
+
+void AnnotationHost::redraw() {
+    markDirty();
+    emit changed();
+}
+
+void AnnotationHost::endUnfinished() {
+    if (set_.endUnfinished()) {
+        gesture_.clear();
+        markDirty();
+        emit changed();
+    }
+}
+
+// ---- Pointer -------------------------------------------------------------------------------
+
+AnnObject* AnnotationHost::createObject(int tool, AnnPoint p) {
+    std::unique_ptr<AnnObject> object;
+    try {
+        object = makeObjectForTool(tool);
+    } catch (const std::bad_alloc&) {
+        if (reportError) {
+            reportError(kAnnotationErrorCode, 1);
+        }
+        return nullptr;
+    }
+    if (!object) {
+        return nullptr;
+    }
+    const std::vector<AnnPoint> vertices = object->props().vertices;
+    object->props() = propertiesForTool(tool, toolDefaults());
+    object->props().vertices = vertices;
+    AnnObject* added = set_.add(std::move(object));
+    markDirty();
+    if (added->kind() == AnnKind::Text) {
+        auto& text = static_cast<AnnText&>(*added);
+        const std::optional<AnnProperties> edited = editProperties(AnnKind::Text, text.props());
+        if (edited) {
+            const std::vector<AnnPoint> box = text.props().vertices;
+            text.props() = *edited;
+            text.props().vertices = box;
+            text.place(p, measureText(edited->font, edited->text));
+        } else {
+            text.cancelCreation();
+        }
+        set_.removeDead();
+        publish();
+        return nullptr;
+    }
+    return added;
+}
+
+bool AnnotationHost::press(AnnPoint raw, bool addToSelection) {
+    if (clean_ == nullptr || clean_->isNull()) {
+        return false;
+    }
+    const AnnPoint p = limit(raw);
+    const int tool = annotationMode() ? chosenTool() : ann_tool::kSelect;
+    gesture_.clear();
+    if (tool == ann_tool::kSelect) {
+        if (set_.endUnfinished()) {
+            markDirty();
+        }
+        int part = ann_part::kNone;
+        const int index = set_.objectAt(p, &part);
+        if (index < 0) {
+            if (set_.selectedCount() > 0) {
+                set_.clearSelection();
+                markDirty();
+            }
+        } else if (!set_.objects()[index]->selected || addToSelection) {
+            set_.select(index, addToSelection);
+            markDirty();
+        } else {
+            set_.select(index, true);  // already selected: it becomes current
+        }
+        if (dirty_) {
+            rebuild();
+        }
+        if (index >= 0) {
+            AnnObject* current = set_.currentObject();
+            const bool single = current->mode != AnnEditMode::Normal;
+            for (const auto& o : set_.objects()) {
+                if (o->selected && (!single || o.get() == current)) {
+                    gesture_.push_back(o.get());
+                }
+            }
+        }
+        if (!gesture_.empty()) {
+            QtAnnPainter dc(displayed_, zoom_);
+            for (AnnObject* o : gesture_) {
+                o->mouseDown(dc, p, part);
+            }
+        }
+        emit changed();
+        return true;
+    }
+
+    if (set_.selectedCount() > 0) {
+        set_.clearSelection();
+        markDirty();
+    }
+    AnnObject* current = set_.currentObject();
+    const AnnKind kind = kindForTool(tool);
+    const bool multiPoint = tool >= ann_tool::kPolygon;
+    if (!(multiPoint && current != nullptr && current->creating && current->kind() == kind)) {
+        if (set_.endUnfinished()) {
+            markDirty();
+        }
+        current = createObject(tool, p);
+    }
+    if (dirty_) {
+        rebuild();
+    }
+    if (current != nullptr) {
+        QtAnnPainter dc(displayed_, zoom_);
+        current->mouseDown(dc, p);
+        gesture_.push_back(current);
+    }
+    emit changed();
+    return true;
+}
+
+void AnnotationHost::move(AnnPoint raw, bool leftDown, bool shift) {
+    if (clean_ == nullptr || set_.empty()) {
+        return;
+    }
+    const AnnPoint p = limit(raw);
+    if (dirty_) {
+        rebuild();
+    }
+    QtAnnPainter dc(displayed_, zoom_);
+    if (leftDown && !gesture_.empty()) {
+        for (AnnObject* o : gesture_) {
+            o->mouseDrag(dc, p, shift);
+        }
+        emit changed();
+    } else if (!leftDown) {
+        AnnObject* current = set_.currentObject();
+        if (current != nullptr && current->creating) {
+            current->mouseHover(dc, p);
+            emit changed();
+        }
+    }
+}
+
+void AnnotationHost::release(AnnPoint raw) {
+    if (gesture_.empty()) {
+        return;
+    }
+    const AnnPoint p = limit(raw);
+    {
+        QtAnnPainter dc(displayed_, zoom_);
+        for (AnnObject* o : gesture_) {
+            o->mouseUp(dc, p);
+        }
+    }
+    finishGesture();
+}
+
+void AnnotationHost::finishGesture() {
+    gesture_.clear();
+    set_.removeDead();
+    markDirty();
+    publish();
+    emit changed();
+}
+
+void AnnotationHost::doubleClick(AnnPoint raw) {
+    AnnObject* current = set_.currentObject();
+    if (current == nullptr || !current->creating) {
+        return;
+    }
+    if (dirty_) {
+        rebuild();
+    }
+    QtAnnPainter dc(displayed_, zoom_);
+    current->mouseDoubleClick(dc, limit(raw));
+    if (!current->creating) {
+        finishGesture();
+    }
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+AnnCommandState AnnotationHost::commandState() const {
+    AnnCommandContext context;
+    context.scaleBarDragging = scaleBarDragging();
+    context.drawingToolChosen = annotationMode() && chosenTool() != ann_tool::kSelect;
+    return set_.commandState(context);
+}
+
+void AnnotationHost::copy() {
+    if (!commandState().copy) {
+        return;
+    }
+    if (!set_.copy() && reportError) {
+        reportError(kAnnotationErrorCode, 2);
+    }
+}
+
+void AnnotationHost::cut() {
+    if (!commandState().cut) {
+        return;
+    }
+    if (!set_.cut() && reportError) {
+        reportError(kAnnotationErrorCode, 2);
+    }
+    finishGesture();
+}
+
+void AnnotationHost::remove() {
+    if (!commandState().remove) {
+        return;
+    }
+    bool redraw = false;
+    if (!set_.remove(redraw) && reportError) {
+        reportError(kAnnotationErrorCode, 2);
+    }
+    if (redraw) {
+        finishGesture();
+    }
+}
+
+void AnnotationHost::paste() {
+    if (!commandState().paste) {
+        return;
+    }
+    if (!set_.paste() && reportError) {
+        reportError(kAnnotationErrorCode, 2);
+    }
+    finishGesture();
+}
+
+void AnnotationHost::toggleRotate() {
+    const AnnCommandState s = commandState();
+    if (s.rotate || s.rotateChecked) {
+        set_.toggleRotate();
+    }
+}
+
+void AnnotationHost::toggleReshape() {
+    const AnnCommandState s = commandState();
+    if (s.reshape || s.reshapeChecked) {
+        set_.toggleReshape();
+        markDirty();  // the handles change
+        emit changed();
+    }
+}
+
+void AnnotationHost::selectAll() {
+    if (!commandState().selectAll) {
+        return;
+    }
+    set_.selectAll();
+    markDirty();
+    emit changed();
+}
+
+void AnnotationHost::applyProperties(AnnObject& object, const AnnProperties& edited) {
+    if (object.kind() == AnnKind::Text) {
+        static_cast<AnnText&>(object).applyProperties(edited,
+                                                      measureText(edited.font, edited.text));
+        return;
+    }
+    AnnProperties& p = object.props();
+    const AnnProperties geometry = p;
+    p = edited;
+    p.vertices = geometry.vertices;
+    p.angle = geometry.angle;
+    p.q = geometry.q;
+}
+
+void AnnotationHost::property() {
+    if (!commandState().property) {
+        return;
+    }
+    AnnObject* current = set_.currentObject();
+    current->dialogFailed = false;
+    if (const std::optional<AnnProperties> edited =
+            editProperties(current->kind(), current->props())) {
+        current->saveBackup();
+        applyProperties(*current, *edited);
+    }
+    finishGesture();
+}
+
+bool AnnotationHost::key(QKeyEvent* event) {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+        case Qt::Key_Delete:
+            remove();
+            return true;
+        case Qt::Key_C:
+            if (ctrl) {
+                copy();
+                return true;
+            }
+            break;
+        case Qt::Key_X:
+            if (ctrl) {
+                cut();
+                return true;
+            }
+            break;
+        case Qt::Key_V:
+            if (ctrl) {
+                paste();
+                return true;
+            }
+            break;
+        case Qt::Key_T:
+            if (ctrl) {
+                toggleRotate();
+                return true;
+            }
+            break;
+        case Qt::Key_A:
+            if (ctrl) {
+                selectAll();
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+QMenu* AnnotationHost::makeMenu(QWidget* parent) {
+    auto* menu = new QMenu(QStringLiteral("Annotation"), parent);
+    menu->setObjectName(QStringLiteral("annotationMenu"));
+    const AnnCommandState s = commandState();
+    auto add = [this, menu](const char* name, const QString& text, bool enabled,
+                            void (AnnotationHost::*command)()) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, command);
+        return a;
+    };
+    add("annCopy", QStringLiteral("Copy        Ctrl+C"), s.copy, &AnnotationHost::copy);
+    add("annCut", QStringLiteral("Cut          Ctrl+X"), s.cut, &AnnotationHost::cut);
+    add("annPaste", QStringLiteral("Paste       Ctrl+V"), s.paste, &AnnotationHost::paste);
+    add("annDelete", QStringLiteral("Delete          Del"), s.remove, &AnnotationHost::remove);
+    menu->addSeparator();
+    QAction* reshape = add("annReshape", QStringLiteral("Reshape"), s.reshape || s.reshapeChecked,
+                           &AnnotationHost::toggleReshape);
+    reshape->setCheckable(true);
+    reshape->setChecked(s.reshapeChecked);
+    QAction* rotate = add("annRotate", QStringLiteral("Rotate      Ctrl+T"),
+                          s.rotate || s.rotateChecked, &AnnotationHost::toggleRotate);
+    rotate->setCheckable(true);
+    rotate->setChecked(s.rotateChecked);
+    add("annProperty", QStringLiteral("Property"), s.property, &AnnotationHost::property);
+    menu->addSeparator();
+    add("annSelectAll", QStringLiteral("Select All  Ctrl+A"), s.selectAll,
+        &AnnotationHost::selectAll);
+    return menu;
+}
+
+void AnnotationHost::openMenu(const QPoint& globalPos) {
+    const AnnObject* current = set_.currentObject();
+    if (current != nullptr && current->creating) {
+        return;
+    }
+    QMenu* menu = makeMenu(pane_);
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(globalPos);
+}
+
+}  // namespace lumo
