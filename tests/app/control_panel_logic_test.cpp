@@ -51,17 +51,13 @@ TEST(ControlPanelLogicTest, TypedExposureValues) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"1/2000", 0.0005},
-        {"1/", 1.0},
-        {"2/8", 0.25},
-        {"1.5", 1.5},
-        {"", 0.0},
-        {".", 0.0},
-        {"/4", 0.0},
-        {"1.2.3", 1.2},
-        {"1/0", std::nullopt},
-        {"0/0", std::nullopt},
-        {"1/.", std::nullopt},
+        {"1/2000", 0.0005},     {"1/", 1.0},
+        {"2/8", 0.25},          {"1.5", 1.5},
+        {"", std::nullopt},     {".", std::nullopt},
+        {"/4", std::nullopt},   {"-1", std::nullopt},
+        {"-1/2", std::nullopt}, {"0", 0.0},
+        {"1.2.3", 1.2},         {"1/0", std::nullopt},
+        {"0/0", std::nullopt},  {"1/.", std::nullopt},
         {"0/5", 0.0},
     };
     for (const Case& c : cases) {
@@ -71,6 +67,18 @@ TEST(ControlPanelLogicTest, TypedExposureValues) {
     // A number longer than a double can hold is not taken as 0 or infinity.
     EXPECT_EQ(TypedExposureValue(std::string(400, '9')), std::nullopt);
     EXPECT_EQ(TypedExposureValue("1/" + std::string(400, '9')), std::nullopt);
+}
+
+TEST(ControlPanelLogicTest, PanelBoxRefusesEmptyAndNegativeTimes) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {{"", std::nullopt},   {".", std::nullopt},    {"/4", std::nullopt},
+                 {"-1", std::nullopt}, {"-1/2", std::nullopt}, {"0/0", std::nullopt},
+                 {"0", 0.0},           {"1/4", 0.25},          {"2.", 2.0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TypedPanelExposure(c.text), c.value) << c.text;
+    }
 }
 
 TEST(ControlPanelLogicTest, ReadBackShowsOneSecondPlainly) {

@@ -39,6 +39,8 @@ public:
     void setStillOverlayPainter(OverlayPainter painter) { stillOverlay_ = std::move(painter); }
 
     DisplayView& view() { return view_; }
+    // What an empty still pane says.
+    static QString emptyHint();
     // Live frames painted so far (measurement).
     std::uint64_t framesPainted() const { return framesPainted_; }
 
@@ -55,6 +57,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void showStillNow(const Image& picture, bool resetView);
@@ -64,6 +67,7 @@ private:
     void updateCursor();
 
     DisplayView& view_;
+    int wheelAngle_ = 0;  // eighths of a degree not yet turned into a step
     FrameMailbox& mailbox_;
     QImage frame_;  // newest live frame, reused
     QImage still_;
