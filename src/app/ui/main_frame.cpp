@@ -1239,8 +1239,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // A close during an operation aborts it; the controller closes again once it has ended, so
-    // nothing is pulled from under the operation.
     // An unsaved picture is never dropped without a question; "Yes" closes once it was saved.
     // A close that came during an operation asks once the operation has ended.
     if (!m_ops.IsBusy() && m_fileCommands != nullptr && !m_fileCommands->HasUnsavedPicture() &&
@@ -1255,6 +1253,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    // A close during an operation aborts it; the controller closes again once it has ended, so
+    // nothing is pulled from under the operation.
     if (!m_ops.RequestClose()) {
         setWindowTitle(QString::fromLatin1(kCaptionBase));
         event->ignore();

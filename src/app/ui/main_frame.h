@@ -261,6 +261,7 @@ private:
     // main_frame_unsaved.cpp.
     void KeepUnsavedShot();
     void AfterShotOverUnsaved();
+    void ShowKeptShotNotice();
     void ReportUnreadSettingFile();
 
     CKroDoc& m_doc;

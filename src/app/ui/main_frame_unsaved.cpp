@@ -3,7 +3,7 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QStatusBar>
+#include <QLabel>
 #include <QTimer>
 
 #include "app/ui/main_frame.h"
@@ -55,11 +55,15 @@ void CMainFrame::AfterShotOverUnsaved() {
     if (restore != nullptr) {
         restore->setEnabled(HasKeptUnsavedShot());
     }
-    if (HasKeptUnsavedShot()) {
-        statusBar()->showMessage(
-            tr("The previous picture was not saved: Edit > Previous Unsaved Picture shows it "
-               "again."));
-    }
+    ShowKeptShotNotice();
+}
+
+void CMainFrame::ShowKeptShotNotice() {
+    // In the status bar's own field: pixel readouts pass over it without wiping it.
+    m_message->setText(HasKeptUnsavedShot()
+                           ? tr("The previous picture was not saved: Edit > Previous Unsaved "
+                                "Picture shows it again.")
+                           : QString());
 }
 
 bool CMainFrame::RestoreUnsavedShot() {
@@ -86,6 +90,7 @@ bool CMainFrame::RestoreUnsavedShot() {
     if (QAction* restore = findChild<QAction*>(QStringLiteral("previousUnsavedPicture"))) {
         restore->setEnabled(HasKeptUnsavedShot());
     }
+    ShowKeptShotNotice();
     return true;
 }
 
