@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
-#include <QMenuBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -19,6 +19,7 @@
 #include "app/ui/file_commands.h"
 #include "app/ui/fraction_number_edit.h"
 #include "app/ui/frame_fixture.h"
+#include "app/ui/monitor_bar.h"
 #include "app/ui/user_tools_dialog.h"
 #include "document/kro_doc.h"
 #include "output/ui/display_pane.h"
@@ -173,10 +174,11 @@ TEST_F(FirstHourOnFrameTest, LabelsTipsAndTheEmptyPaneReadAsMeant) {
                              static_cast<QWidget*>(panel->stepUpButton())}) {
         EXPECT_FALSE(control->toolTip().isEmpty()) << control->metaObject()->className();
     }
-    for (QWidget* child : panel->findChildren<QWidget*>()) {
-        const QString name = QString::fromLatin1(child->metaObject()->className());
-        if (name == QLatin1String("CompensationSpinBox") || name == QLatin1String("CMonitorBar")) {
-            EXPECT_FALSE(child->toolTip().isEmpty()) << name.toStdString();
+    // The compensation box and the focus bar (with its peak mark) say what they are.
+    for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QSpinBox*>(child) != nullptr ||
+            qobject_cast<CMonitorBar*>(child) != nullptr) {
+            EXPECT_FALSE(child->toolTip().isEmpty()) << child->metaObject()->className();
         }
     }
     // The focus value has no leading zeros.
@@ -184,7 +186,7 @@ TEST_F(FirstHourOnFrameTest, LabelsTipsAndTheEmptyPaneReadAsMeant) {
     EXPECT_FALSE(focus.size() > 1 && focus.startsWith(QLatin1Char('0'))) << focus.toStdString();
 
     // Menu texts show no literal mnemonics.
-    for (QAction* action : frame.menuBar()->findChildren<QAction*>()) {
+    for (QAction* action : frame.findChildren<QAction*>()) {
         EXPECT_FALSE(action->text().contains(QStringLiteral("(&"))) << action->text().toStdString();
     }
     EXPECT_EQ(frame.Action(CommandId::About)->text(), QStringLiteral("&About..."));
