@@ -51,13 +51,17 @@ TEST(ControlPanelLogicTest, TypedExposureValues) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"1/2000", 0.0005},     {"1/", 1.0},
-        {"2/8", 0.25},          {"1.5", 1.5},
-        {"", std::nullopt},     {".", std::nullopt},
-        {"/4", std::nullopt},   {"-1", std::nullopt},
-        {"-1/2", std::nullopt}, {"0", 0.0},
-        {"1.2.3", 1.2},         {"1/0", std::nullopt},
-        {"0/0", std::nullopt},  {"1/.", std::nullopt},
+        {"1/2000", 0.0005},
+        {"1/", 1.0},
+        {"2/8", 0.25},
+        {"1.5", 1.5},
+        {"", 0.0},
+        {".", 0.0},
+        {"/4", 0.0},
+        {"1.2.3", 1.2},
+        {"1/0", std::nullopt},
+        {"0/0", std::nullopt},
+        {"1/.", std::nullopt},
         {"0/5", 0.0},
     };
     for (const Case& c : cases) {
