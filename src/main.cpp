@@ -67,7 +67,15 @@ int main(int argc, char* argv[]) {
         instanceLock.acquire(lumo::SingleInstanceLock::defaultPath(lumo::kProgramName));
     const QString beaconName = lumo::InstanceBeacon::defaultName();
     if (lockResult == lumo::SingleInstanceLock::Result::HeldElsewhere) {
-        lumo::InstanceBeacon::notifyRunning(beaconName);
+        if (lumo::InstanceBeacon::notifyRunning(beaconName)) {
+            std::fprintf(stderr, "%s is already running; its window was brought to the front.\n",
+                         lumo::kProgramName);
+        } else {
+            std::fprintf(stderr,
+                         "%s is already running but did not answer; look for its window, or end "
+                         "it and start again.\n",
+                         lumo::kProgramName);
+        }
         return 0;
     }
     lumo::showSplashWindow();

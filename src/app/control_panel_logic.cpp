@@ -89,6 +89,14 @@ std::optional<double> TypedExposureValue(std::string_view text) {
     return quotient;
 }
 
+std::optional<double> TypedPanelExposure(std::string_view text) {
+    if (text.starts_with('-') ||
+        text.substr(0, text.find('/')).find_first_of("0123456789") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return TypedExposureValue(text);
+}
+
 ExposureSliderGeometry SliderGeometryFor(int count) {
     ExposureSliderGeometry g;
     if (count < 1) {

@@ -28,6 +28,9 @@ std::string ReadBackText(std::string text);
 // The value of a typed exposure box text ("a", "a/", "a/b"); std::nullopt when it is not a
 // finite number ("1/0", "0/0", a number too long to hold), which must never reach the camera.
 std::optional<double> TypedExposureValue(std::string_view text);
+// The panel's exposure box also refuses a text without a digit before the slash (an empty box)
+// and a negative time: the box shows the time in force again instead of the shortest time.
+std::optional<double> TypedPanelExposure(std::string_view text);
 
 // The slider over an exposure table of `count` entries. An empty table gives a disabled
 // slider that has no entry to step to.

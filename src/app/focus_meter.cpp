@@ -41,7 +41,8 @@ FocusMeter::Reading FocusMeter::tick(bool inUse, int focusValue) {
     }
     const auto value = static_cast<short>(focusValue);  // the document keeps a 16-bit value
     std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "%03d", static_cast<int>(value));
+    // No leading zeros: "48", not "048".
+    std::snprintf(text.data(), text.size(), "%d", static_cast<int>(value));
     r.text = text.data();
     const int b = isqrt(static_cast<long long>(std::max<int>(value, 0)) * 900);
 

@@ -77,6 +77,12 @@ public:
     // not): what would disturb the running route waits.
     bool IsWorking() const { return working_; }
     bool IsClosing() const { return closing_; }
+    // The close was withdrawn (the user chose to save first): operations may start again.
+    void CancelClose() {
+        if (!IsBusy()) {
+            closing_ = false;
+        }
+    }
     OperationState State() const;
 
     // LiveSwitch. During an operation live view is paused: a start or stop only changes whether

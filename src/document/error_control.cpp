@@ -52,7 +52,13 @@ void CKroErrorControl::Report(int code, int subCode) {
     } else if (logged == ErrorLog::Result::WriteError) {
         presenter_->showMessageBox("Log Write Error", kCaptionError);
     }
-    if (!presenter_->showErrorDialog(code, subCode, message)) {
+    std::string shown(message);
+    if (detail_) {
+        if (const std::string detail = detail_(code, subCode); !detail.empty()) {
+            shown += " \u2014 " + detail;
+        }
+    }
+    if (!presenter_->showErrorDialog(code, subCode, shown)) {
         presenter_->showMessageBox("Error Dialog Init Error", kCaptionError);
     }
 }

@@ -35,6 +35,11 @@ public:
     static std::string_view MessageFor(int code, int subCode, bool* valid = nullptr);
 
     void setPresenter(ErrorPresenter* presenter) { presenter_ = presenter; }
+    // Adds the file, the reason and what to do after the message shown (not the one logged);
+    // the detail answers empty for a code that concerns no file.
+    void setDetail(std::function<std::string(int code, int subCode)> detail) {
+        detail_ = std::move(detail);
+    }
     // Ends the program; by default flushes the C streams and exits at once with status -1,
     // without running destructors, so running workers cannot trip over torn-down objects.
     void setExitAction(std::function<void(int)> action) { exit_ = std::move(action); }
@@ -49,6 +54,7 @@ private:
     ErrorPresenter* presenter_;
     std::function<void(int)> exit_;
     std::function<std::time_t()> clock_;
+    std::function<std::string(int, int)> detail_;
     bool havePrevious_ = false;
     int previousCode_ = 0;
     std::uint16_t repeat_ = 0;

@@ -8,6 +8,7 @@
 #include "document/error_control.h"
 #include "document/message_strings.h"
 #include "document/number_text.h"
+#include "document/setting_file_check.h"
 #include "senslink/camera_choice.h"
 
 namespace lumo {
@@ -111,8 +112,15 @@ void CKroDoc::Startup(const StartupOptions& options) {
     IniFile userFile;
     if (!m_paths.reset) {
         ini.load(m_paths.iniPath);
-        if (m_paths.userSource != m_paths.iniPath) {
-            userFile.load(m_paths.userSource);
+        // A setting file that cannot be read leaves the user's settings to the INI: starting on
+        // defaults would write them over the INI at close.
+        if (m_paths.userSource != m_paths.iniPath &&
+            (!settingFileProblem(m_paths.userSource).empty() ||
+             !userFile.load(m_paths.userSource))) {
+            m_unreadSettingFile = m_paths.userSource;
+            m_paths.userSource = m_paths.iniPath;
+            m_paths.settingFilePath.clear();
+            m_settingFilePath.clear();
         }
     }
     readSection(m_user, m_paths.userSource == m_paths.iniPath ? ini : userFile);
@@ -198,6 +206,11 @@ bool CKroDoc::SaveSettingFile(const std::string& path) {
 }
 
 bool CKroDoc::LoadSettingFile(const std::string& path) {
+    // Nothing changes for a file that cannot be read (the caller reports why).
+    IniFile file;
+    if (!settingFileProblem(path).empty() || !file.load(path)) {
+        return false;
+    }
     if (m_host != nullptr) {
         m_host->SetBusy(true);
     }
@@ -206,8 +219,6 @@ bool CKroDoc::LoadSettingFile(const std::string& path) {
     m_settingsLoading = 1;
     const std::uint32_t liveLeft = m_LiveWindowLeft;
 
-    IniFile file;
-    const bool read = file.load(path);
     readSection(m_user, file);
     CheckSettings();
 
@@ -231,7 +242,7 @@ bool CKroDoc::LoadSettingFile(const std::string& path) {
     if (m_host != nullptr) {
         m_host->SetBusy(false);
     }
-    return read;
+    return true;
 }
 
 // ---- Picture state -----------------------------------------------------------------------

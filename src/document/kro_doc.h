@@ -77,6 +77,8 @@ public:
     const std::string& TdtPath() const { return m_paths.tdtPath; }
     const std::string& ErrorLogPath() const { return m_paths.errorLogPath; }
     const std::string& SettingFilePath() const { return m_settingFilePath; }
+    // The setting file named at start-up that could not be read (the INI's settings were used).
+    const std::string& UnreadSettingFile() const { return m_unreadSettingFile; }
     // The INI model read at start-up (empty with /r).
     const IniFile& StartupIni() const { return m_startupIni; }
     void SetHost(DocumentHost* host) { m_host = host; }
@@ -371,6 +373,7 @@ private:
     SettingPaths m_paths;
     IniFile m_startupIni;
     std::string m_settingFilePath;
+    std::string m_unreadSettingFile;
     bool m_started = false;
     bool m_closed = false;
     std::string m_title;

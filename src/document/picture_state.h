@@ -50,6 +50,9 @@ struct PictureTexts {
     std::string dateDigitized;
     bool captureTimeKnown = false;
     double exposureRatio = 0.0;
+    // The exposure as the file carried it; 0/0 when it carried none.
+    std::uint32_t exposureNumerator = 0;
+    std::uint32_t exposureDenominator = 0;
 
     bool operator==(const PictureTexts&) const = default;
 };

@@ -111,7 +111,13 @@ int CKroFileInput::Load(Image& picture) {
     } else if (decoded.texts.complete) {
         m_pFileDoc->SetCaptureTexts(decoded.texts);
     } else {
-        m_pFileDoc->ClearCaptureTexts();  // not the previous picture's texts
+        // Not the previous picture's texts: only the capture data this file carries, which a
+        // re-save keeps.
+        ExifTexts own;
+        own.dateTimeOriginal = decoded.texts.dateTimeOriginal;
+        own.exposureNumerator = decoded.texts.exposureNumerator;
+        own.exposureDenominator = decoded.texts.exposureDenominator;
+        m_pFileDoc->SetCaptureTexts(own);
     }
     return 1;
 }

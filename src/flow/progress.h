@@ -47,6 +47,10 @@ std::string ProgressFirstText(int kind, int secondary);
 inline constexpr const char* kProgressTerminating = "terminating operation. Please wait.";
 inline constexpr const char* kProgressCaption = "Capturing";
 inline constexpr const char* kSaveCaption = "LUMO-1  Save...";
+// The shot's time line under the progress text: "Exposure 20 s: 12 s left", and once the
+// exposure time has passed, that the picture is being made. Empty without an exposure time.
+std::string ProgressTimeText(const std::string& exposureText, double exposureSeconds,
+                             double elapsedSeconds);
 // Frame n (0..3) of the save animation.
 std::string SaveFrameText(int frame);
 

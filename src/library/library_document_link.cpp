@@ -61,6 +61,8 @@ void LibraryDocumentLink::SetCaptureTexts(const ExifTexts& texts) {
                                 ? 0.0
                                 : static_cast<double>(texts.exposureNumerator) /
                                       static_cast<double>(texts.exposureDenominator);
+    picture.exposureNumerator = texts.exposureNumerator;
+    picture.exposureDenominator = texts.exposureDenominator;
     m_doc.Picture().SetTexts(std::move(picture));
 }
 

@@ -94,13 +94,19 @@ CaptureTexts buildCaptureTexts(const CaptureTextInput& in) {
     }
     texts.pixelResolutionText = "PixelResolution=" + in.pixelSize + " " + in.pixelUnit;
     texts.dateTime = exifDateTime(in.takenAt);
-    texts.exposure = exposureFraction(in.exposureUnits, in.exposureScale);
+    if (in.source == CaptureTextInput::Source::Captured) {
+        texts.dateTaken = texts.dateTime;
+        texts.exposure = exposureFraction(in.exposureUnits, in.exposureScale);
+    } else {
+        texts.dateTaken = in.openedDateTaken;
+        texts.exposure = in.openedExposure;
+    }
     return texts;
 }
 
 ExifFields captureExifFields(const CaptureTexts& texts) {
     ExifFields fields;
-    fields.dateTimeOriginal = texts.dateTime;
+    fields.dateTimeOriginal = texts.dateTaken;
     fields.dateTimeDigitized = texts.dateTime;
     fields.exposureTime = texts.exposure;
     fields.makerNote = markedExifText(texts.modeText);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "imaging/exif_block.h"
@@ -24,8 +25,11 @@ struct CaptureTextInput {
     int resizeCode = 0;  // 0 none, 1 75 %, 2 50 %, 3 25 %
     int sensitivity = 0;
     int versionNumber = 90;
-    // Opened pictures: the mode text the file carried when it was opened.
+    // Opened pictures: the mode text, the date taken and the exposure the file carried when it
+    // was opened. A re-saved picture keeps its own capture data, and gets none it never had.
     std::string openedModeText;
+    std::optional<std::string> openedDateTaken;
+    std::optional<ExifRational> openedExposure;
     // Pixel size and unit of the scale calibration selected for the picture's mode.
     std::string pixelSize;
     std::string pixelUnit;
@@ -37,8 +41,10 @@ struct CaptureTextInput {
 struct CaptureTexts {
     std::string modeText;
     std::string pixelResolutionText;
-    std::string dateTime;  // "YYYY:MM:DD HH:MM:SS"
-    ExifRational exposure;
+    std::string dateTime;  // "YYYY:MM:DD HH:MM:SS": when the file was written
+    // When and how long the picture was taken; none for an opened picture that carried none.
+    std::optional<std::string> dateTaken;
+    std::optional<ExifRational> exposure;
 };
 
 // The one builder used by every save path and by thumbnails.

@@ -143,6 +143,19 @@ void DisplayView::zoomOut() {
     }
 }
 
+bool DisplayView::wheelZoom(ViewPointF pane, int steps) {
+    if (isLiveRole() || !geometry_.hasImage() || steps == 0) {
+        return false;
+    }
+    const double before = geometry_.zoom();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        applyStillStep(steps > 0 ? stillZoomIn(geometry_.zoom(), fitZoom_)
+                                 : stillZoomOut(geometry_.zoom(), fitZoom_),
+                       &pane);
+    }
+    return geometry_.zoom() != before;
+}
+
 void DisplayView::fitToScreen() {
     geometry_.fit();
     if (!isLiveRole()) {

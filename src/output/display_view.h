@@ -84,6 +84,9 @@ public:
     void zoomIn();
     void zoomOut();
     void fitToScreen();
+    // The wheel over a still picture: `steps` zoom steps in (positive) or out about the
+    // pointer. False when nothing changed (live, no picture, at a limit).
+    bool wheelZoom(ViewPointF pane, int steps);
     bool liveZoomed() const { return liveZoomed_; }
     double liveZoom() const { return liveZoom_; }
     double fitZoom() const { return fitZoom_; }

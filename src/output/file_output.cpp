@@ -28,7 +28,14 @@ CaptureTextInput captureTextInputOf(const CKroDoc& document, const std::string& 
     in.resizeCode = info.resize >= 0 && info.resize <= 3 ? info.resize : 0;
     in.sensitivity = info.sensitivity;
     in.versionNumber = info.version != 0 ? info.version : kProgramVersion;
-    in.openedModeText = document.Picture().Texts().modeText;
+    const PictureTexts texts = document.Picture().Texts();
+    in.openedModeText = texts.modeText;
+    if (!texts.dateTaken.empty()) {
+        in.openedDateTaken = texts.dateTaken;
+    }
+    if (texts.exposureDenominator != 0) {
+        in.openedExposure = ExifRational{texts.exposureNumerator, texts.exposureDenominator};
+    }
     in.pixelSize = resolution.size;
     in.pixelUnit = resolution.unit;
     in.takenAt = now;

@@ -73,6 +73,18 @@ TEST(ControlPanelLogicTest, TypedExposureValues) {
     EXPECT_EQ(TypedExposureValue("1/" + std::string(400, '9')), std::nullopt);
 }
 
+TEST(ControlPanelLogicTest, PanelBoxRefusesEmptyAndNegativeTimes) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {{"", std::nullopt},   {".", std::nullopt},    {"/4", std::nullopt},
+                 {"-1", std::nullopt}, {"-1/2", std::nullopt}, {"0/0", std::nullopt},
+                 {"0", 0.0},           {"1/4", 0.25},          {"2.", 2.0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TypedPanelExposure(c.text), c.value) << c.text;
+    }
+}
+
 TEST(ControlPanelLogicTest, ReadBackShowsOneSecondPlainly) {
     EXPECT_EQ(ReadBackText("1 / 1"), "1");
     EXPECT_EQ(ReadBackText("1/1"), "1");

@@ -5,15 +5,20 @@
 namespace lumo {
 namespace {
 
-TEST(FocusMeterTest, LevelIsRootOfValueTimes900AndTextIsZeroPadded) {
+TEST(FocusMeterTest, LevelIsRootOfValueTimes900AndTextIsThePlainValue) {
     struct Case {
         int value;
         const char* text;
         int level;
     };
-    const Case cases[] = {{0, "000", 0},          {1, "001", 30},       {7, "007", 79},
-                          {100, "100", 300},      {-5, "-05", 0},       {2500, "2500", 1500},
-                          {32767, "32767", 4000}, {70000, "4464", 2004}};  // capped; 16-bit wrap
+    const Case cases[] = {{0, "0", 0},
+                          {1, "1", 30},
+                          {7, "7", 79},
+                          {100, "100", 300},
+                          {-5, "-5", 0},
+                          {2500, "2500", 1500},
+                          {32767, "32767", 4000},
+                          {70000, "4464", 2004}};  // capped; 16-bit wrap
     for (const Case& c : cases) {
         FocusMeter meter;
         const auto r = meter.tick(true, c.value);

@@ -70,6 +70,22 @@ TEST_F(ErrorControlTest, ValidReportLogsAndShows) {
     EXPECT_TRUE(presenter_.boxes.empty());
 }
 
+// The detail follows the system's text on screen; the log keeps the system's text alone.
+TEST_F(ErrorControlTest, DetailFollowsTheMessageShownNotTheOneLogged) {
+    control_->setDetail([](int code, int) {
+        return code == 420 ? std::string("/data/ro/a.jpg: permission denied.") : std::string();
+    });
+    control_->Report(420, 3);
+    control_->Report(310, 1);
+    ASSERT_EQ(presenter_.dialogs.size(), 2u);
+    EXPECT_EQ(presenter_.dialogs[0],
+              "420:3 Image archiving unsuccessful \u2014 /data/ro/a.jpg: permission denied.");
+    EXPECT_EQ(presenter_.dialogs[1], "310:1 Insufficient memory space");
+    const auto lines = readLines(logPath_);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].find("/data/ro"), std::string::npos);
+}
+
 TEST_F(ErrorControlTest, InvalidPairIsSilentButCounts) {
     control_->Report(420, 7);
     EXPECT_TRUE(presenter_.dialogs.empty());

@@ -127,5 +127,26 @@ TEST(CaptureTextTest, TextsReadBackFromTheirFields) {
     EXPECT_EQ(read.exposureDenominator, 12u);
 }
 
+// An opened picture written again keeps when and how long it was taken, never the save's
+// time or the session's exposure; one that carried neither gets neither.
+TEST(CaptureTextTest, OpenedPicturesKeepTheirOwnCaptureData) {
+    CaptureTextInput in = captured();
+    in.source = CaptureTextInput::Source::Opened;
+    in.openedModeText = "[a.jpg][Fine  640x480][ 90,0,0]";
+    in.openedDateTaken = "2019:04:05 06:07:08";
+    in.openedExposure = ExifRational{1, 30};
+    ExifFields fields = captureExifFields(buildCaptureTexts(in));
+    EXPECT_EQ(fields.dateTimeOriginal, "2019:04:05 06:07:08");
+    EXPECT_EQ(fields.dateTimeDigitized, "2026:03:05 14:07:09");
+    EXPECT_EQ(fields.exposureTime, (ExifRational{1, 30}));
+
+    in.openedDateTaken.reset();
+    in.openedExposure.reset();
+    fields = captureExifFields(buildCaptureTexts(in));
+    EXPECT_FALSE(fields.dateTimeOriginal.has_value());
+    EXPECT_FALSE(fields.exposureTime.has_value());
+    EXPECT_EQ(fields.dateTimeDigitized, "2026:03:05 14:07:09");
+}
+
 }  // namespace
 }  // namespace lumo

@@ -261,6 +261,24 @@ TEST_F(StillDisplayViewTest, HandPansAndArrowReadsPixels) {
     EXPECT_EQ(view.cursor(), DisplayCursor::Hand);
 }
 
+// The wheel zooms about the pointer: the picture point under it stays there.
+TEST_F(StillDisplayViewTest, WheelZoomsAboutThePointer) {
+    const ViewPointF at{500, 120};
+    const ViewPointF before = view.geometry().paneToImage(at);
+    EXPECT_TRUE(view.wheelZoom(at, 2));
+    EXPECT_DOUBLE_EQ(view.geometry().zoom(), 100);
+    const ViewPointF after = view.geometry().paneToImage(at);
+    EXPECT_NEAR(after.x, before.x, 1.0);
+    EXPECT_NEAR(after.y, before.y, 1.0);
+    EXPECT_TRUE(view.wheelZoom(at, -2));
+    EXPECT_TRUE(view.geometry().isFitted());
+    EXPECT_FALSE(view.wheelZoom(at, 0));
+
+    DisplayView live(false);
+    live.setRole(2);
+    EXPECT_FALSE(live.wheelZoom(at, 1));  // live zoom keeps its own steps
+}
+
 TEST(DisplayViewRoleTest, RefusesUnknownRoles) {
     DisplayView v(false);
     EXPECT_TRUE(v.setRole(3));

@@ -74,6 +74,10 @@ void CKroMainControlView::buildControls() {
     focusBar_ = new CMonitorBar(this);
     focusBar_->setGeometry(68, 26, 226, 14);
     focusBar_->setRange(0, FocusMeter::kLowRangeMax);
+    focusValue_->setToolTip(QStringLiteral("Focus value: higher is sharper"));
+    focusBar_->setToolTip(
+        QStringLiteral("Focus: the bar grows as the picture gets sharper; the mark shows the "
+                       "sharpest value reached so far"));
     profile_ = new QPushButton(QStringLiteral("~"), this);
     profile_->setCheckable(true);
     profile_->setGeometry(302, 20, 30, 26);
@@ -94,10 +98,15 @@ void CKroMainControlView::buildControls() {
             &CKroMainControlView::ApplyTypedExposure);
     unitLabel_ = new QLabel(QStringLiteral("sec"), this);
     unitLabel_->setGeometry(214, 74, 90, 18);
+    exposureEdit_->setToolTip(
+        QStringLiteral("Exposure time: type a time such as 1/60 or 2.5 and press Enter"));
+    unitLabel_->setToolTip(QStringLiteral(
+        "The unit the exposure time is typed in; (frc): fractions such as 1/60 are taken"));
 
     stepDown_ = new QToolButton(this);
     stepDown_->setText(QStringLiteral("<"));
     stepDown_->setGeometry(8, 104, 24, 22);
+    stepDown_->setToolTip(QStringLiteral("Shorter exposure time (one step of the table)"));
     connect(stepDown_, &QToolButton::clicked, this, [this] { StepExposure(-1); });
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setGeometry(36, 104, 240, 22);
@@ -106,6 +115,8 @@ void CKroMainControlView::buildControls() {
     stepUp_ = new QToolButton(this);
     stepUp_->setText(QStringLiteral(">"));
     stepUp_->setGeometry(280, 104, 24, 22);
+    stepUp_->setToolTip(QStringLiteral("Longer exposure time (one step of the table)"));
+    slider_->setToolTip(QStringLiteral("Exposure time from the table"));
     connect(stepUp_, &QToolButton::clicked, this, [this] { StepExposure(1); });
 
     ae_ = new QPushButton(QStringLiteral("AE"), this);
@@ -126,12 +137,18 @@ void CKroMainControlView::buildControls() {
     });
     center_ = new QPushButton(QStringLiteral("Center"), this);
     center_->setGeometry(196, 132, 60, 24);
+    center_->setToolTip(QStringLiteral("Put the auto-exposure area back in the middle"));
+    ae_->setToolTip(QStringLiteral("Auto exposure"));
+    cont_->setToolTip(QStringLiteral("Keep auto exposure running while live view runs"));
+    showArea_->setToolTip(QStringLiteral("Show the auto-exposure area on the live picture"));
     connect(center_, &QPushButton::clicked, this, [this] {
         doc_.SetAeAreaPreset(doc_.m_AeAreaDisplaySize);
         refresh(hint::kLiveDisplay, false);
     });
     compensation_ = new CompensationSpinBox(this);
     compensation_->setGeometry(262, 132, 70, 24);
+    compensation_->setToolTip(
+        QStringLiteral("Exposure compensation of auto exposure, in steps (-8 to +8)"));
     connect(compensation_, &QSpinBox::valueChanged, this,
             &CKroMainControlView::onCompensationChanged);
 
@@ -311,9 +328,10 @@ void CKroMainControlView::ApplyPanelExposure() {
 
 void CKroMainControlView::ApplyTypedExposure() {
     const ExposureTable& table = doc_.m_ExposureTable;
-    const auto typed = TypedExposureValue(exposureEdit_->text().toStdString());
+    const auto typed = TypedPanelExposure(exposureEdit_->text().toStdString());
     if (!typed) {
-        // Not a number the camera could take ("1/0"): the box shows the time in force again.
+        // No time the camera could take ("1/0", empty, negative): the box shows the time in
+        // force again.
         UpdateExposureText(2);
         exposureEdit_->end(false);
         return;
@@ -328,6 +346,8 @@ void CKroMainControlView::ApplyTypedExposure() {
         setExposureBoxText(table.FormatExposure(seconds), true);
     }
     const UiPause pause(frame_);
+    // The live frame under way was taken for the old time; it is aborted and a new one starts.
+    const LivePause live(frame_);
     doc_.SetExposureSeconds(seconds);
     exposure_ = SecondsToUnits(seconds, doc_.ExposureScale());
     doc_.m_ExposureTime = exposure_;

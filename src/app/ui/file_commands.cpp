@@ -52,6 +52,15 @@ FileCommands::FileCommands(CKroDoc& document, CKroFileOutput& output, std::funct
                : answer == QMessageBox::No ? Overwrite::No
                                            : Overwrite::Cancel;
     };
+    askSaveChanges = [this] {
+        const auto answer = QMessageBox::question(
+            m_parent, QString::fromLatin1(kCaptionBase),
+            QStringLiteral("The picture on screen has not been saved.\nSave changes?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        return answer == QMessageBox::Yes  ? SaveChanges::Yes
+               : answer == QMessageBox::No ? SaveChanges::No
+                                           : SaveChanges::Cancel;
+    };
     askJpegQuality = [this](int preset) -> std::optional<int> {
         CKroJpegQuality dialog(preset, m_parent);
         if (dialog.exec() != QDialog::Accepted) {
@@ -70,6 +79,9 @@ FileCommands::FileCommands(CKroDoc& document, CKroFileOutput& output, std::funct
                               m_parent);
         dialog.setWindowTitle(QStringLiteral("File Save Dialog"));
         dialog.setDirectory(folder);
+        if (const QString name = ProposedName(); !name.isEmpty()) {
+            dialog.selectFile(name);
+        }
         dialog.setJpegQuality(jpegChoice);
         if (dialog.exec() != QDialog::Accepted || dialog.path().isEmpty()) {
             return std::nullopt;
@@ -80,6 +92,18 @@ FileCommands::FileCommands(CKroDoc& document, CKroFileOutput& output, std::funct
 
 bool FileCommands::CanSave() const {
     return m_doc.GetImageState() != ImageState::None;
+}
+
+QString FileCommands::ProposedName() const {
+    const ImageState state = m_doc.GetImageState();
+    if (state == ImageState::None || state == ImageState::Captured) {
+        return {};
+    }
+    return QFileInfo(fromStd(m_doc.CaptionPath())).fileName();
+}
+
+bool FileCommands::HasUnsavedPicture() const {
+    return m_doc.GetImageState() == ImageState::Captured;
 }
 
 int FileCommands::OverlayChoice() const {

@@ -27,6 +27,7 @@ SaveFormat saveFormatFor(int imageType, int jpegChoice);
 class FileCommands {
 public:
     enum class Overwrite { Yes, No, Cancel };
+    enum class SaveChanges { Yes, No, Cancel };
     struct SaveAsChoice {
         QString path;
         int imageType = 0;
@@ -40,13 +41,20 @@ public:
     int SaveAs();
     // Save and Save As are offered while there is a picture.
     bool CanSave() const;
+    // The picture on screen was taken and never written (an unsaved shot, or a failed save).
+    bool HasUnsavedPicture() const;
 
     int JpegChoice() const { return m_jpegChoice; }
+    // The file name Save As proposes: the picture's own (opened or saved); none for a shot
+    // never saved.
+    QString ProposedName() const;
 
     // The questions (defaults show the dialogs over `parent`).
     void SetParent(QWidget* parent) { m_parent = parent; }
     std::function<void(const QString& text, const QString& caption)> showMessage;
     std::function<Overwrite(const QString& path)> askOverwrite;
+    // Before the unsaved picture would be dropped (close, open, setting file load).
+    std::function<SaveChanges()> askSaveChanges;
     std::function<std::optional<int>(int preset)> askJpegQuality;
     // Answers 0-3 (0 after Cancel).
     std::function<int(bool annotations, bool scaleBar)> askOverlays;

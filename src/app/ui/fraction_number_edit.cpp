@@ -23,13 +23,21 @@ void CFractionNumberEdit::filterText(const QString& text) {
     if (updating_) {
         return;
     }
-    const QString filtered = QString::fromStdString(FilterFractionText(text.toStdString()));
+    QString filtered = QString::fromStdString(FilterFractionText(text.toStdString()));
+    // A leading minus stays visible, so that a negative time is refused rather than read as
+    // its positive value.
+    if (text.trimmed().startsWith(QLatin1Char('-'))) {
+        filtered.prepend(QLatin1Char('-'));
+    }
     if (filtered == text) {
         return;
     }
     // The caret and selection keep their places among the characters that stay.
-    const auto keptBefore = [&text](int position) {
-        return static_cast<int>(FilterFractionText(text.left(position).toStdString()).size());
+    const bool sign = filtered.startsWith(QLatin1Char('-'));
+    const auto keptBefore = [&text, sign](int position) {
+        const int kept =
+            static_cast<int>(FilterFractionText(text.left(position).toStdString()).size());
+        return sign && text.left(position).contains(QLatin1Char('-')) ? kept + 1 : kept;
     };
     const int start = keptBefore(hasSelectedText() ? selectionStart() : cursorPosition());
     const int end = keptBefore(hasSelectedText() ? selectionEnd() : cursorPosition());

@@ -2,6 +2,7 @@
 #include "app/ui/frame_merge_save.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -40,6 +41,7 @@
 #include "output/create_file_name.h"
 #include "output/display_output.h"
 #include "output/document_file_names.h"
+#include "output/error_detail.h"
 #include "output/ui/display_pane.h"
 #include "output/ui/file_dialog.h"
 #include "output/ui/full_screen_window.h"
@@ -212,6 +214,9 @@ void CMainFrame::CreateComponents() {
     }
     m_presenter = presenter;
     m_errorControl = std::make_unique<CKroErrorControl>(m_doc.ErrorLogPath(), presenter);
+    m_errorControl->setDetail([this](int code, int subCode) {
+        return errorDetail(code, subCode, {m_doc.GetLoadPath(), m_doc.GetSavePath()});
+    });
     m_buffers.SetErrorControl(m_errorControl.get());
 
     // The camera is brought up by the power check of the first capture; here the library's
@@ -274,7 +279,8 @@ void CMainFrame::CreateComponents() {
     ok = m_flow.SetOutput(cid::kMainDisplay, m_mainDisplay.get()) == 1 && ok;
     ok = m_flow.SetOutput(cid::kSubDisplay, m_subDisplay.get()) == 1 && ok;
     ok = m_flow.SetOutput(cid::kFileOutput, &m_fileOutput) == 1 && ok;
-    m_fileCommands = std::make_unique<FileCommands>(m_doc, m_fileOutput, [this] { return Save(); });
+    m_fileCommands = std::make_unique<FileCommands>(
+        m_doc, m_fileOutput, [this] { return Save(std::exchange(m_saveDone, {})); });
     m_fileCommands->SetParent(this);
     m_flow.SetThumbnailView(m_thumbnails);
     m_thumbnails->SetBufferControl(&m_buffers);
@@ -329,7 +335,7 @@ void CMainFrame::CreateMenus() {
     AddCommand(file, CommandId::PrintPreview, tr("Print Pre&view"), {}, false);
     AddCommand(file, CommandId::LayoutPrint, tr("Layout Print"), {}, false);
     AddCommand(file, CommandId::LayoutPreview, tr("Layout Preview"), {}, false);
-    AddCommand(file, CommandId::PrinterSetting, tr("Printer Setting(&R)..."), {}, false);
+    AddCommand(file, CommandId::PrinterSetting, tr("P&rinter Setting..."), {}, false);
     file->addSeparator();
     AddCommand(file, CommandId::Delete, tr("Delete"), {}, false);
     file->addSeparator();
@@ -338,6 +344,14 @@ void CMainFrame::CreateMenus() {
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     AddCommand(
         edit, CommandId::Retouch, tr("&Retouch"), [this] { Retouch(); }, false);
+    auto* kept = edit->addAction(tr("Previous &Unsaved Picture"), this, [this] {
+        if (!IsBusy()) {
+            RestoreUnsavedShot();
+        }
+    });
+    kept->setObjectName(QStringLiteral("previousUnsavedPicture"));
+    kept->setStatusTip(tr("Shows again the unsaved picture a newer shot replaced"));
+    kept->setEnabled(false);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     auto stillDisplay = [this]() -> CKroDisplayOutput& {
@@ -406,7 +420,7 @@ void CMainFrame::CreateMenus() {
     m_optionMenu->addSeparator();
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    AddCommand(help, CommandId::About, tr("About(&A)..."), [this] { showAbout(); });
+    AddCommand(help, CommandId::About, tr("&About..."), [this] { showAbout(); });
     UpdateLiveChecks();
 }
 
@@ -463,13 +477,20 @@ void CMainFrame::CreateToolBar() {
          paneZoom(true, &CKroDisplayOutput::FitToScreen));
     tool(CommandId::MainPaneFullScreen, tr("Full"), paneFullScreen(true));
     m_toolBar->addSeparator();
-    tool(CommandId::ArrowTool, tr("Arrow"),
-         [this] { m_doc.SetZoomToolCommand(CommandId::ArrowTool); });
-    tool(CommandId::ZoomRect, tr("Zoom"), {});  // the menu's Zoom Rect command
-    tool(CommandId::HandTool, tr("Hand"),
-         [this] { m_doc.SetZoomToolCommand(CommandId::HandTool); });
+    // The pointer tools show which one is active; Right and Live show their state pressed.
+    auto* pointerTools = new QActionGroup(this);
+    for (QAction* pointer :
+         {tool(CommandId::ArrowTool, tr("Arrow"),
+               [this] { m_doc.SetZoomToolCommand(CommandId::ArrowTool); }),
+          tool(CommandId::ZoomRect, tr("Zoom"), {}),  // the menu's Zoom Rect command
+          tool(CommandId::HandTool, tr("Hand"),
+               [this] { m_doc.SetZoomToolCommand(CommandId::HandTool); })}) {
+        pointer->setCheckable(true);
+        pointerTools->addAction(pointer);
+        connect(pointer, &QAction::triggered, this, [this] { UpdateLiveChecks(); });
+    }
     m_toolBar->addSeparator();
-    tool(CommandId::RightButton, tr("Right"), [this] { SwapDisplays(); });
+    tool(CommandId::RightButton, tr("Right"), [this] { SwapDisplays(); })->setCheckable(true);
     QAction* liveButton = tool(CommandId::LiveButton, tr("Live"), [this] { toggleLive(); });
     liveButton->setCheckable(true);
     // Blank buttons push the second zoom group over the pane it acts on.
@@ -606,7 +627,7 @@ void CMainFrame::OpenWithDialog() {
 }
 
 void CMainFrame::OpenPicture(const QString& path) {
-    if (IsBusy()) {
+    if (IsBusy() || !ConfirmDiscardPicture([this, path] { OpenPicture(path); })) {
         return;
     }
     const LivePause pause(*this);
@@ -636,6 +657,7 @@ void CMainFrame::StartUp() {
         ToggleExternalTrigger();
     }
     StartLive();
+    ReportUnreadSettingFile();
     // Without live view no first pass enables the window: it is enabled here instead.
     if (!IsLiveRunning()) {
         EnableUserInterface(true);
@@ -818,10 +840,19 @@ void CMainFrame::UpdateLiveChecks() {
         on->setChecked(live);
     }
     if (QAction* button = Action(CommandId::LiveButton)) {
-        button->setChecked(!live);  // the button shows pressed while live is off
+        button->setChecked(live);
     }
-    if (QAction* right = Action(CommandId::DisplayRight)) {
-        right->setChecked(m_doc.m_LiveWindowLeft == 0);
+    for (CommandId command : {CommandId::DisplayRight, CommandId::RightButton}) {
+        if (QAction* right = Action(command)) {
+            right->setChecked(m_doc.m_LiveWindowLeft == 0);
+        }
+    }
+    const std::pair<CommandId, int> pointers[] = {
+        {CommandId::ArrowTool, 0}, {CommandId::ZoomRect, 1}, {CommandId::HandTool, 2}};
+    for (const auto& [command, zoomTool] : pointers) {
+        if (QAction* pointer = Action(command)) {
+            pointer->setChecked(m_doc.ZoomTool() == zoomTool);
+        }
     }
     if (QAction* trigger = Action(CommandId::ExternalTrigger)) {
         trigger->setChecked(m_doc.m_ExternalTrigger == 1);
@@ -862,6 +893,11 @@ void CMainFrame::Capture(bool timeLapse, OperationDone done) {
             return false;
         }
         Refresh(hint::kCameraInput, -1, false);
+        if (!timeLapse) {
+            KeepUnsavedShot();
+        }
+        const double seconds = UnitsToSeconds(m_doc.m_ExposureTime, m_doc.ExposureScale());
+        m_progress->SetExposureInfo(m_doc.m_ExposureTable.FormatExposure(seconds), seconds);
         // The name is made before the shot: an automatic save never replaces a file.
         if (timeLapse) {
             CreateTimeStampedFileName(m_doc);
@@ -875,6 +911,7 @@ void CMainFrame::Capture(bool timeLapse, OperationDone done) {
     shot.finished = [this, timeLapse, done](std::exception_ptr failure) {
         m_doc.Abort(0);
         const int answer = FinishCapture(timeLapse);
+        AfterShotOverUnsaved();
         if (done) {
             done(answer, failure);
         }
@@ -1043,6 +1080,9 @@ void CMainFrame::CaptionChanged(const std::string& caption) {
     runOnUi(this, [this, caption] {
         setWindowTitle(fromStd(caption));
         UpdateSaveCommands();
+        if (m_thumbnails != nullptr) {
+            m_thumbnails->SetCurrentPicture(m_doc.CaptionPath());
+        }
     });
 }
 
@@ -1086,37 +1126,41 @@ void CMainFrame::showAbout() {
 
 namespace {
 
-QString settingDialogFolder(const CKroDoc& doc) {
+// The current setting file; else the folder used last; else the user's home folder (the
+// program's folder is rarely where a user keeps files, and may not be writable).
+QString settingDialogFolder(const CKroDoc& doc, const QString& last) {
     const std::string& current = doc.SettingFilePath();
     if (!current.empty()) {
         return fromStd(current);
     }
-    return fromStd(doc.Paths().settingsFolder);
+    return last.isEmpty() ? QDir::homePath() : last;
 }
 
 }  // namespace
 
 void CMainFrame::loadSettingFile() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Load Setting File"), settingDialogFolder(m_doc),
-                                     tr("Setting Files(*.kro);;All Files(*.*)"));
-    if (path.isEmpty()) {
-        return;
+    const QString path = QFileDialog::getOpenFileName(this, tr("Load Setting File"),
+                                                      settingDialogFolder(m_doc, m_settingFolder),
+                                                      tr("Setting Files(*.kro);;All Files(*.*)"));
+    if (!path.isEmpty()) {
+        LoadSettingFileFrom(path);
     }
-    m_doc.LoadSettingFile(path.toStdString());
-    UpdateLiveChecks();
 }
 
 void CMainFrame::saveSettingFile() {
-    QFileDialog dialog(this, tr("Save Setting File"), settingDialogFolder(m_doc),
+    QFileDialog dialog(this, tr("Save Setting File"), settingDialogFolder(m_doc, m_settingFolder),
                        tr("Setting Files(*.kro);;All Files(*.*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("kro"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    if (!m_doc.SaveSettingFile(dialog.selectedFiles().first().toStdString())) {
-        ShowMessage("The setting file could not be written.", kCaptionError, MessageIcon::Error);
+    const QString path = dialog.selectedFiles().first();
+    m_settingFolder = QFileInfo(path).absolutePath();
+    if (!m_doc.SaveSettingFile(path.toStdString())) {
+        ShowMessage("The setting file could not be written \u2014 " + path.toStdString() +
+                        ".\nChoose a folder you can write to.",
+                    kCaptionError, MessageIcon::Error);
     }
 }
 
@@ -1197,6 +1241,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_shutDown) {
         event->accept();
         return;
+    }
+    // An unsaved picture is never dropped without a question; "Yes" closes once it was saved.
+    // A close that came during an operation asks once the operation has ended.
+    if (!m_ops.IsBusy() && m_fileCommands != nullptr && !m_fileCommands->HasUnsavedPicture() &&
+        HasKeptUnsavedShot()) {
+        RestoreUnsavedShot();  // an earlier unsaved shot is asked about too
+    }
+    if (!m_ops.IsBusy() && m_fileCommands != nullptr && m_fileCommands->HasUnsavedPicture()) {
+        m_ops.CancelClose();
+        if (!ConfirmDiscardPicture([this] { close(); })) {
+            CaptionChanged(m_doc.Caption());
+            event->ignore();
+            return;
+        }
     }
     // A close during an operation aborts it; the controller closes again once it has ended, so
     // nothing is pulled from under the operation.

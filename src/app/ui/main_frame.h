@@ -17,6 +17,7 @@
 #include "document/command_id.h"
 #include "document/document_host.h"
 #include "document/error_control.h"
+#include "document/picture_state.h"
 #include "document/ui/error_dialog.h"
 #include "flow/buffer_control.h"
 #include "flow/ccd_input.h"
@@ -24,6 +25,7 @@
 #include "flow/file_input.h"
 #include "flow/flow_control.h"
 #include "flow/hints.h"
+#include "imaging/image.h"
 #include "library/library_document_link.h"
 #include "merge/ui/merge_dialog.h"
 #include "output/file_output.h"
@@ -110,6 +112,16 @@ public:
     // Starts the save operation; `done` follows with whether the file was written (at once with
     // false when it could not start). 1 when started.
     int Save(std::function<void(bool saved)> done = {});
+    // Before the unsaved picture on screen would be dropped: asks whether to save it. True when
+    // the caller may go on now (nothing unsaved, or "No"); after "Yes" the save runs and
+    // `afterSave` follows once the picture was written; Cancel ends it.
+    bool ConfirmDiscardPicture(std::function<void()> afterSave);
+    // A shot taken over an unsaved one keeps the older picture until the next save; this puts
+    // it back on screen (the newer one, if unsaved, is kept in its place).
+    bool RestoreUnsavedShot();
+    bool HasKeptUnsavedShot() const { return !m_keptShot.picture.isNull(); }
+    // File > Setting > Load of a chosen file, after the unsaved-picture question.
+    void LoadSettingFileFrom(const QString& path);
     // File Merge of the retouch dialog: the merge dialog as a session of its own.
     void OpenMerge();
     // Edit > Retouch: the retouch route as an operation while the retouch dialog is open.
@@ -255,6 +267,11 @@ private:
     void RunPrintCommand(PrintKind kind, bool askLayout);
     // The annotation palette's commands and the save's annotation overlay.
     void WireAnnotations();
+    // main_frame_unsaved.cpp.
+    void KeepUnsavedShot();
+    void AfterShotOverUnsaved();
+    void ShowKeptShotNotice();
+    void ReportUnreadSettingFile();
 
     CKroDoc& m_doc;
     FrameOptions m_options;
@@ -319,6 +336,15 @@ private:
     std::atomic<bool> m_liveRunning{false};
     std::atomic<bool> m_firstPassDone{false};
     std::atomic<std::uint64_t> m_livePasses{0};
+    // The unsaved shot a newer one replaced on screen.
+    struct KeptShot {
+        Image picture;
+        PictureTexts texts;
+        CaptureInfo info;
+    } m_keptShot;
+    // Follows the next save started through the file commands (the save-changes question).
+    std::function<void(bool saved)> m_saveDone;
+    QString m_settingFolder;  // where the setting-file dialogs were used last
     // Refresh hints that came while an operation's route ran, sent when it has ended.
     std::uint32_t m_heldHints = 0;
     int m_heldValue = -1;

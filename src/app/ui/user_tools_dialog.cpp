@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,10 +51,16 @@ CUserToolsDlg::CUserToolsDlg(const UserToolList& tools, QWidget* parent)
     folderRow->addWidget(m_directory, 1);
     folderRow->addWidget(browseFolder);
     auto* form = new QFormLayout;
+    // A row label made for a layout has no buddy and would show its '&' literally.
+    auto label = [this](const QString& text, QWidget* buddy) {
+        auto* made = new QLabel(text, this);
+        made->setBuddy(buddy);
+        return made;
+    };
     form->addRow(tr("Menu &Text:"), m_title);
-    form->addRow(tr("C&ommand:"), commandRow);
+    form->addRow(label(tr("C&ommand:"), m_command), commandRow);
     form->addRow(tr("A&rguments:"), m_arguments);
-    form->addRow(tr("&Initial Directory:"), folderRow);
+    form->addRow(label(tr("&Initial Directory:"), m_directory), folderRow);
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);

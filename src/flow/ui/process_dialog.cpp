@@ -1,8 +1,10 @@
 #include "flow/ui/process_dialog.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -15,7 +17,9 @@ CKroProcessDialog::CKroProcessDialog(QWidget* parent)
                           Qt::WindowTitleHint),
       m_bar(new QProgressBar(this)),
       m_text(new QLabel(this)),
-      m_stop(new QPushButton(QStringLiteral("STOP"), this)) {
+      m_stop(new QPushButton(QStringLiteral("STOP"), this)),
+      m_time(new QLabel(this)),
+      m_clock(new QTimer(this)) {
     setWindowTitle(QString::fromLatin1(kProgressCaption));
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
@@ -24,11 +28,32 @@ CKroProcessDialog::CKroProcessDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_bar);
     layout->addWidget(m_text);
+    m_time->setAlignment(Qt::AlignCenter);
+    m_time->setObjectName(QStringLiteral("timeLeft"));
+    m_time->hide();
+    layout->addWidget(m_time);
     layout->addWidget(m_stop, 0, Qt::AlignHCenter);
     setFixedWidth(320);
-    // While it is shown nothing else of the program takes the mouse.
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: the main window's contents are disabled during the shot anyway, and a modal
+    // window would swallow the main window's close request, which must abort the shot.
+    setWindowModality(Qt::NonModal);
+    m_stop->setAutoDefault(false);
+    m_stop->setToolTip(QStringLiteral("Ends the shot now (Esc)"));
     connect(m_stop, &QPushButton::clicked, this, [this] { m_stopPressed.store(true); });
+    // Escape is STOP whichever of the two windows has the keyboard.
+    if (parent != nullptr) {
+        m_escape = new QAction(parent);
+        m_escape->setShortcut(Qt::Key_Escape);
+        m_escape->setShortcutContext(Qt::WindowShortcut);
+        m_escape->setEnabled(false);
+        parent->addAction(m_escape);
+        connect(m_escape, &QAction::triggered, this, [this] { m_stopPressed.store(true); });
+    }
+    m_clock->setInterval(500);
+    connect(m_clock, &QTimer::timeout, this, [this] {
+        m_time->setText(QString::fromStdString(ProgressTimeText(
+            m_exposureText, m_exposureSeconds, static_cast<double>(m_shown.elapsed()) / 1000.0)));
+    });
 }
 
 void CKroProcessDialog::Prepare(const std::string& title, const std::string& text) {
@@ -48,6 +73,7 @@ void CKroProcessDialog::Show() {
     runOnUi(this, [this] {
         show();
         raise();
+        activateWindow();
         m_stop->setFocus();
     });
 }
@@ -69,6 +95,36 @@ void CKroProcessDialog::SetText(const std::string& text) {
 
 void CKroProcessDialog::reject() {
     m_stopPressed.store(true);
+}
+
+void CKroProcessDialog::SetExposureInfo(const std::string& exposureText, double seconds) {
+    m_exposureText = exposureText;
+    m_exposureSeconds = seconds;
+    m_shown.start();
+    const std::string text = ProgressTimeText(exposureText, seconds, 0.0);
+    m_time->setText(QString::fromStdString(text));
+    m_time->setVisible(!text.empty());
+}
+
+void CKroProcessDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_escape != nullptr) {
+        m_escape->setEnabled(true);
+    }
+    if (m_exposureSeconds > 0.0) {
+        m_clock->start();
+    }
+}
+
+void CKroProcessDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (m_escape != nullptr) {
+        m_escape->setEnabled(false);
+    }
+    m_clock->stop();
+    // The next window (a balance measurement) shows no exposure unless it is given one.
+    m_exposureSeconds = 0.0;
+    m_time->hide();
 }
 
 }  // namespace lumo

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <atomic>
 #include <functional>
 
 #include "flow/progress.h"
 
+class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace lumo {
 
@@ -28,6 +31,11 @@ public:
     void SetProgress(int percent, const std::string& text) override;
     void SetText(const std::string& text) override;
 
+    // The shot's exposure, shown with the time left while the window is up; 0 shows none
+    // (balance measurements). UI thread.
+    void SetExposureInfo(const std::string& exposureText, double seconds);
+    QLabel* timeLabel() const { return m_time; }
+
     QProgressBar* progressBar() const { return m_bar; }
     QLabel* textLabel() const { return m_text; }
     QPushButton* stopButton() const { return m_stop; }
@@ -35,11 +43,19 @@ public:
 protected:
     // Closing the window is a STOP press, never a way around it.
     void reject() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QProgressBar* m_bar;
     QLabel* m_text;
     QPushButton* m_stop;
+    QLabel* m_time;
+    QAction* m_escape = nullptr;
+    QTimer* m_clock;
+    QElapsedTimer m_shown;
+    std::string m_exposureText;
+    double m_exposureSeconds = 0.0;
     std::atomic<bool> m_stopPressed{false};
 };
 

@@ -20,6 +20,7 @@ void ThumbnailPreview::setPicture(const QImage& picture) {
 }
 
 void ThumbnailPreview::clearPicture() {
+    m_current = false;
     m_picture = QImage();
     m_checked = false;
     update();
@@ -52,6 +53,17 @@ void ThumbnailPreview::paintEvent(QPaintEvent*) {
                        size.height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_picture);
+    if (m_current) {
+        painter.fillRect(QRect(inner.left(), inner.bottom() - 3, inner.width(), 4),
+                         palette().color(QPalette::Highlight));
+    }
+}
+
+void ThumbnailPreview::setCurrent(bool current) {
+    if (current != m_current) {
+        m_current = current;
+        update();
+    }
 }
 
 void ThumbnailPreview::mousePressEvent(QMouseEvent* event) {

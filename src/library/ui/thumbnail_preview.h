@@ -22,6 +22,9 @@ public:
     bool isChecked() const { return m_checked; }
     // The colour the border is drawn in.
     QColor borderColor() const;
+    // The picture shown in the still pane: marked by a bar under it, apart from the check.
+    void setCurrent(bool current);
+    bool isCurrent() const { return m_current; }
 
 signals:
     void pressed(int position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -37,6 +40,7 @@ private:
     int m_position;
     QImage m_picture;
     bool m_checked = false;
+    bool m_current = false;
 };
 
 }  // namespace lumo

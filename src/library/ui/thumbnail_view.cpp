@@ -1,6 +1,7 @@
 #include "library/ui/thumbnail_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "base/file_path.h"
 #include "document/hint_bits.h"
@@ -83,6 +85,7 @@ CKroThumbnailView::CKroThumbnailView(LibraryDocument* document, int pageSize, QW
                        QPoint globalPos, quint64 timestamp) {
                     OnPreviewPressed(position, button, modifiers, timestamp);
                     if (button == Qt::RightButton && m_menu != nullptr) {
+                        UpdateMenu();
                         m_menu->popup(globalPos);
                     }
                 });
@@ -111,10 +114,13 @@ CKroThumbnailView::CKroThumbnailView(LibraryDocument* document, int pageSize, QW
     m_menu = new QMenu(this);
     m_menu->addAction(QStringLiteral("Select All"), this, &CKroThumbnailView::OnSelectAll);
     m_menu->addAction(QStringLiteral("UnSelect All"), this, &CKroThumbnailView::OnUnselectAll);
-    m_menu->addAction(QStringLiteral("Jump to TOP"), this, &CKroThumbnailView::OnJumpToTop);
-    m_menu->addAction(QStringLiteral("Jump to END"), this, &CKroThumbnailView::OnJumpToEnd);
+    m_jumpTop =
+        m_menu->addAction(QStringLiteral("Jump to TOP"), this, &CKroThumbnailView::OnJumpToTop);
+    m_jumpEnd =
+        m_menu->addAction(QStringLiteral("Jump to END"), this, &CKroThumbnailView::OnJumpToEnd);
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Property"), this, &CKroThumbnailView::OnProperty);
+    m_property =
+        m_menu->addAction(QStringLiteral("Property"), this, &CKroThumbnailView::OnProperty);
 
     m_maker = std::make_unique<ThumbnailMaker>(
         [this](const std::string& imagePath) { ThumbnailMade(imagePath); });
@@ -265,9 +271,54 @@ int CKroThumbnailView::Refresh() {
     for (int position = filled; position < m_page; ++position) {
         m_previews[position]->clearPicture();
     }
+    PlacePreviews(filled);
+    ShowCurrent();
     UpdateButtons();
     UpdateStatus();
     return result;
+}
+
+void CKroThumbnailView::PlacePreviews(int filled) {
+    for (int position = 0; position < m_page; ++position) {
+        const int slot = position < filled ? m_page - filled + position : position - filled;
+        m_previews[position]->setGeometry(toQRect(m_layout.preview(slot)));
+        m_topLabels[position]->setGeometry(toQRect(m_layout.topLabel(slot)));
+        m_bottomLabels[position]->setGeometry(toQRect(m_layout.bottomLabel(slot)));
+    }
+}
+
+void CKroThumbnailView::SetCurrentPicture(const std::string& imagePath) {
+    m_current = imagePath.empty() ? std::string()
+                                  : std::filesystem::path(imagePath).lexically_normal().string();
+    if (m_ready) {
+        ShowCurrent();
+    }
+}
+
+void CKroThumbnailView::ShowCurrent() {
+    CKroPathlistControl& list = List();
+    for (int position = 0; position < m_page; ++position) {
+        ThumbnailPreview* preview = m_previews[position];
+        preview->setCurrent(
+            !m_current.empty() && preview->hasPicture() &&
+            std::filesystem::path(list.GetImagePath(position)).lexically_normal().string() ==
+                m_current);
+    }
+}
+
+void CKroThumbnailView::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    if (!m_ready) {
+        return;
+    }
+    m_wheelAngle += event->angleDelta().y();
+    const int steps = m_wheelAngle / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelAngle -= steps * QWheelEvent::DefaultDeltasPerStep;
+    // Turning away from the user goes to older pictures, like the "<" button.
+    const Button button = steps < 0 ? kPreviousOne : kNextOne;
+    for (int i = 0; i < std::abs(steps) && m_buttons[button]->isEnabled(); ++i) {
+        OnButton(button);
+    }
 }
 
 void CKroThumbnailView::UpdateButtons() {
@@ -367,6 +418,16 @@ void CKroThumbnailView::OnJumpToEnd() {
     }
     List().JumpToEnd();
     Refresh();
+}
+
+void CKroThumbnailView::UpdateMenu() {
+    // What cannot act is greyed out rather than doing nothing: a jump needs more pictures
+    // than a page, Property a picture under the pointer.
+    const int count = List().GetCount();
+    const int first = List().GetFirst();
+    m_jumpTop->setEnabled(count > m_page && first > 0);
+    m_jumpEnd->setEnabled(count > m_page && first + m_page < count);
+    m_property->setEnabled(!m_document->GetLoadPath().empty());
 }
 
 void CKroThumbnailView::OnProperty() {

@@ -29,6 +29,7 @@
 #include "library/thumbnail_strip_layout.h"
 
 class QLabel;
+class QAction;
 class QMenu;
 class QToolButton;
 
@@ -65,6 +66,8 @@ public:
     void SetMakeMissingThumbnails(bool on) { m_makeMissing = on; }
 
     void OnUpdateHint(std::uint32_t hint);
+    // The picture the still pane shows (its image path; empty: none): its preview is marked.
+    void SetCurrentPicture(const std::string& imagePath);
     // Loads and labels the visible page; 0 when a thumbnail vanished or could not be loaded.
     int Refresh();
 
@@ -105,6 +108,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The wheel pages the strip one picture at a time.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     CKroPathlistControl& List() const;
@@ -112,6 +117,10 @@ private:
     void UpdateButtons();
     void UpdateStatus();
     void ShowChecks();
+    void ShowCurrent();
+    void UpdateMenu();
+    // Fewer pictures than a page fill the strip from the left, the newest rightmost of them.
+    void PlacePreviews(int filled);
     void ListFolder();
     void AnchorCheck();
     void ThumbnailMade(const std::string& imagePath);  // worker thread
@@ -143,6 +152,11 @@ private:
     PreviewLoader m_loader;
     CKroBufferControl* m_pBufferControl = nullptr;
     bool m_makeMissing = true;
+    std::string m_current;
+    QAction* m_jumpTop = nullptr;
+    QAction* m_jumpEnd = nullptr;
+    QAction* m_property = nullptr;
+    int m_wheelAngle = 0;
 
     std::unique_ptr<ThumbnailMaker> m_maker;
     std::mutex m_madeMutex;

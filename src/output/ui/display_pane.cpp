@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <cstring>
 #include <utility>
@@ -185,6 +186,10 @@ void DisplayPane::paintEvent(QPaintEvent*) {
     const QImage& img = live ? frame_ : annotations_->displayed();
     if (img.isNull() || img.width() != g.imageWidth() || img.height() != g.imageHeight()) {
         p.fillRect(rect(), palette().button());
+        if (!live && img.isNull()) {
+            p.setPen(palette().color(QPalette::Disabled, QPalette::ButtonText));
+            p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, emptyHint());
+        }
         return;
     }
     // Only the part inside the pane is scaled and drawn; the pane around it (if any) gets the
@@ -369,6 +374,21 @@ void DisplayPane::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QString DisplayPane::emptyHint() {
+    return tr("Press EXPOSURE to take a picture, or File > Open");
+}
+
+// The wheel zooms the still picture about the pointer, one step per notch.
+void DisplayPane::wheelEvent(QWheelEvent* event) {
+    wheelAngle_ += event->angleDelta().y();
+    const int steps = wheelAngle_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelAngle_ -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0 && view_.wheelZoom(toPoint(event->position()), steps)) {
+        update();
+    }
+    event->accept();
 }
 
 void DisplayPane::contextMenuEvent(QContextMenuEvent* event) {

@@ -48,6 +48,8 @@ public:
     DisplayView& view() { return view_; }
     // The annotations drawn on the still picture.
     AnnotationHost& annotations() { return *annotations_; }
+    // What an empty still pane says.
+    static QString emptyHint();
     // Live frames painted so far (measurement).
     std::uint64_t framesPainted() const { return framesPainted_; }
 
@@ -66,6 +68,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void showStillNow(const Image& picture, bool resetView);
@@ -77,6 +80,7 @@ private:
     bool annotationsTakePointer() const;
 
     DisplayView& view_;
+    int wheelAngle_ = 0;  // eighths of a degree not yet turned into a step
     FrameMailbox& mailbox_;
     QImage frame_;  // newest live frame, reused
     QImage still_;

@@ -16,6 +16,11 @@ const char* const CKroFileDialog::kImageFilter =
 
 namespace {
 
+// A folder named "s" whose parent holds pictures is where their thumbnails go.
+bool isThumbnailFolder(const QString& folder) {
+    return QFileInfo(folder).fileName() == QLatin1String("s");
+}
+
 // "Label|patterns|Label|patterns||" -> Qt name filters "Label (patterns)".
 QStringList toNameFilters(const QString& filter) {
     QStringList result;
@@ -28,7 +33,12 @@ QStringList toNameFilters(const QString& filter) {
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         // "*tiff" in the stored filter is meant as "*.tiff".
         patterns.replace(QStringLiteral(" *tiff"), QStringLiteral(" *.tiff"));
-        result << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        // "Jpeg Files(*.jpg;*.jpeg)" already names its patterns: they are listed once.
+        QString label = parts[i];
+        if (const qsizetype open = label.indexOf(QLatin1Char('(')); open > 0) {
+            label = label.left(open).trimmed();
+        }
+        result << label + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return result;
 }
@@ -47,7 +57,10 @@ CKroFileDialog::CKroFileDialog(Mode mode, const QString& defaultExtension, const
     const QStringList filters = toNameFilters(filter);
     setNameFilters(filters);
     if (!settingFile && !filters.isEmpty()) {
-        selectNameFilter(filters.value(filterIndexForFormat(initialFormat) - 1));
+        // Opening shows every picture the program reads; saving starts at the format in use.
+        selectNameFilter(mode == Mode::Open
+                             ? filters.last()
+                             : filters.value(filterIndexForFormat(initialFormat) - 1));
     }
     warn = [this](const QString& text, const QString& caption) {
         QMessageBox::warning(this, caption, text);
@@ -106,6 +119,15 @@ bool CKroFileDialog::acceptName(const QString& typedPath) {
         path_ = path;
         QDialog::accept();
         return true;
+    }
+    // The thumbnail folder belongs to the program: a picture saved there would be listed as a
+    // thumbnail of itself.
+    if (isThumbnailFolder(QFileInfo(path).absolutePath())) {
+        warn(path + QLatin1Char('\n') +
+                 QStringLiteral("This folder holds the thumbnails. Choose the folder above it or "
+                                "another one."),
+             QStringLiteral("File Save Dialog"));
+        return false;
     }
     if (!saveFileNameAllowed(name.toStdString())) {
         warn(path + QLatin1Char('\n') + QStringLiteral("The above file name is invalid."),

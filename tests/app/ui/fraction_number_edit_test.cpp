@@ -14,7 +14,7 @@ TEST(FractionNumberEditTest, KeepsDigitsPointsAndTheFirstSlash) {
         const char* set;
         const char* shown;
     } cases[] = {
-        {"1 / 2000", "1/2000"},     {"-1.5s", "1.5"}, {"1/2/3", "1/23"}, {"abc", ""},
+        {"1 / 2000", "1/2000"},     {"-1.5s", "-1.5"}, {"1/2/3", "1/23"}, {"abc", ""},
         {"60.000000", "60.000000"},
     };
     for (const Case& c : cases) {

@@ -26,9 +26,11 @@ namespace lumo {
 // Errors and messages the frame would show, kept instead of shown.
 struct RecordingPresenter : ErrorPresenter {
     std::vector<std::pair<int, int>> errors;
+    std::vector<std::string> errorTexts;  // as the error dialog would show them
     std::vector<std::string> messages;
-    bool showErrorDialog(int code, int subCode, std::string_view) override {
+    bool showErrorDialog(int code, int subCode, std::string_view text) override {
         errors.emplace_back(code, subCode);
+        errorTexts.emplace_back(text);
         return true;
     }
     void showMessageBox(std::string_view text, std::string_view) override {
@@ -81,6 +83,8 @@ protected:
         frameOptions.errorPresenter = &presenter_;
         frameOptions.workArea = workArea;
         frame_ = std::make_unique<CMainFrame>(*doc_, frameOptions);
+        // An unsaved picture is let go at close unless a test answers otherwise.
+        frame_->Files()->askSaveChanges = [] { return FileCommands::SaveChanges::No; };
         frame_->show();
         frame_->StartUp();
         return *frame_;

@@ -66,7 +66,7 @@ TEST_F(MainFrameTest, StartsOnTheSimulatorShowsTheSpecimenLiveAndWritesTheIniAtC
     frame.Action(32837)->trigger();
     EXPECT_FALSE(frame.IsLiveRunning());
     EXPECT_FALSE(frame.Action(32837)->isChecked());
-    EXPECT_TRUE(frame.Action(32820)->isChecked());
+    EXPECT_FALSE(frame.Action(32820)->isChecked());  // Live shows pressed while it runs
     frame.Action(32837)->trigger();
     EXPECT_TRUE(frame.IsLiveRunning());
     EXPECT_TRUE(waitForLiveFrames(frame, 2));

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 
+#include <QAction>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "../library_fixture.h"
 #include "base/atomic_file.h"
@@ -271,6 +274,91 @@ TEST_F(ThumbnailViewTest, MissingThumbnailsAreMadeInTheBackground) {
         EXPECT_EQ(view.BottomLabel(i), "640x480");
     }
     EXPECT_EQ(doc.loadPath, "/before");
+}
+
+QAction* menuAction(CKroThumbnailView& view, const char* text) {
+    for (QAction* action : view.findChildren<QAction*>()) {
+        if (action->text() == QLatin1String(text)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// The strip's menu: the jumps and Property act, and are greyed out where they cannot.
+TEST_F(ThumbnailViewTest, MenuJumpsAndPropertyOfThePictureUnderThePointer) {
+    auto view = makeView();
+    view->show();
+    QAction* top = menuAction(*view, "Jump to TOP");
+    QAction* end = menuAction(*view, "Jump to END");
+    QAction* property = menuAction(*view, "Property");
+    ASSERT_TRUE(top && end && property);
+    QSignalSpy asked(view.get(), &CKroThumbnailView::propertyRequested);
+    QTest::mouseClick(view->Preview(1), Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(top->isEnabled());  // the newest page is shown
+    EXPECT_TRUE(end->isEnabled());
+    ASSERT_TRUE(property->isEnabled());
+    property->trigger();
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.at(0).at(0).toString().toStdString(), dir.image("img05.jpg"));
+    end->trigger();
+    EXPECT_EQ(doc.list.GetFirst(), 2);
+    EXPECT_EQ(view->TopLabel(4), "img00");
+    QTest::mouseClick(view->Preview(4), Qt::RightButton);  // the menu again, at the end
+    EXPECT_TRUE(top->isEnabled());
+    EXPECT_FALSE(end->isEnabled());
+    top->trigger();
+    EXPECT_EQ(doc.list.GetFirst(), 0);
+    EXPECT_EQ(view->TopLabel(0), "img06");
+    for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;
+         popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+}
+
+// The still pane's picture is marked apart from the check; the wheel pages one at a time.
+TEST_F(ThumbnailViewTest, CurrentPictureIsMarkedAndTheWheelPages) {
+    auto view = makeView();
+    view->SetCurrentPicture(dir.image("img05.jpg"));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(view->Preview(i)->isCurrent(), i == 1) << i;
+        EXPECT_FALSE(view->Preview(i)->isChecked());
+    }
+    auto wheel = [&](int angle) {
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.get(), &event);
+    };
+    wheel(-120);  // newer: already at the newest
+    EXPECT_EQ(doc.list.GetFirst(), 0);
+    wheel(120);
+    EXPECT_EQ(doc.list.GetFirst(), 1);
+    EXPECT_TRUE(view->Preview(0)->isCurrent());
+    wheel(60);
+    wheel(60);  // two half notches make one
+    EXPECT_EQ(doc.list.GetFirst(), 2);
+    wheel(360);  // the last page stays
+    EXPECT_EQ(doc.list.GetFirst(), 2);
+}
+
+// Fewer pictures than a page start at the left, the newest the rightmost of them.
+TEST_F(ThumbnailViewTest, AFewPicturesFillTheStripFromTheLeft) {
+    test::TempImageFolder few;
+    savePicture(few, "old.jpg", 10);
+    savePicture(few, "new.jpg", 5);
+    doc.thumbnailFolder = few.thumbs();
+    auto view = makeView();
+    ASSERT_TRUE(view->Preview(0)->hasPicture() && view->Preview(1)->hasPicture());
+    int leftmost = view->Preview(0)->x();
+    for (int i = 0; i < 5; ++i) {
+        leftmost = std::min(leftmost, view->Preview(i)->x());
+    }
+    EXPECT_EQ(view->Preview(1)->x(), leftmost);
+    EXPECT_GT(view->Preview(0)->x(), view->Preview(1)->x());
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_GT(view->Preview(i)->x(), view->Preview(0)->x()) << i;
+    }
 }
 
 TEST(ThumbnailViewInertTest, WithoutDocumentEverythingIsIgnored) {
