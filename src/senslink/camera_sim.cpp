@@ -36,34 +36,6 @@ constexpr double kBalanceProcessing = 0.2;
 constexpr double kFocusBlurPerMicrometre = 3.0;  // fine pixels of blur radius
 constexpr std::size_t kMaxSettingsFile = 64 * 1024;
 
-// Raises Busy for the length of a call.
-class BusyScope {
-public:
-    explicit BusyScope(CameraRecord* r) : r_(r) { LUMO_RECORD_WORD(r_, Busy).store(1); }
-    ~BusyScope() { LUMO_RECORD_WORD(r_, Busy).store(0); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    CameraRecord* r_;
-};
-
-bool abortRequested(CameraRecord* r) {
-    return LUMO_RECORD_WORD(r, AbortRequest).load() == 1;
-}
-
-void setByte(CameraRecord* r, std::size_t offset, int value) {
-    recordField<std::uint8_t>(r, offset).store(
-        static_cast<std::uint8_t>(std::clamp(value, 0, 255)));
-}
-constexpr std::size_t kP0 = offsetof(CameraRecord, Progress0);
-constexpr std::size_t kP1 = offsetof(CameraRecord, Progress1);
-constexpr std::size_t kP2 = offsetof(CameraRecord, Progress2);
-
-std::uint32_t loadWord(CameraRecord* r, std::size_t offset) {
-    return recordField<std::uint32_t>(r, offset).load();
-}
-
 double loadGamma(const CameraRecord* r) {
     double g;
     std::memcpy(&g, reinterpret_cast<const std::byte*>(r) + offsetof(CameraRecord, Gamma),
@@ -315,7 +287,7 @@ std::int32_t CameraSim::setGain(CameraRecord* record) {
         return 0;
     }
     std::lock_guard lock(mutex_);
-    return powered_ && loadWord(record, offsetof(CameraRecord, Gain)) <= 2 ? 1 : 0;
+    return powered_ && loadRecordWord(record, offsetof(CameraRecord, Gain)) <= 2 ? 1 : 0;
 }
 
 std::int32_t CameraSim::checkStatus(CameraRecord* record) {
@@ -357,7 +329,7 @@ std::int32_t CameraSim::getMallocSize(SenslinkFrame* image, RectL rect, CameraRe
         return -1;
     }
     FrameLayout f;
-    const bool ok = computeLayout(loadWord(record, offsetof(CameraRecord, OperationMode)),
+    const bool ok = computeLayout(loadRecordWord(record, offsetof(CameraRecord, OperationMode)),
                                   LUMO_RECORD_WORD(record, ModeWord).load(), rect, f);
     int w = ok ? f.width : 0;
     int h = ok ? f.height : 0;
@@ -398,18 +370,18 @@ ModelParams CameraSim::modelParams(CameraRecord* record, const Snapshot& s, std:
     p.noise = s.settings.noise;
     p.exposureSeconds = exposure / kUnitsPerSecond;
     p.gain = static_cast<int>(
-        std::min<std::uint32_t>(loadWord(record, offsetof(CameraRecord, Gain)), 2));
+        std::min<std::uint32_t>(loadRecordWord(record, offsetof(CameraRecord, Gain)), 2));
     p.gamma = std::clamp(loadGamma(record), 0.05, 5.0);
-    p.cooling = loadWord(record, offsetof(CameraRecord, CoolingA)) == 1 &&
-                loadWord(record, offsetof(CameraRecord, CoolingB)) == 1;
+    p.cooling = loadRecordWord(record, offsetof(CameraRecord, CoolingA)) == 1 &&
+                loadRecordWord(record, offsetof(CameraRecord, CoolingB)) == 1;
     p.whiteGain = s.whiteGain;
     p.blackOffset = s.blackOffset;
     const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
     p.mono = (modeWord & kMonochrome) != 0;
     p.negative = (modeWord & kNegative) != 0;
-    if (enhance && loadWord(record, offsetof(CameraRecord, ContrastOn)) == 1) {
+    if (enhance && loadRecordWord(record, offsetof(CameraRecord, ContrastOn)) == 1) {
         p.contrastLevel = static_cast<int>(std::min<std::uint32_t>(
-            loadWord(record, offsetof(CameraRecord, ContrastLevel) + 4), 15));
+            loadRecordWord(record, offsetof(CameraRecord, ContrastLevel) + 4), 15));
     }
     p.noiseSeed = (static_cast<std::uint64_t>(s.settings.seed) << 32) ^
                   static_cast<std::uint64_t>(s.frame) * 0x2545F4914F6CDD1Dull;
@@ -480,10 +452,10 @@ void CameraSim::adjustExposure(CameraRecord* record, const Snapshot& s, std::uin
         computeLayout(kOperationLive, modeWord, RectL{}, f);
     }
     const RadianceView light = cachedLight(kOperationLive).view();
-    const double target =
-        std::clamp(loadWord(record, offsetof(CameraRecord, AECompensation)) / 130.0, 0.03, 0.95);
+    const double target = std::clamp(
+        loadRecordWord(record, offsetof(CameraRecord, AECompensation)) / 130.0, 0.03, 0.95);
     const double tolerance =
-        std::clamp<std::uint32_t>(loadWord(record, offsetof(CameraRecord, AELevel)), 2, 100) /
+        std::clamp<std::uint32_t>(loadRecordWord(record, offsetof(CameraRecord, AELevel)), 2, 100) /
         100.0;
     double units = LUMO_RECORD_WORD(record, Exposure).load();
     for (int step = 0; step < (oneShot ? 8 : 1); ++step) {
@@ -594,15 +566,15 @@ bool CameraSim::renderFrame(const FrameLayout& f, std::uint8_t* pixels, int byte
         blurred_.release();
     }
     if (enhance && !s.settings.raw) {
-        if (loadWord(record, offsetof(CameraRecord, AutoLevelOn)) == 1) {
-            applyAutoLevel(
-                pixels, f.width, f.height, bytesPerLine,
-                static_cast<int>(loadWord(record, offsetof(CameraRecord, AutoLevelLevel) + 4)));
+        if (loadRecordWord(record, offsetof(CameraRecord, AutoLevelOn)) == 1) {
+            applyAutoLevel(pixels, f.width, f.height, bytesPerLine,
+                           static_cast<int>(
+                               loadRecordWord(record, offsetof(CameraRecord, AutoLevelLevel) + 4)));
         }
-        if (loadWord(record, offsetof(CameraRecord, EdgeOn)) == 1) {
+        if (loadRecordWord(record, offsetof(CameraRecord, EdgeOn)) == 1) {
             applyEdgeEnhance(
                 pixels, f.width, f.height, bytesPerLine,
-                static_cast<int>(loadWord(record, offsetof(CameraRecord, EdgeLevel) + 4)));
+                static_cast<int>(loadRecordWord(record, offsetof(CameraRecord, EdgeLevel) + 4)));
         }
     }
     return true;
@@ -614,12 +586,12 @@ std::int32_t CameraSim::onShutter(SenslinkFrame* image, RectL rect, CameraRecord
         return -1;
     }
     std::lock_guard shot(shotMutex_);
-    BusyScope busy(record);
+    RecordBusyScope busy(record);
     const Snapshot s = snapshot();
     if (!s.powered) {
         return -3;
     }
-    const std::uint32_t mode = loadWord(record, offsetof(CameraRecord, OperationMode));
+    const std::uint32_t mode = loadRecordWord(record, offsetof(CameraRecord, OperationMode));
     const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
     FrameLayout f;
     if (!computeLayout(mode, modeWord, rect, f) || !clipToDescribed(f, *image)) {
@@ -679,17 +651,17 @@ std::int32_t CameraSim::onShutter(SenslinkFrame* image, RectL rect, CameraRecord
         lastLiveFrame_ = deadline;
         haveLiveFrame_ = true;
     } else {
-        setByte(record, kP0, 0);
-        setByte(record, kP1, 0);
-        setByte(record, kP2, 0);
+        storeRecordByte(record, kProgress0, 0);
+        storeRecordByte(record, kProgress1, 0);
+        storeRecordByte(record, kProgress2, 0);
         const bool fine = mode == kOperationFine;
         const int exposures = fine ? kFineExposures : 1;
         for (int i = 0; i < exposures; ++i) {
             const auto tick = [&](double t) {
                 if (fine) {
-                    setByte(record, kP1, static_cast<int>(11 * (i + t)));
+                    storeRecordByte(record, kProgress1, static_cast<int>(11 * (i + t)));
                 } else {
-                    setByte(record, kP0, static_cast<int>(100 * t));
+                    storeRecordByte(record, kProgress0, static_cast<int>(100 * t));
                 }
             };
             if (fault == ShutterFault::FailMidExposure) {
@@ -706,22 +678,22 @@ std::int32_t CameraSim::onShutter(SenslinkFrame* image, RectL rect, CameraRecord
         if (!fine && !waitFor(scaled(kQuickReadout, s.settings), record, nullptr)) {
             return 0;
         }
-        setByte(record, kP2, 1);
+        storeRecordByte(record, kProgress2, 1);
         const auto assembling = [&](int done, int total) {
-            setByte(record, kP2, 1 + 49 * done / std::max(total, 1));
+            storeRecordByte(record, kProgress2, 1 + 49 * done / std::max(total, 1));
         };
         if (!renderFrame(f, image->pixels, image->bytesPerLine, record, s, enhance, assembling)) {
             return 0;
         }
-        setByte(record, kP2, 50);
+        storeRecordByte(record, kProgress2, 50);
         const auto finishing = [&](double t) {
-            setByte(record, kP2, 50 + static_cast<int>(50 * t));
+            storeRecordByte(record, kProgress2, 50 + static_cast<int>(50 * t));
         };
         if (!waitFor(scaled(fine ? kFineAssembly : kQuickAssembly, s.settings), record,
                      finishing)) {
             return 0;
         }
-        setByte(record, kP2, 100);
+        storeRecordByte(record, kProgress2, 100);
     }
     std::lock_guard lock(mutex_);
     ++frames_;
@@ -738,14 +710,16 @@ std::int32_t CameraSim::balance(
         return -1;
     }
     std::lock_guard shot(shotMutex_);
-    BusyScope busy(record);
+    RecordBusyScope busy(record);
     const Snapshot s = snapshot();
     if (!s.powered) {
         return -3;
     }
     const std::uint32_t units = LUMO_RECORD_WORD(record, Exposure).load();
-    setByte(record, kP0, 0);
-    const auto tick = [&](double t) { setByte(record, kP0, static_cast<int>(100 * t)); };
+    storeRecordByte(record, kProgress0, 0);
+    const auto tick = [&](double t) {
+        storeRecordByte(record, kProgress0, static_cast<int>(100 * t));
+    };
     if (!waitFor(scaled(units / kUnitsPerSecond + kBalanceProcessing, s.settings), record, tick)) {
         return 0;
     }

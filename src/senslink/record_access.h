@@ -6,6 +6,7 @@
 // helpers reach it through its offset. The record is 4-byte aligned wherever it lives (it
 // begins an object of its own or of its owner).
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -25,5 +26,35 @@ std::atomic_ref<T> recordField(CameraRecord* record, std::size_t offset) {
     ::lumo::recordField<std::uint8_t>((record), offsetof(::lumo::CameraRecord, Field))
 #define LUMO_RECORD_STATUS(record) \
     ::lumo::recordField<std::int16_t>((record), offsetof(::lumo::CameraRecord, StatusCode))
+
+// What both camera backends do with the shared words.
+inline bool abortRequested(CameraRecord* r) {
+    return LUMO_RECORD_WORD(r, AbortRequest).load() == 1;
+}
+
+inline void storeRecordByte(CameraRecord* r, std::size_t offset, int value) {
+    recordField<std::uint8_t>(r, offset).store(
+        static_cast<std::uint8_t>(std::clamp(value, 0, 255)));
+}
+
+inline std::uint32_t loadRecordWord(CameraRecord* r, std::size_t offset) {
+    return recordField<std::uint32_t>(r, offset).load();
+}
+
+inline constexpr std::size_t kProgress0 = offsetof(CameraRecord, Progress0);
+inline constexpr std::size_t kProgress1 = offsetof(CameraRecord, Progress1);
+inline constexpr std::size_t kProgress2 = offsetof(CameraRecord, Progress2);
+
+// Raises Busy for the length of a driver call.
+class RecordBusyScope {
+public:
+    explicit RecordBusyScope(CameraRecord* r) : r_(r) { LUMO_RECORD_WORD(r_, Busy).store(1); }
+    ~RecordBusyScope() { LUMO_RECORD_WORD(r_, Busy).store(0); }
+    RecordBusyScope(const RecordBusyScope&) = delete;
+    RecordBusyScope& operator=(const RecordBusyScope&) = delete;
+
+private:
+    CameraRecord* r_;
+};
 
 }  // namespace lumo

@@ -27,33 +27,6 @@ constexpr auto kOpenWait = 4s;
 // How long the worker keeps trying to open the device after the last power check asked.
 constexpr auto kWantedFor = 5s;
 
-class BusyScope {
-public:
-    explicit BusyScope(CameraRecord* r) : r_(r) { LUMO_RECORD_WORD(r_, Busy).store(1); }
-    ~BusyScope() { LUMO_RECORD_WORD(r_, Busy).store(0); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    CameraRecord* r_;
-};
-
-bool abortRequested(CameraRecord* r) {
-    return LUMO_RECORD_WORD(r, AbortRequest).load() == 1;
-}
-
-void setProgress(CameraRecord* r, std::size_t offset, int value) {
-    recordField<std::uint8_t>(r, offset).store(
-        static_cast<std::uint8_t>(std::clamp(value, 0, 255)));
-}
-constexpr std::size_t kP0 = offsetof(CameraRecord, Progress0);
-constexpr std::size_t kP1 = offsetof(CameraRecord, Progress1);
-constexpr std::size_t kP2 = offsetof(CameraRecord, Progress2);
-
-std::uint32_t loadWord(CameraRecord* r, std::size_t offset) {
-    return recordField<std::uint32_t>(r, offset).load();
-}
-
 RectL asReadout(RectL r, std::uint32_t modeWord) {
     const sim::Orientation o = sim::decodeOrientation(modeWord);
     return o.direction == 90 || o.direction == 270 ? RectL{r.top, r.left, r.bottom, r.right} : r;
@@ -390,7 +363,7 @@ std::int32_t AravisCamera::setGain(CameraRecord* record) {
     if (!record) {
         return 0;
     }
-    const std::uint32_t g = loadWord(record, offsetof(CameraRecord, Gain));
+    const std::uint32_t g = loadRecordWord(record, offsetof(CameraRecord, Gain));
     if (g > 2) {
         return 0;
     }
@@ -411,7 +384,7 @@ void AravisCamera::takeSettings(CameraRecord* record) {
     if (e >= 1 && e <= kMaxExposure && exposure_.exchange(e) != e) {
         settingsPending_.store(true);
     }
-    const std::uint32_t g = loadWord(record, offsetof(CameraRecord, Gain));
+    const std::uint32_t g = loadRecordWord(record, offsetof(CameraRecord, Gain));
     if (g <= 2 && gain_.exchange(g) != g) {
         settingsPending_.store(true);
     }
@@ -508,8 +481,9 @@ std::int32_t AravisCamera::getMallocSize(SenslinkFrame* image, RectL rect, Camer
         return -1;
     }
     sim::FrameLayout f;
-    const bool good = sim::computeLayout(loadWord(record, offsetof(CameraRecord, OperationMode)),
-                                         LUMO_RECORD_WORD(record, ModeWord).load(), rect, f);
+    const bool good =
+        sim::computeLayout(loadRecordWord(record, offsetof(CameraRecord, OperationMode)),
+                           LUMO_RECORD_WORD(record, ModeWord).load(), rect, f);
     const int w = good ? f.width : 0;
     const int h = good ? f.height : 0;
     image->width = w;
@@ -694,12 +668,12 @@ std::int32_t AravisCamera::onShutter(SenslinkFrame* image, RectL rect, CameraRec
         return -1;
     }
     std::lock_guard shot(shotMutex_);
-    BusyScope busy(record);
+    RecordBusyScope busy(record);
     auto d = currentDevice();
     if (!d || d->lost) {
         return -3;
     }
-    const std::uint32_t mode = loadWord(record, offsetof(CameraRecord, OperationMode));
+    const std::uint32_t mode = loadRecordWord(record, offsetof(CameraRecord, OperationMode));
     const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
     sim::FrameLayout f;
     if (!sim::computeLayout(mode, modeWord, rect, f) || !clipToDescribed(f, *image)) {
@@ -718,12 +692,13 @@ std::int32_t AravisCamera::onShutter(SenslinkFrame* image, RectL rect, CameraRec
     }
     const bool fine = mode == kOperationFine;
     if (!live) {
-        setProgress(record, kP0, 0);
-        setProgress(record, kP1, 0);
-        setProgress(record, kP2, 0);
+        storeRecordByte(record, kProgress0, 0);
+        storeRecordByte(record, kProgress1, 0);
+        storeRecordByte(record, kProgress2, 0);
     }
     const auto exposing = [&](double t) {
-        setProgress(record, fine ? kP1 : kP0, static_cast<int>((fine ? 99 : 100) * t));
+        storeRecordByte(record, fine ? kProgress1 : kProgress0,
+                        static_cast<int>((fine ? 99 : 100) * t));
     };
     const Grab got =
         grabFrame(*d, record, live, live ? nullptr : std::function<void(double)>(exposing));
@@ -738,10 +713,10 @@ std::int32_t AravisCamera::onShutter(SenslinkFrame* image, RectL rect, CameraRec
     }
     if (!live) {
         exposing(1.0);
-        setProgress(record, kP2, 1);
+        storeRecordByte(record, kProgress2, 1);
     }
     const auto assembling = [&](double t) {
-        setProgress(record, kP2, 1 + static_cast<int>(99 * t));
+        storeRecordByte(record, kProgress2, 1 + static_cast<int>(99 * t));
     };
     const bool rendered =
         renderFrame(*d, toneFor(modeWord, true), image->pixels, image->bytesPerLine, record,
@@ -781,10 +756,10 @@ void AravisCamera::adjustExposure(CameraRecord* record, const std::uint8_t* fram
         }
     }
     const double level = sum / (255.0 * (x1 - x0) * (y1 - y0));
-    const double target =
-        std::clamp(loadWord(record, offsetof(CameraRecord, AECompensation)) / 130.0, 0.03, 0.95);
+    const double target = std::clamp(
+        loadRecordWord(record, offsetof(CameraRecord, AECompensation)) / 130.0, 0.03, 0.95);
     const double tolerance =
-        std::clamp<std::uint32_t>(loadWord(record, offsetof(CameraRecord, AELevel)), 2, 100) /
+        std::clamp<std::uint32_t>(loadRecordWord(record, offsetof(CameraRecord, AELevel)), 2, 100) /
         100.0;
     const double ratio = target / std::max(level, 1e-3);
     const bool settled = std::fabs(std::log(ratio)) < std::log1p(tolerance);
@@ -821,8 +796,10 @@ std::int32_t AravisCamera::measure(CameraRecord* record, RectL rect, std::array<
     if (!applySettings(*d) || !startStream(*d, false)) {
         return failLost(std::move(d), record);
     }
-    setProgress(record, kP0, 0);
-    const auto tick = [&](double t) { setProgress(record, kP0, static_cast<int>(100 * t)); };
+    storeRecordByte(record, kProgress0, 0);
+    const auto tick = [&](double t) {
+        storeRecordByte(record, kProgress0, static_cast<int>(100 * t));
+    };
     const Grab got = grabFrame(*d, record, false, tick);
     if (got == Grab::Lost) {
         return failLost(std::move(d), record);
@@ -846,7 +823,7 @@ std::int32_t AravisCamera::measure(CameraRecord* record, RectL rect, std::array<
     for (int c = 0; c < 3; ++c) {
         mean[static_cast<std::size_t>(c)] = sum[c] / n;
     }
-    setProgress(record, kP0, 100);
+    storeRecordByte(record, kProgress0, 100);
     return 1;
 }
 
@@ -855,7 +832,7 @@ std::int32_t AravisCamera::whiteBalance(RectL rect, CameraRecord* record) {
         return -1;
     }
     std::lock_guard shot(shotMutex_);
-    BusyScope busy(record);
+    RecordBusyScope busy(record);
     std::array<double, 3> m{};
     if (const std::int32_t r = measure(record, rect, m); r != 1) {
         return r;
@@ -899,7 +876,7 @@ std::int32_t AravisCamera::blackBalance(RectL, CameraRecord* record) {
         return -1;
     }
     std::lock_guard shot(shotMutex_);
-    BusyScope busy(record);
+    RecordBusyScope busy(record);
     std::array<double, 3> m{};
     if (const std::int32_t r = measure(record, RectL{}, m); r != 1) {
         return r;
