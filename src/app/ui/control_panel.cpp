@@ -63,6 +63,10 @@ CKroMainControlView::CKroMainControlView(CKroDoc& doc, FrameServices& frame, QWi
 
 CKroMainControlView::~CKroMainControlView() {
     StoreOnClose();
+    // The sheet goes first, while the panel is whole: a field that has the keyboard reports its
+    // last edit to the panel as it loses it.
+    delete sheet_;
+    sheet_ = nullptr;
 }
 
 void CKroMainControlView::buildControls() {

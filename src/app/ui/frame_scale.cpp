@@ -14,7 +14,7 @@
 
 namespace lumo {
 
-FrameScale::FrameScale(CMainFrame& frame) : QObject(&frame), frame_(frame) {
+FrameScale::FrameScale(CMainFrame& frame) : QObject(&frame), frame_(frame), doc_(frame.Document()) {
     showCaution = [this](const std::string& text, const std::string& caption) {
         frame_.ShowMessage(text, caption, MessageIcon::Warning);
     };
@@ -48,7 +48,7 @@ FrameScale::FrameScale(CMainFrame& frame) : QObject(&frame), frame_(frame) {
 
 FrameScale::~FrameScale() {
     if (dialog_) {
-        frame_.Document().m_toolWindows.setScaleDialogOpen(false);
+        doc_.m_toolWindows.setScaleDialogOpen(false);
     }
 }
 

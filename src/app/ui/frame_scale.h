@@ -50,6 +50,7 @@ private:
     bool stillOnMain() const;
 
     CMainFrame& frame_;
+    CKroDoc& doc_;  // outlives the frame, so it may be used while the frame goes down
     // Children of the panes, which may go before the dialog does when the window closes.
     QPointer<ScaleBarOverlay> mainBar_;
     QPointer<ScaleBarOverlay> subBar_;
