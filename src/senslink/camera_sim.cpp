@@ -43,32 +43,6 @@ double loadGamma(const CameraRecord* r) {
     return std::isfinite(g) && g > 0.0 ? g : 0.45;
 }
 
-// A rectangle in the turned frame's orientation expressed as the driver's readout rectangle.
-RectL asReadout(RectL r, std::uint32_t modeWord) {
-    const Orientation o = decodeOrientation(modeWord);
-    if (o.direction == 90 || o.direction == 270) {
-        return {r.top, r.left, r.bottom, r.right};
-    }
-    return r;
-}
-
-// Limits a layout to the frame the caller described, never beyond it.
-bool clipToDescribed(FrameLayout& f, const SenslinkFrame& image) {
-    if (!image.pixels || image.width <= 0 || image.height <= 0 ||
-        image.bytesPerLine < 3 * image.width) {
-        return false;
-    }
-    f.width = std::min(f.width, image.width);
-    f.height = std::min(f.height, image.height);
-    f.bytesPerLine = image.bytesPerLine;
-    const int ax = f.map.sensorX(0, 0), ay = f.map.sensorY(0, 0);
-    const int ex = f.map.sensorX(f.width - 1, f.height - 1);
-    const int ey = f.map.sensorY(f.width - 1, f.height - 1);
-    f.sensorBounds = {std::min(ax, ex), std::min(ay, ey), std::max(ax, ex) + 1,
-                      std::max(ay, ey) + 1};
-    return true;
-}
-
 }  // namespace
 
 CameraSim& CameraSim::instance() {

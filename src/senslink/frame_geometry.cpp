@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/frame_sizes.h"
+#include "senslink/senslink.h"
 
 namespace lumo::sim {
 
@@ -133,6 +134,30 @@ bool computeLayout(std::uint32_t operationMode, std::uint32_t modeWord, RectL re
     f.sensorBounds = {std::min(x0, ex), std::min(y0, ey), std::max(x0, ex) + 1,
                       std::max(y0, ey) + 1};
     out = f;
+    return true;
+}
+
+RectL asReadout(RectL r, std::uint32_t modeWord) {
+    const Orientation o = decodeOrientation(modeWord);
+    if (o.direction == 90 || o.direction == 270) {
+        return {r.top, r.left, r.bottom, r.right};
+    }
+    return r;
+}
+
+bool clipToDescribed(FrameLayout& f, const SenslinkFrame& image) {
+    if (!image.pixels || image.width <= 0 || image.height <= 0 ||
+        image.bytesPerLine < 3 * image.width) {
+        return false;
+    }
+    f.width = std::min(f.width, image.width);
+    f.height = std::min(f.height, image.height);
+    f.bytesPerLine = image.bytesPerLine;
+    const int ax = f.map.sensorX(0, 0), ay = f.map.sensorY(0, 0);
+    const int ex = f.map.sensorX(f.width - 1, f.height - 1);
+    const int ey = f.map.sensorY(f.width - 1, f.height - 1);
+    f.sensorBounds = {std::min(ax, ex), std::min(ay, ey), std::max(ax, ex) + 1,
+                      std::max(ay, ey) + 1};
     return true;
 }
 

@@ -9,6 +9,10 @@
 
 #include "senslink/camera_record.h"
 
+namespace lumo {
+struct SenslinkFrame;
+}
+
 namespace lumo::sim {
 
 struct ModeGeometry {
@@ -57,5 +61,11 @@ int bytesPerLineFor(int width);
 // is inverted or reaches nothing of the frame; a rectangle that sticks out is clipped.
 bool computeLayout(std::uint32_t operationMode, std::uint32_t modeWord, RectL readout,
                    FrameLayout& out);
+
+// A rectangle in the turned frame's orientation expressed as the driver's readout rectangle.
+RectL asReadout(RectL r, std::uint32_t modeWord);
+
+// Limits a layout to the frame the caller described, never beyond it.
+bool clipToDescribed(FrameLayout& f, const SenslinkFrame& image);
 
 }  // namespace lumo::sim

@@ -27,27 +27,6 @@ constexpr auto kOpenWait = 4s;
 // How long the worker keeps trying to open the device after the last power check asked.
 constexpr auto kWantedFor = 5s;
 
-RectL asReadout(RectL r, std::uint32_t modeWord) {
-    const sim::Orientation o = sim::decodeOrientation(modeWord);
-    return o.direction == 90 || o.direction == 270 ? RectL{r.top, r.left, r.bottom, r.right} : r;
-}
-
-bool clipToDescribed(sim::FrameLayout& f, const SenslinkFrame& image) {
-    if (!image.pixels || image.width <= 0 || image.height <= 0 ||
-        image.bytesPerLine < 3 * image.width) {
-        return false;
-    }
-    f.width = std::min(f.width, image.width);
-    f.height = std::min(f.height, image.height);
-    f.bytesPerLine = image.bytesPerLine;
-    const int ax = f.map.sensorX(0, 0), ay = f.map.sensorY(0, 0);
-    const int ex = f.map.sensorX(f.width - 1, f.height - 1);
-    const int ey = f.map.sensorY(f.width - 1, f.height - 1);
-    f.sensorBounds = {std::min(ax, ex), std::min(ay, ey), std::max(ax, ex) + 1,
-                      std::max(ay, ey) + 1};
-    return true;
-}
-
 bool ok(GError*& error) {
     if (error) {
         g_clear_error(&error);
@@ -676,7 +655,7 @@ std::int32_t AravisCamera::onShutter(SenslinkFrame* image, RectL rect, CameraRec
     const std::uint32_t mode = loadRecordWord(record, offsetof(CameraRecord, OperationMode));
     const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
     sim::FrameLayout f;
-    if (!sim::computeLayout(mode, modeWord, rect, f) || !clipToDescribed(f, *image)) {
+    if (!sim::computeLayout(mode, modeWord, rect, f) || !sim::clipToDescribed(f, *image)) {
         return -1;
     }
     const bool live =
@@ -787,7 +766,7 @@ std::int32_t AravisCamera::measure(CameraRecord* record, RectL rect, std::array<
     const std::uint32_t modeWord = LUMO_RECORD_WORD(record, ModeWord).load();
     takeSettings(record);
     sim::FrameLayout f;
-    if (!sim::computeLayout(kOperationQuick, modeWord, asReadout(rect, modeWord), f)) {
+    if (!sim::computeLayout(kOperationQuick, modeWord, sim::asReadout(rect, modeWord), f)) {
         return -1;
     }
     if (!sampler_.plan(f, d->sensorWidth, d->sensorHeight, 1, limitsOf(*d, 1))) {
