@@ -16,6 +16,7 @@
 #include "document/command_id.h"
 #include "document/command_line.h"
 #include "document/document_host.h"
+#include "document/error_report.h"
 #include "document/exposure_table.h"
 #include "document/ini_file.h"
 #include "document/picture_state.h"
@@ -50,7 +51,7 @@ inline constexpr std::size_t kRetouchCapacity = 100;
 inline constexpr std::uint32_t kDefaultExposureScale = 12816;
 inline constexpr int kScaleCount = 8;
 
-class CKroDoc {
+class CKroDoc final : public ErrorReport {
 public:
     CKroDoc();
     ~CKroDoc();
@@ -179,10 +180,10 @@ public:
     bool StillModeSelected() const { return m_stillMode; }
 
     // ---- Pending error --------------------------------------------------------------------
-    void SetPendingError(int code, int subCode);
+    void SetPendingError(int code, int subCode) override;
     // False when nothing is pending; else the pair.
     bool GetPendingError(int& code, int& subCode) const;
-    void ClearPendingError();
+    void ClearPendingError() override;
     bool IsPending() const { return (m_pendingWord.load() & kPendingFlag) != 0; }
     // Reports a pending error through the error control (it stays pending until the next
     // operation clears it); false when nothing was pending.

@@ -73,7 +73,7 @@ int CKroCCDInput::Execute(short buffer) {
     }
     if (picture.isNull()) {
         // No bitmap to work on: the slot keeps what it held.
-        m_pCamDoc->SetPendingError(kErrorCode, kNoPicture);
+        Fail(kErrorCode, kNoPicture);
         return 0;
     }
     const int answer =
@@ -100,7 +100,7 @@ int CKroCCDInput::ExecuteLive(short buffer, Image& picture) {
         std::swap(width, height);
     }
     if (!HasGeometry(picture, width, height)) {
-        m_pCamDoc->SetPendingError(kErrorCode, kMisfired);
+        Fail(kErrorCode, kMisfired);
         return 0;
     }
     // A failed live frame is dropped silently; the next pass tries again.
@@ -122,13 +122,13 @@ int CKroCCDInput::ExecuteShot(short buffer, Image& picture) {
     const int width = shot.right - shot.left;
     const int height = shot.bottom - shot.top;
     if (!HasGeometry(picture, width, height) || picture.stride() != 3 * width) {
-        m_pCamDoc->SetPendingError(kErrorCode, kMisfired);
+        Fail(kErrorCode, kMisfired);
         return 0;
     }
     if (CaptureFrame(picture.bits(), 0, 0, picture.byteSize()) == 0) {
         const std::uint32_t error = camera.GetLastError();
         if (m_pCamDoc->GetAbort() != 1 && error != kErrorAborted) {
-            m_pCamDoc->SetPendingError(kErrorCode, ShotErrorSubCode(error));
+            Fail(kErrorCode, ShotErrorSubCode(error));
         }
         return 0;
     }
@@ -173,7 +173,7 @@ int CKroCCDInput::PrimeCamera() {
     // as the throw-away block, bounded by its size.
     if (m_liveFrame == nullptr ||
         CaptureFrame(m_liveFrame.get(), liveMode, 0, 2 * kLiveFrameLength) == 0) {
-        m_pCamDoc->SetPendingError(kErrorCode, kMisfired);
+        Fail(kErrorCode, kMisfired);
         return 0;
     }
     if (m_pCamDoc->GetStillMode() == 1) {
@@ -194,12 +194,12 @@ int CKroCCDInput::TakeFrozenFrame() {
         std::swap(width, height);
     }
     if (!HasGeometry(frozen, width, height)) {
-        m_pCamDoc->SetPendingError(kErrorCode, kMisfired);
+        Fail(kErrorCode, kMisfired);
         return 0;
     }
     // A live frame has the bitmap's own padded layout: it is taken straight into it.
     if (CaptureFrame(frozen.bits(), 1, 0, frozen.byteSize()) == 0) {
-        m_pCamDoc->SetPendingError(kErrorCode, kNoFrozenFrame);
+        Fail(kErrorCode, kNoFrozenFrame);
         return 0;
     }
     table->SetFrozenFrame(frozen);
@@ -234,7 +234,7 @@ int CKroCCDInput::CheckPower(int check) {
     const std::uint32_t error = camera.GetLastError();
     const int subCode = PowerErrorSubCode(error);
     if (subCode != 0) {
-        m_pCamDoc->SetPendingError(kErrorCode, subCode);
+        Fail(kErrorCode, subCode);
     }
     return error == kErrorPowerCheck10 ? 2 : 1;
 }

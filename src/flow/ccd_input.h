@@ -12,6 +12,7 @@
 
 #include "base/frame_sizes.h"
 #include "base/rect_l.h"
+#include "document/error_report.h"
 #include "flow/component.h"
 #include "flow/flow_control.h"
 
@@ -21,7 +22,8 @@ class CameraService;
 
 // What the camera input reads and writes in the document; implemented over CKroDoc by the
 // application's document link, by plain fakes in tests.
-class CameraInputDocument {
+// Errors go through the component's Fail, which leaves them here.
+class CameraInputDocument : public ErrorReport {
 public:
     virtual ~CameraInputDocument() = default;
     virtual CameraService& Camera() = 0;
@@ -38,7 +40,6 @@ public:
     virtual int GetShadingOption() const = 0;
     virtual int GetRGBOption() const = 0;
     virtual int GetAbort() const = 0;
-    virtual void SetPendingError(int code, int subCode) = 0;
     // The current image size (sets the size text).
     virtual void SetImageSize(int width, int height) = 0;
     // Snapshot of the capture conditions of the picture just taken.
@@ -60,7 +61,10 @@ public:
     CKroCCDInput();
     ~CKroCCDInput() override;
 
-    void AttachCameraDocument(CameraInputDocument* document) { m_pCamDoc = document; }
+    void AttachCameraDocument(CameraInputDocument* document) {
+        m_pCamDoc = document;
+        SetErrorReport(document);
+    }
 
     int Execute(short buffer) override;
     int RecordImageInfo() override;

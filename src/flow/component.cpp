@@ -2,8 +2,6 @@
 
 #include "flow/buffer_control.h"
 
-#include "document/kro_doc.h"
-
 namespace lumo {
 
 Image CKroComponent::TakeBuffer(short index) const {
@@ -18,10 +16,16 @@ bool CKroComponent::GiveBackBuffer(short index, const Image& picture) const {
 }
 
 int CKroComponent::Fail(int code, int subCode) const {
-    if (m_pDocument != nullptr) {
-        m_pDocument->SetPendingError(code, subCode);
+    if (m_pErrors != nullptr) {
+        m_pErrors->SetPendingError(code, subCode);
     }
     return 0;
+}
+
+void CKroComponent::ClearFailure() const {
+    if (m_pErrors != nullptr) {
+        m_pErrors->ClearPendingError();
+    }
 }
 
 }  // namespace lumo

@@ -13,6 +13,8 @@
 //      Fail(code, subCode), which answers 0. An abort answers 0 without a pending error.
 //      Fail is a component's one way to report an error: whoever ran the route or command
 //      reports the pending error when it ends.
+// A component sees the document only through the narrow view it is attached to (its
+// Attach...Document); that view is also where Fail leaves the error.
 // A component answering 0 ends the route.
 //
 // Settings-changed hints: the refresh dispatch (flow/hints.h) calls OnUpdateHint with the one
@@ -20,12 +22,12 @@
 
 #include <cstdint>
 
+#include "document/error_report.h"
 #include "imaging/image.h"
 
 namespace lumo {
 
 class CKroBufferControl;
-class CKroDoc;
 
 // Signed 16-bit component identifier; -1 ends a route.
 using ComponentId = std::int16_t;
@@ -38,10 +40,10 @@ public:
 
     // Wiring, called once by the main frame at start-up.
     void SetBufferControl(CKroBufferControl* table) { m_pBufferControl = table; }
-    void AttachDocument(CKroDoc* document) { m_pDocument = document; }
+    // Where Fail leaves errors; set by the component's Attach...Document.
+    void SetErrorReport(ErrorReport* errors) { m_pErrors = errors; }
 
     CKroBufferControl* GetBufferControl() const { return m_pBufferControl; }
-    CKroDoc* GetDocument() const { return m_pDocument; }
 
     // The receiver's share of a refresh broadcast: called with a single hint bit.
     virtual void OnUpdateHint(std::uint32_t hint) { (void)hint; }
@@ -55,12 +57,14 @@ protected:
     // Writes `picture` back into slot `index`; false when it cannot be stored (no table, index
     // out of range, null picture).
     bool GiveBackBuffer(short index, const Image& picture) const;
-    // Records (code, subCode) as the document's pending error and answers 0.
+    // Records (code, subCode) as the pending error and answers 0.
     int Fail(int code, int subCode) const;
+    // Clears an error left pending by an earlier run.
+    void ClearFailure() const;
 
 private:
     CKroBufferControl* m_pBufferControl = nullptr;
-    CKroDoc* m_pDocument = nullptr;
+    ErrorReport* m_pErrors = nullptr;
 };
 
 // Fills a buffer from the camera or a file.

@@ -70,7 +70,7 @@ CKroFileInput::Decoded CKroFileInput::DecodeBytes(std::span<const std::uint8_t> 
 
 int CKroFileInput::Error(int subCode) {
     if (m_pFileDoc != nullptr) {
-        m_pFileDoc->SetPendingError(kErrorCode, subCode);
+        Fail(kErrorCode, subCode);
     }
     return 0;
 }

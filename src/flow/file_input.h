@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "document/error_report.h"
 #include "flow/component.h"
 #include "imaging/exif_texts.h"
 
@@ -20,12 +21,12 @@ namespace lumo {
 
 // What the file input reads and writes in the document; implemented over CKroDoc by
 // FileInputLink, by plain fakes in tests.
-class FileInputDocument {
+// Errors go through the component's Fail, which leaves them here.
+class FileInputDocument : public ErrorReport {
 public:
     virtual ~FileInputDocument() = default;
     virtual std::string GetLoadPath() const = 0;
     virtual bool IsPreviewLoading() const = 0;
-    virtual void SetPendingError(int code, int subCode) = 0;
     virtual void SetImageSize(int width, int height) = 0;
     // The capture texts of the opened picture; Clear when it carries none.
     virtual void SetCaptureTexts(const ExifTexts& texts) = 0;
@@ -44,7 +45,10 @@ public:
     // Paths of this length or longer are refused (120:2).
     static constexpr std::size_t kMaxPathLength = 255;
 
-    void AttachFileDocument(FileInputDocument* document) { m_pFileDoc = document; }
+    void AttachFileDocument(FileInputDocument* document) {
+        m_pFileDoc = document;
+        SetErrorReport(document);
+    }
 
     int Execute(short buffer) override;
     // The capture texts of the file just loaded (a previewed thumbnail): kept here for the

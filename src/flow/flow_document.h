@@ -3,6 +3,8 @@
 // What the flow controller reads and writes in the document. The application implements it
 // over CKroDoc (flow/document_link.h); tests use a plain fake.
 
+#include "document/error_report.h"
+
 namespace lumo {
 
 // The settings and state flags the routes are built from.
@@ -22,7 +24,7 @@ struct RouteSettings {
     int highResolutionLive = 0;
 };
 
-class FlowDocument {
+class FlowDocument : public ErrorReport {
 public:
     // The state of the current picture.
     static constexpr int kStateNone = 0;
@@ -48,8 +50,6 @@ public:
     virtual void SetLiveGrab(int grab) = 0;
     virtual void SetLastResult(int result) = 0;
     virtual void Abort(int flag) = 0;
-    virtual void SetPendingError(int code, int subCode) = 0;
-    virtual void ClearPendingError() = 0;
     // Percentage of the running camera operation of a progress kind (secondary: black = 1).
     virtual int GetProgressPercent(int kind, int secondary) const = 0;
     virtual void ClearWhiteBalanceRect() = 0;

@@ -14,24 +14,11 @@ RectL toRectL(const ViewRect& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
-bool isCapturedState(ImageState s) {
-    return s == ImageState::Captured || s == ImageState::CapturedSaved;
-}
-
 }  // namespace
 
 CKroDisplayOutput::CKroDisplayOutput(bool subDisplay, bool largeLayout)
     : m_view(subDisplay), m_largeLayout(largeLayout) {
     m_view.setHost(this);
-}
-
-int CKroDisplayOutput::FailDisplay(int subCode) const {
-    // Set here rather than through the base so the error never depends on how the base was
-    // built.
-    if (CKroDoc* doc = GetDocument()) {
-        doc->SetPendingError(kDisplayErrorCode, subCode);
-    }
-    return 0;
 }
 
 int CKroDisplayOutput::Execute(short buffer) {
@@ -41,7 +28,7 @@ int CKroDisplayOutput::Execute(short buffer) {
 int CKroDisplayOutput::ExecuteLive(short buffer) {
     const Image frame = TakeBuffer(buffer);
     if (frame.isNull()) {
-        return FailDisplay(1);
+        return Fail(kDisplayErrorCode, 1);
     }
     // The pixels are copied into the mailbox's own buffer, so the route may reuse the slot at
     // once; the overlays are painted over the shown copy, never into the frame.
@@ -55,13 +42,13 @@ int CKroDisplayOutput::ExecuteLive(short buffer) {
 int CKroDisplayOutput::ExecuteStill(short buffer) {
     const Image picture = TakeBuffer(buffer);
     if (picture.isNull()) {
-        return FailDisplay(1);
+        return Fail(kDisplayErrorCode, 1);
     }
     // The current still is a copy: later routes may work on the slot in place.
     const Image copy = picture.clone();
     if (copy.isNull()) {
         GiveBackBuffer(buffer, picture);
-        return FailDisplay(1);
+        return Fail(kDisplayErrorCode, 1);
     }
     if (CKroBufferControl* table = GetBufferControl()) {
         table->SetCurrentStill(copy);
@@ -74,11 +61,10 @@ int CKroDisplayOutput::ExecuteStill(short buffer) {
     }
     GiveBackBuffer(buffer, picture);
     std::lock_guard<std::mutex> lock(m_stillMutex);
-    if (CKroDoc* doc = GetDocument()) {
-        doc->SetImageSize(picture.width(), picture.height());
-        m_stillScale = stillScaleFactor(doc->StillModeSelected(), doc->m_ResizeSave != 0,
-                                        static_cast<int>(doc->m_ResizeSaveSize));
-        m_captureInfo = doc->GetCaptureInfo();
+    if (m_pDisplayDoc != nullptr) {
+        const ShownStill shown = m_pDisplayDoc->RecordShownStill(picture.width(), picture.height());
+        m_stillScale = shown.scale;
+        m_captureInfo = shown.capture;
     }
     m_stillAfterExecute = true;
     return 1;
@@ -163,29 +149,10 @@ void CKroDisplayOutput::ShowFrozenFrame() {
 
 DisplaySettings CKroDisplayOutput::ReadSettings() const {
     DisplaySettings s;
-    const CKroDoc* doc = GetDocument();
-    s.largeLayout = m_largeLayout;
-    if (!doc) {
-        return s;
+    if (m_pDisplayDoc != nullptr) {
+        s = m_pDisplayDoc->ReadDisplaySettings();
     }
-    s.measuringTool = doc->MeasuringTool();
-    s.zoomTool = doc->ZoomTool();
-    s.rotateMode = doc->m_RotateReverseMode;
-    s.dir90 = doc->m_Dir90 != 0;
-    s.aeVisible = doc->m_AeAreaDisplayState == 1;
-    const RectL ae = doc->AeRect();
-    s.aeRect = {ae.left, ae.top, ae.right, ae.bottom};
-    s.focusVisible = doc->m_FocusTargetState == 1;
-    s.focusDocking = doc->m_FocusTargetDocking != 0;
-    s.focusPosition = {doc->m_FocusPosition_x, doc->m_FocusPosition_y};
-    // The stored centre is read back as the signed value it was set from.
-    s.shootPoint = {static_cast<std::int32_t>(doc->m_ShootTargetPoint_x),
-                    static_cast<std::int32_t>(doc->m_ShootTargetPoint_y)};
-    const int factor = std::max(doc->ResolutionFactor(), 1);
-    s.shootWidth = doc->CaptureWidth() / factor;
-    s.shootHeight = doc->CaptureHeight() / factor;
-    s.profileRow = doc->m_ImageProfilePosition;
-    s.imageState = static_cast<int>(doc->GetImageState());
+    s.largeLayout = m_largeLayout;
     return s;
 }
 
@@ -236,18 +203,13 @@ int CKroDisplayOutput::MakeWhitebalanceRect(int rectangleMode, int black) {
 
 ViewPoint CKroDisplayOutput::PlaceScaleBar(int fineLength, int fineWidth, bool horizontal) {
     const bool live = m_view.isLiveRole();
-    const CKroDoc* doc = GetDocument();
     ScaleBarPlacement::Build b;
-    b.live = live;
     int exposureMode = 5;
-    if (doc) {
-        b.resizeSave = doc->m_ResizeSave == 1;
-        b.capturedStill = isCapturedState(doc->GetImageState());
-        b.fineMode = static_cast<int>(doc->m_FineMode);
-        b.shootBufferSize = doc->m_ShootBufferSize;
-        b.dir90 = doc->m_Dir90 != 0;
-        exposureMode = doc->m_ShootExposureMode;
+    if (m_pDisplayDoc != nullptr) {
+        b = m_pDisplayDoc->ScaleBarInputs();
+        exposureMode = m_pDisplayDoc->ShootExposureMode();
     }
+    b.live = live;
     double stillScale = 1.0;
     {
         std::lock_guard<std::mutex> lock(m_stillMutex);
@@ -276,60 +238,58 @@ CaptureInfo CKroDisplayOutput::StillCaptureInfo() const {
 }
 
 void CKroDisplayOutput::storeShootPoint(ViewPoint camera) {
-    if (CKroDoc* doc = GetDocument()) {
-        doc->SetTrimCenter(camera.x, camera.y);
+    if (m_pDisplayDoc != nullptr) {
+        m_pDisplayDoc->SetTrimCenter(camera.x, camera.y);
     }
 }
 
 void CKroDisplayOutput::storeFocusPosition(ViewPoint camera) {
-    if (CKroDoc* doc = GetDocument()) {
-        doc->SetFocusMarkPosition(camera.x, camera.y);
+    if (m_pDisplayDoc != nullptr) {
+        m_pDisplayDoc->SetFocusMarkPosition(camera.x, camera.y);
     }
 }
 
 void CKroDisplayOutput::storeAeRect(const ViewRect& camera) {
-    if (CKroDoc* doc = GetDocument()) {
-        doc->SetAeRect(toRectL(camera));
+    if (m_pDisplayDoc != nullptr) {
+        m_pDisplayDoc->SetAeRect(toRectL(camera));
     }
 }
 
 void CKroDisplayOutput::storeProfileRow(int row) {
-    if (CKroDoc* doc = GetDocument()) {
-        doc->SetProfileRow(static_cast<std::int16_t>(row));
+    if (m_pDisplayDoc != nullptr) {
+        m_pDisplayDoc->SetProfileRow(static_cast<std::int16_t>(row));
     }
 }
 
 void CKroDisplayOutput::clearBalanceRect(bool black) {
-    if (CKroDoc* doc = GetDocument()) {
-        black ? doc->ClearBlackBalanceRect() : doc->ClearWhiteBalanceRect();
+    if (m_pDisplayDoc != nullptr) {
+        m_pDisplayDoc->ClearBalanceRect(black);
     }
 }
 
 void CKroDisplayOutput::storeBalanceRect(bool black, const ViewRect& camera) {
-    if (CKroDoc* doc = GetDocument()) {
-        black ? doc->SetBlackBalanceRect(toRectL(camera))
-              : doc->SetWhiteBalanceRect(toRectL(camera));
+    if (m_pDisplayDoc != nullptr) {
+        m_pDisplayDoc->SetBalanceRect(black, toRectL(camera));
     }
 }
 
 void CKroDisplayOutput::showCaution(const char* caption, const char* text) {
-    CKroDoc* doc = GetDocument();
-    if (doc && doc->Host()) {
-        doc->Host()->ShowMessage(text, caption, MessageIcon::Error);
+    if (m_pDisplayDoc != nullptr) {
+        m_pDisplayDoc->ShowCaution(caption, text);
     }
 }
 
 void CKroDisplayOutput::setLiveAtBaseZoom(bool atBase) {
-    if (CKroDoc* doc = GetDocument()) {
-        doc->m_liveAtBaseZoom.store(atBase ? 1 : 0);
+    if (m_pDisplayDoc != nullptr) {
+        m_pDisplayDoc->SetLiveAtBaseZoom(atBase);
     }
 }
 
 void CKroDisplayOutput::requestRouteRebuild() {
     if (m_refresh) {
         m_refresh(hint::kRoutes, true);
-    } else if (CKroDoc* doc = GetDocument(); doc && doc->Host()) {
-        doc->Host()->RefreshViews(hint::kRoutes);
+    } else if (m_pDisplayDoc != nullptr) {
+        m_pDisplayDoc->RequestRouteRebuild();
     }
 }
 

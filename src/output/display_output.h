@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 
-#include "document/kro_doc.h"
 #include "flow/component.h"
+#include "output/display_document.h"
 #include "output/display_surface.h"
 #include "output/display_view.h"
 #include "output/frame_mailbox.h"
@@ -24,12 +24,16 @@ inline constexpr int kDisplayErrorCode = 410;
 // and every pointer action lives in the DisplayView, which only the UI thread touches.
 //
 // Wiring (main frame): create the output, a DisplayPane over View() and Mailbox(), then
-// SetSurface(pane); SetBufferControl / AttachDocument as for every
-// component; SetRefresh with the frame's broadcast and SetStatusText with the status bar.
+// SetSurface(pane); SetBufferControl as for every component and AttachDisplayDocument; SetRefresh
+// with the frame's broadcast and SetStatusText with the status bar.
 class CKroDisplayOutput : public CKroImageOutput, public DisplayControl, private DisplayHost {
 public:
     CKroDisplayOutput(bool subDisplay, bool largeLayout);
 
+    void AttachDisplayDocument(DisplayDocument* document) {
+        m_pDisplayDoc = document;
+        SetErrorReport(document);
+    }
     // The screen side; without one the view is driven directly (tests).
     void SetSurface(DisplaySurface* surface) { m_pSurface = surface; }
     // Broadcast of refresh hints (hint, stop and restart live around it).
@@ -78,7 +82,6 @@ public:
 private:
     int ExecuteLive(short buffer);
     int ExecuteStill(short buffer);
-    int FailDisplay(int subCode) const;
 
     // DisplayHost: the view's results go to the document.
     void storeShootPoint(ViewPoint camera) override;
@@ -92,6 +95,7 @@ private:
     void requestRouteRebuild() override;
     void showStatus(const std::string& text) override;
 
+    DisplayDocument* m_pDisplayDoc = nullptr;
     DisplayView m_view;
     FrameMailbox m_mailbox;
     DisplaySurface* m_pSurface = nullptr;

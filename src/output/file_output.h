@@ -15,29 +15,16 @@
 
 #include "flow/component.h"
 #include "output/picture_save.h"
+#include "output/save_document.h"
 
 namespace lumo {
 
-// Pixel size and unit texts of the scale calibration selected for Fine or Quick pictures.
-struct PixelResolution {
-    std::string size;
-    std::string unit;
-};
-// The texts of the document's selected scale calibration.
-PixelResolution selectedPixelResolution(const CKroDoc& document, bool fine);
-
-// Resolution tags of a TIFF of the current picture: the selected calibration's pixel size for
-// a picture taken by the camera and not retouched since (a retouch may have resized it), else
-// the plain 72 dots per inch.
-TiffResolution tiffResolutionOf(const CKroDoc& document);
-
-// The document's record of the current picture as the capture texts need it.
-CaptureTextInput captureTextInputOf(const CKroDoc& document, const std::string& fileName, int width,
-                                    int height, const std::tm& now,
-                                    const PixelResolution& resolution);
-
 class CKroFileOutput : public CKroImageOutput {
 public:
+    void AttachSaveDocument(SaveDocument* document) {
+        m_pSaveDoc = document;
+        SetErrorReport(document);
+    }
     int Execute(short buffer) override;
 
     // Set by the Save commands before the save route: the overlay choice (0-3) and whether
@@ -61,6 +48,7 @@ public:
     const SaveOutcome& LastOutcome() const { return m_lastOutcome; }
 
 private:
+    SaveDocument* m_pSaveDoc = nullptr;
     int m_overlayChoice = 0;
     bool m_replaceAllowed = false;
     OverlayBurner m_burner;

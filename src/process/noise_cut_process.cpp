@@ -14,7 +14,7 @@ void CKroNoiseCutProcess::OnUpdateHint(std::uint32_t hint) {
 int CKroNoiseCutProcess::Execute(short source, short destination) {
     Image picture = TakeBuffer(source);
     if (m_pProcDoc != nullptr) {
-        m_pProcDoc->ClearPendingError();
+        ClearFailure();
     }
     bool filtered = !picture.isNull();
     if (filtered && m_filterMode == 0) {
@@ -25,7 +25,7 @@ int CKroNoiseCutProcess::Execute(short source, short destination) {
     if (!filtered) {
         // The slot keeps what it holds.
         if (m_pProcDoc != nullptr) {
-            m_pProcDoc->SetPendingError(kErrorCode, 1);
+            Fail(kErrorCode, 1);
         }
         return 0;
     }

@@ -4,10 +4,9 @@
 
 #include "flow/component.h"
 #include "process/noise_filters.h"
+#include "process/process_document.h"
 
 namespace lumo {
-
-class ProcessDocument;
 
 // Noise cut (component 103): a 3 x 3 median (filter mode 0) or mean (mode 2) over the buffer,
 // in place; other modes leave it alone. Registered with the flow controller, though no route
@@ -16,7 +15,10 @@ class CKroNoiseCutProcess : public CKroItoIProcess {
 public:
     static constexpr int kErrorCode = 210;
 
-    void AttachProcessDocument(ProcessDocument* document) { m_pProcDoc = document; }
+    void AttachProcessDocument(ProcessDocument* document) {
+        m_pProcDoc = document;
+        SetErrorReport(document);
+    }
 
     int Execute(short source, short destination) override;
     // hint::kNoiseCut sets the filter mode back to 0.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/rect_l.h"
+#include "document/error_report.h"
 #include "process/focus_rect.h"
 
 namespace lumo {
@@ -13,12 +14,10 @@ namespace lumo {
 // Sub-code of a process's error when its buffer holds no 24-bit picture.
 inline constexpr int kNoBitmapSubCode = 3;
 
-class ProcessDocument {
+// Errors go through the component's Fail, which leaves them here.
+class ProcessDocument : public ErrorReport {
 public:
     virtual ~ProcessDocument() = default;
-
-    virtual void SetPendingError(int code, int subCode) = 0;
-    virtual void ClearPendingError() = 0;
 
     // The camera is prepared for a shot (else for live view).
     virtual bool IsStillMode() const = 0;

@@ -13,7 +13,7 @@ void CKroProfileProcess::OnUpdateHint(std::uint32_t hint) {
 
 int CKroProfileProcess::Execute(short source, short destination) {
     if (m_pProcDoc != nullptr) {
-        m_pProcDoc->ClearPendingError();
+        ClearFailure();
     }
     Image picture = TakeBuffer(source);
     // Thin lines on the main display, wider ones on the smaller sub display.
@@ -21,7 +21,7 @@ int CKroProfileProcess::Execute(short source, short destination) {
     if (!m_curves.draw(picture, m_profileRow, penWidth)) {
         GiveBackBuffer(destination, picture);
         if (m_pProcDoc != nullptr) {
-            m_pProcDoc->SetPendingError(kErrorCode, kNoBitmapSubCode);
+            Fail(kErrorCode, kNoBitmapSubCode);
         }
         return 0;
     }

@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "flow/component.h"
+#include "process/process_document.h"
 #include "process/profile_curves.h"
 
 namespace lumo {
-
-class ProcessDocument;
 
 // Line profile (component 102): draws the red, green and blue curves of the profile row over
 // the live buffer, in place.
@@ -15,7 +14,10 @@ class CKroProfileProcess : public CKroItoIProcess {
 public:
     static constexpr int kErrorCode = 220;
 
-    void AttachProcessDocument(ProcessDocument* document) { m_pProcDoc = document; }
+    void AttachProcessDocument(ProcessDocument* document) {
+        m_pProcDoc = document;
+        SetErrorReport(document);
+    }
 
     int Execute(short source, short destination) override;
     // hint::kProfile: the profile row becomes the document's ImageProfilePosition.

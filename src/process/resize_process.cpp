@@ -36,7 +36,7 @@ void CKroResizeProcess::OnUpdateHint(std::uint32_t hint) {
 int CKroResizeProcess::Execute(short source, short destination) {
     Image picture = TakeBuffer(source);
     if (m_pProcDoc != nullptr) {
-        m_pProcDoc->ClearPendingError();
+        ClearFailure();
     }
     Image reduced;
     if (!picture.isNull()) {
@@ -49,7 +49,7 @@ int CKroResizeProcess::Execute(short source, short destination) {
             GiveBackBuffer(destination, picture);
         }
         if (m_pProcDoc != nullptr) {
-            m_pProcDoc->SetPendingError(kErrorCode, 1);
+            Fail(kErrorCode, 1);
         }
         return 0;
     }

@@ -3,10 +3,9 @@
 #include <cstdint>
 
 #include "flow/component.h"
+#include "process/process_document.h"
 
 namespace lumo {
-
-class ProcessDocument;
 
 // Resize (component 101): in the capture route when pictures are saved reduced, so the reduced
 // picture is what is shown, saved and recorded as the picture's size. The percent follows
@@ -15,7 +14,10 @@ class CKroResizeProcess : public CKroItoIProcess {
 public:
     static constexpr int kErrorCode = 230;
 
-    void AttachProcessDocument(ProcessDocument* document) { m_pProcDoc = document; }
+    void AttachProcessDocument(ProcessDocument* document) {
+        m_pProcDoc = document;
+        SetErrorReport(document);
+    }
 
     int Execute(short source, short destination) override;
     // hint::kResize takes the percent of the document's ResizeSaveSize.

@@ -23,7 +23,7 @@ int CKroRGBProcess::Execute(short source, short destination) {
     if (picture.isNull() || picture.format() != PixelFormat::BGR24) {
         GiveBackBuffer(destination, picture);
         if (m_pProcDoc != nullptr) {
-            m_pProcDoc->SetPendingError(kErrorCode, kNoBitmapSubCode);
+            Fail(kErrorCode, kNoBitmapSubCode);
         }
         return 0;
     }
@@ -42,7 +42,7 @@ int CKroRGBProcess::CorrectFrozenFrame() {
     Image frozen = table != nullptr ? table->GetFrozenFrame() : Image();
     if (!m_tables.apply(frozen)) {
         if (m_pProcDoc != nullptr) {
-            m_pProcDoc->SetPendingError(kErrorCode, kNoBitmapSubCode);
+            Fail(kErrorCode, kNoBitmapSubCode);
         }
         return 0;
     }

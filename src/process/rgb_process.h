@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "flow/component.h"
+#include "process/process_document.h"
 #include "process/rgb_tables.h"
 
 namespace lumo {
-
-class ProcessDocument;
 
 // Colour balance (component 104): shifts the blue, green and red levels of the live or shot
 // buffer in place through the tables chosen on hint::kColour.
@@ -15,7 +14,10 @@ class CKroRGBProcess : public CKroItoIProcess {
 public:
     static constexpr int kErrorCode = 250;
 
-    void AttachProcessDocument(ProcessDocument* document) { m_pProcDoc = document; }
+    void AttachProcessDocument(ProcessDocument* document) {
+        m_pProcDoc = document;
+        SetErrorReport(document);
+    }
 
     int Execute(short source, short destination) override;
     void OnUpdateHint(std::uint32_t hint) override;

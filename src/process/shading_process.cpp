@@ -47,7 +47,7 @@ int CKroShadingProcess::Execute(short source, short destination) {
     Image picture = TakeBuffer(source);
     if (picture.isNull() || picture.format() != PixelFormat::BGR24) {
         GiveBackBuffer(destination, picture);
-        m_pProcDoc->SetPendingError(kErrorCode, kNoBitmapSubCode);
+        Fail(kErrorCode, kNoBitmapSubCode);
         return 0;
     }
     ShadingRequest request;

@@ -4,11 +4,10 @@
 #include <mutex>
 
 #include "flow/component.h"
+#include "process/process_document.h"
 #include "process/shading_tables.h"
 
 namespace lumo {
-
-class ProcessDocument;
 
 // Shading correction (component 105): multiplies each pixel of the live or shot buffer by the
 // gain of its distance from the frame centre, in place. The gains are built on hint::kShading
@@ -17,7 +16,10 @@ class CKroShadingProcess : public CKroItoIProcess {
 public:
     static constexpr int kErrorCode = 260;
 
-    void AttachProcessDocument(ProcessDocument* document) { m_pProcDoc = document; }
+    void AttachProcessDocument(ProcessDocument* document) {
+        m_pProcDoc = document;
+        SetErrorReport(document);
+    }
 
     int Execute(short source, short destination) override;
     void OnUpdateHint(std::uint32_t hint) override;

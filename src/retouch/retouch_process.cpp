@@ -1,6 +1,5 @@
 #include "retouch/retouch_process.h"
 
-#include "document/kro_doc.h"
 #include "flow/buffer_control.h"
 
 namespace lumo {
@@ -24,7 +23,7 @@ ImageState afterRetouch(ImageState state) {
 
 int CKroRetouchProcess::Execute(short source, short destination) {
     (void)source;
-    CKroDoc* doc = GetDocument();
+    RetouchDocument* doc = m_pRetouchDoc;
     CKroBufferControl* buffers = GetBufferControl();
     if (doc == nullptr || buffers == nullptr || doc->GetImageState() == ImageState::None) {
         return 0;
@@ -50,11 +49,10 @@ int CKroRetouchProcess::Execute(short source, short destination) {
                           outcome.failureNumber == 0 && !outcome.picture.isNull();
     const Image result = accepted ? outcome.picture : start;
     if (accepted) {
-        doc->Picture().MarkRetouched(true);
-        doc->SetImageSize(result.width(), result.height());
-        doc->SetImageState(static_cast<int>(afterRetouch(doc->GetImageState())));
+        doc->MarkRetouched(result.width(), result.height());
+        doc->SetImageState(afterRetouch(doc->GetImageState()));
     } else {
-        doc->SetImageState(static_cast<int>(doc->GetImageState()));
+        doc->SetImageState(doc->GetImageState());
     }
     buffers->StoreBuffer(destination, result);
     buffers->SetCurrentStill(result);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "flow/component.h"
+#include "retouch/retouch_document.h"
 #include "retouch/retouch_session.h"
 
 namespace lumo {
@@ -25,13 +26,18 @@ class CKroRetouchProcess : public CKroItoIProcess {
 public:
     static constexpr int kErrorCode = 241;
 
+    void AttachRetouchDocument(RetouchDocument* document) {
+        m_pRetouchDoc = document;
+        SetErrorReport(document);
+    }
     void SetEditor(RetouchEditor* editor) { m_editor = editor; }
 
     // 1 when the editor ran (whatever the user chose) or could not be shown, 0 when there is no
-    // picture. Errors go to the document's pending error.
+    // picture. Errors are left pending in the document.
     int Execute(short source, short destination) override;
 
 private:
+    RetouchDocument* m_pRetouchDoc = nullptr;
     RetouchEditor* m_editor = nullptr;
 };
 

@@ -57,6 +57,7 @@ public:
     int GetRGBOption() const override { return rgb; }
     int GetAbort() const override { return abort; }
     void SetPendingError(int code, int sub) override { pendingCode = code, pendingSub = sub; }
+    void ClearPendingError() override { pendingCode = pendingSub = 0; }
     void SetImageSize(int w, int h) override {
         char text[32];
         std::snprintf(text, sizeof text, "%3dx%3d", w, h);

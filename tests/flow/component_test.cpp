@@ -72,7 +72,7 @@ TEST(ComponentBase, WorksInPlaceAndLeavesTheSlotValidOnFailure) {
     CKroBufferControl table;
     InvertProcess process;
     process.SetBufferControl(&table);
-    process.AttachDocument(&doc);
+    process.SetErrorReport(&doc);
     ASSERT_EQ(table.CreateBuffer(2, 5, 3, false), 2);
     const Image before = table.Fetch(2);
 

@@ -27,7 +27,6 @@ protected:
         settings.scene = sim::Scene::Coordinates;  // the cheapest scene to render
         sim::configure(settings);
         camera.SetBufferControl(&table);
-        camera.AttachDocument(&doc);
         camera.AttachCameraDocument(&link);
         flow.SetBufferControl(&table);
         flow.AttachDocument(&link);
@@ -104,7 +103,6 @@ TEST_F(DocumentFlow, ResolutionFourShotIsTrimmedByTheShadingProcess) {
     ProcessDocumentLink processLink{doc};
     CKroShadingProcess shading;
     shading.SetBufferControl(&table);
-    shading.AttachDocument(&doc);
     shading.AttachProcessDocument(&processLink);
     flow.SetProcess(105, &shading);
     doc.m_LiveWindowLeft = 1;

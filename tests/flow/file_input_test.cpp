@@ -27,6 +27,7 @@ public:
         code = c;
         sub = s;
     }
+    void ClearPendingError() override { code = sub = 0; }
     void SetImageSize(int w, int h) override {
         width = w;
         height = h;

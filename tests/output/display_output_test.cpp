@@ -7,6 +7,7 @@
 #include "document/doc_fixture.h"
 #include "flow/buffer_control.h"
 #include "flow/hints.h"
+#include "output/display_document_link.h"
 
 namespace lumo {
 namespace {
@@ -41,7 +42,8 @@ protected:
         DocTest::SetUp();
         doc = start();
         out.SetBufferControl(&table);
-        out.AttachDocument(doc.get());
+        link = std::make_unique<DisplayDocumentLink>(*doc);
+        out.AttachDisplayDocument(link.get());
         out.SetSurface(&surface);
         out.SetRefresh([this](std::uint32_t hint, bool stopLive) {
             refreshes.push_back(hint);
@@ -50,6 +52,7 @@ protected:
         out.View().setPaneSize(686, 512);
     }
     std::unique_ptr<CKroDoc> doc;
+    std::unique_ptr<DisplayDocumentLink> link;
     CKroBufferControl table;
     CKroDisplayOutput out{false, false};
     FakeSurface surface{out.View()};

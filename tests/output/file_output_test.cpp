@@ -12,6 +12,7 @@
 #include "flow/buffer_control.h"
 #include "output/capture_text.h"
 #include "output/document_file_names.h"
+#include "output/save_document_link.h"
 #include "support/capture_fixtures.h"
 
 namespace lumo {
@@ -49,7 +50,8 @@ protected:
         doc_->m_FineMode = 1;
         doc_->SnapshotCaptureInfo();
         output_.SetBufferControl(&buffers_);
-        output_.AttachDocument(doc_.get());
+        link_ = std::make_unique<SaveDocumentLink>(*doc_);
+        output_.AttachSaveDocument(link_.get());
         output_.SetClock(fixedTime);
         // Calibration 2 selected: optical, objective 10x, 0.215 um per Fine pixel.
         ScaleRecord optical = doc_->Scale(2);
@@ -68,6 +70,7 @@ protected:
     }
 
     std::unique_ptr<CKroDoc> doc_;
+    std::unique_ptr<SaveDocumentLink> link_;
     CKroBufferControl buffers_;
     CKroFileOutput output_;
 };

@@ -7,6 +7,7 @@
 
 #include "document/kro_doc.h"
 #include "flow/buffer_control.h"
+#include "retouch/retouch_document_link.h"
 #include "retouch_pictures.h"
 
 namespace lumo {
@@ -48,12 +49,13 @@ class RetouchProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         process_.SetBufferControl(&buffers_);
-        process_.AttachDocument(&doc_);
+        process_.AttachRetouchDocument(&link_);
         process_.SetEditor(&editor_);
         buffers_.SetCurrentStill(start_);
         buffers_.StoreBuffer(2, start_);
     }
     CKroDoc doc_;
+    RetouchDocumentLink link_{doc_};
     CKroBufferControl buffers_;
     FakeEditor editor_;
     CKroRetouchProcess process_;

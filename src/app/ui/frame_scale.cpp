@@ -18,8 +18,8 @@ FrameScale::FrameScale(CMainFrame& frame) : QObject(&frame), frame_(frame), doc_
     showCaution = [this](const std::string& text, const std::string& caption) {
         frame_.ShowMessage(text, caption, MessageIcon::Warning);
     };
-    mainBar_ = new ScaleBarOverlay(frame.MainDisplay(), *frame.MainDisplayPane());
-    subBar_ = new ScaleBarOverlay(frame.SubDisplay(), *frame.SubDisplayPane());
+    mainBar_ = new ScaleBarOverlay(frame.MainDisplay(), *frame.MainDisplayPane(), doc_);
+    subBar_ = new ScaleBarOverlay(frame.SubDisplay(), *frame.SubDisplayPane(), doc_);
     mainMeasure_ = std::make_unique<MeasuringLineOverlay>(*frame.MainDisplayPane());
     subMeasure_ = std::make_unique<MeasuringLineOverlay>(*frame.SubDisplayPane());
 

@@ -75,6 +75,10 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
       m_link(document),
       m_library(document),
       m_processLink(document),
+      m_displayLink(document),
+      m_saveLink(document),
+      m_retouchLink(document),
+      m_printLink(document),
       m_ops([this](std::function<void()> call) { postToUi(this, std::move(call)); }) {
     setWindowTitle(QString::fromLatin1(kCaptionBase));
     QRect work = m_options.workArea;
@@ -247,9 +251,11 @@ void CMainFrame::CreateComponents() {
         &m_shading, &m_focus,     m_mainDisplay.get(), m_subDisplay.get()};
     for (CKroComponent* component : components) {
         component->SetBufferControl(&m_buffers);
-        component->AttachDocument(&m_doc);
     }
+    m_fileOutput.AttachSaveDocument(&m_saveLink);
+    m_retouch.AttachRetouchDocument(&m_retouchLink);
     for (CKroDisplayOutput* display : {m_mainDisplay.get(), m_subDisplay.get()}) {
+        display->AttachDisplayDocument(&m_displayLink);
         display->SetRefresh(
             [this](std::uint32_t hint, bool stopLive) { Refresh(hint, -1, stopLive); });
         display->SetStatusText([this](const std::string& text) {
@@ -1327,7 +1333,7 @@ void CMainFrame::RecalculateShading(std::function<void()> done) {
 
 void CMainFrame::WirePrinting() {
     m_printer.SetBufferControl(&m_buffers);
-    m_printer.AttachDocument(&m_doc);
+    m_printer.AttachPrintDocument(&m_printLink);
     m_printer.SetPathList(&m_library.GetPathList());
     m_printer.SetMessageSink([this](const std::string& text, const std::string& caption) {
         m_presenter->showMessageBox(text, caption);

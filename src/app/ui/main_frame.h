@@ -28,7 +28,10 @@
 #include "imaging/image.h"
 #include "library/library_document_link.h"
 #include "merge/ui/merge_dialog.h"
+#include "output/display_document_link.h"
 #include "output/file_output.h"
+#include "output/print_document_link.h"
+#include "output/save_document_link.h"
 #include "output/ui/printer_output.h"
 #include "process/focus_process.h"
 #include "process/noise_cut_process.h"
@@ -37,6 +40,7 @@
 #include "process/resize_process.h"
 #include "process/rgb_process.h"
 #include "process/shading_process.h"
+#include "retouch/retouch_document_link.h"
 #include "retouch/retouch_process.h"
 
 class QAction;
@@ -279,6 +283,10 @@ private:
     DocumentLink m_link;
     LibraryDocumentLink m_library;
     ProcessDocumentLink m_processLink;
+    DisplayDocumentLink m_displayLink;
+    SaveDocumentLink m_saveLink;
+    RetouchDocumentLink m_retouchLink;
+    PrintDocumentLink m_printLink;
     QtErrorPresenter m_qtPresenter;
     ErrorPresenter* m_presenter = nullptr;
     std::unique_ptr<CKroErrorControl> m_errorControl;

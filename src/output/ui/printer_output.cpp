@@ -11,7 +11,6 @@
 
 #include <filesystem>
 
-#include "document/kro_doc.h"
 #include "document/message_strings.h"
 #include "imaging/ui/ui_thread.h"
 #include "output/print_font_text.h"
@@ -111,7 +110,7 @@ int CKroPrinterOutput::Print(PrintKind kind, bool askLayout) {
 bool CKroPrinterOutput::CheckSources(PrintKind kind, std::vector<std::string>& paths) {
     const bool preview = isPreviewKind(kind);
     if (!isLayoutKind(kind)) {
-        const CKroDoc* doc = GetDocument();
+        const PrintDocument* doc = document_;
         const bool picture =
             !picture_.isNull() && (doc == nullptr || doc->GetImageState() != ImageState::None);
         if (!picture) {
@@ -130,7 +129,7 @@ bool CKroPrinterOutput::CheckSources(PrintKind kind, std::vector<std::string>& p
 }
 
 bool CKroPrinterOutput::LayoutTypeDialog() {
-    CKroDoc* doc = GetDocument();
+    PrintDocument* doc = document_;
     PrintTypeChoice preset;
     if (doc != nullptr) {
         const PrintLayoutSettings stored = doc->PrintLayout();
@@ -166,7 +165,7 @@ PrintJob CKroPrinterOutput::MakeJob(PrintKind kind, std::vector<std::string> pat
         return job;
     }
     job.paths = std::move(paths);
-    if (const CKroDoc* doc = GetDocument()) {
+    if (const PrintDocument* doc = document_) {
         const PrintLayoutSettings layout = doc->PrintLayout();
         job.grid = gridForLayout(layout.layout);
         job.captions = layout.title;
@@ -204,10 +203,10 @@ int CKroPrinterOutput::StartPrint(PrintJob job, bool atOnce) {
     }
     if (atOnce && printer_->outputFormat() == QPrinter::PdfFormat) {
         // Each automatic print gets its own file beside the picture.
-        const CKroDoc* doc = GetDocument();
-        printer_->setOutputFileName(fromStd(autoPrintPdfPath(
-            doc != nullptr ? doc->CaptionPath() : std::string(),
-            doc != nullptr ? doc->Picture().Folders().imageFolder : std::string())));
+        const PrintDocument* doc = document_;
+        printer_->setOutputFileName(
+            fromStd(autoPrintPdfPath(doc != nullptr ? doc->CaptionPath() : std::string(),
+                                     doc != nullptr ? doc->PictureFolder() : std::string())));
     }
     pdfTarget_.clear();
     pdfPart_.clear();
@@ -227,7 +226,7 @@ int CKroPrinterOutput::StartPrint(PrintJob job, bool atOnce) {
     cancel_.store(false);
     focus_ = QApplication::focusWidget();
     const QString printerName = pdfTarget_.empty() ? printer_->printerName() : fromStd(pdfTarget_);
-    const CKroDoc* doc = GetDocument();
+    const PrintDocument* doc = document_;
     progress_ = new CKroPrintNowDlg(
         fromStd(doc != nullptr && !doc->Caption().empty() ? doc->Caption() : kCaption), printerName,
         parent_);

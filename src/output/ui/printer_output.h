@@ -10,6 +10,7 @@
 #include <string>
 
 #include "flow/component.h"
+#include "output/print_document.h"
 #include "output/print_layout.h"
 #include "output/ui/printer_output_pages.h"
 #include "output/ui/printer_output_progress.h"
@@ -51,6 +52,10 @@ public:
     explicit CKroPrinterOutput(QWidget* dialogParent = nullptr);
     ~CKroPrinterOutput() override;
 
+    void AttachPrintDocument(PrintDocument* document) {
+        document_ = document;
+        SetErrorReport(document);
+    }
     void SetPathList(const CKroPathlistControl* list) { list_ = list; }
     void SetTaskRunner(TaskRunner runner) { runner_ = std::move(runner); }
     void SetMessageSink(MessageSink sink) { message_ = std::move(sink); }
@@ -97,6 +102,7 @@ private:
     void Finish(const PrintResult& result, std::exception_ptr failure);
     void ShowMessage(const std::string& text, const std::string& caption) const;
 
+    PrintDocument* document_ = nullptr;
     QWidget* parent_ = nullptr;
     const CKroPathlistControl* list_ = nullptr;
     TaskRunner runner_;

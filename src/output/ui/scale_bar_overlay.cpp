@@ -5,14 +5,15 @@
 #include <cmath>
 
 #include "annotation/scale_calibration.h"
+#include "document/kro_doc.h"
 #include "output/display_output.h"
 #include "output/ui/display_pane.h"
 #include "output/ui/scale_bar_painter.h"
 
 namespace lumo {
 
-ScaleBarOverlay::ScaleBarOverlay(CKroDisplayOutput& output, DisplayPane& pane)
-    : QObject(&pane), output_(output), pane_(pane) {
+ScaleBarOverlay::ScaleBarOverlay(CKroDisplayOutput& output, DisplayPane& pane, CKroDoc& document)
+    : QObject(&pane), output_(output), document_(document), pane_(pane) {
     // A new still keeps no bar of the old one: it is placed again.
     connect(&pane, &DisplayPane::stillViewReset, this, [this] { invalidate(); });
     pane.addOverlay(this);
@@ -34,16 +35,14 @@ ScaleBarOverlay::Inputs ScaleBarOverlay::currentInputs() const {
     in.width = view.geometry().imageWidth();
     in.height = view.geometry().imageHeight();
     const bool live = view.isLiveRole();
-    if (const CKroDoc* doc = output_.GetDocument()) {
-        in.record = doc->Scale(doc->m_ScaleSelect);
-        // Dragging writes the position back; the bar keeps its own until it is placed again.
-        in.record.positionX = 0;
-        in.record.positionY = 0;
-        const ImageState state = doc->GetImageState();
-        in.imageState = static_cast<int>(state);
-        const bool captured = state == ImageState::Captured || state == ImageState::CapturedSaved;
-        in.on = live ? doc->m_ScaleOnLive != 0 : doc->m_ScaleOnCaptured != 0 && captured;
-    }
+    in.record = document_.Scale(document_.m_ScaleSelect);
+    // Dragging writes the position back; the bar keeps its own until it is placed again.
+    in.record.positionX = 0;
+    in.record.positionY = 0;
+    const ImageState state = document_.GetImageState();
+    in.imageState = static_cast<int>(state);
+    const bool captured = state == ImageState::Captured || state == ImageState::CapturedSaved;
+    in.on = live ? document_.m_ScaleOnLive != 0 : document_.m_ScaleOnCaptured != 0 && captured;
     if (live) {
         in.liveZoom = view.liveZoom();
     } else {
@@ -147,12 +146,10 @@ void ScaleBarOverlay::releaseOverlay(QPointF picture) {
     }
     moveOverlay(picture);
     dragging_ = false;
-    if (CKroDoc* doc = output_.GetDocument()) {
-        ScaleRecord record = doc->Scale(doc->m_ScaleSelect);
-        record.positionX = static_cast<std::int32_t>(centre_.x());
-        record.positionY = static_cast<std::int32_t>(centre_.y());
-        doc->SetScale(doc->m_ScaleSelect, record);
-    }
+    ScaleRecord record = document_.Scale(document_.m_ScaleSelect);
+    record.positionX = static_cast<std::int32_t>(centre_.x());
+    record.positionY = static_cast<std::int32_t>(centre_.y());
+    document_.SetScale(document_.m_ScaleSelect, record);
 }
 
 }  // namespace lumo

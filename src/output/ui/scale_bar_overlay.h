@@ -12,6 +12,7 @@
 namespace lumo {
 
 class CKroDisplayOutput;
+class CKroDoc;
 class DisplayPane;
 
 // The scale bar of one display pane, built from the document's selected calibration: on the
@@ -22,7 +23,7 @@ class ScaleBarOverlay : public QObject, public PaneOverlay {
     Q_OBJECT
 public:
     // A child of the pane: it lives as long as the pane does.
-    ScaleBarOverlay(CKroDisplayOutput& output, DisplayPane& pane);
+    ScaleBarOverlay(CKroDisplayOutput& output, DisplayPane& pane, CKroDoc& document);
 
     // The calibration or the settings changed: rebuilt at the next paint.
     void invalidate();
@@ -65,6 +66,7 @@ private:
     void publish();
 
     CKroDisplayOutput& output_;
+    CKroDoc& document_;
     DisplayPane& pane_;
     std::optional<Inputs> built_;
     ScaleBarGeometry geometry_;

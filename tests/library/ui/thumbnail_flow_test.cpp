@@ -40,7 +40,6 @@ TEST(ThumbnailFlowTest, PreviewsComeThroughTheFileInputAndLeaveTheDocumentAsItWa
     CKroBufferControl table;
     CKroFileInput fileInput;
     fileInput.SetBufferControl(&table);
-    fileInput.AttachDocument(&doc);
     fileInput.AttachFileDocument(&link);
     CKroFlowControl flow;
     flow.SetBufferControl(&table);

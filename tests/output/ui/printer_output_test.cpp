@@ -17,6 +17,7 @@
 #include "imaging/image_file.h"
 #include "library/pathlist_control.h"
 #include "output/capture_text.h"
+#include "output/print_document_link.h"
 #include "output/print_font_text.h"
 #include "output/print_sources.h"
 #include "output/ui/pdf_pages.h"
@@ -70,7 +71,7 @@ protected:
         doc_.m_PrintLayoutTitle = 1;
         doc_.m_PrintTitleFontRecord.face = "DejaVu Sans";
         doc_.m_PrintTitleFontRecord.height = -11;
-        printer_.AttachDocument(&doc_);
+        printer_.AttachPrintDocument(&link_);
         printer_.SetBufferControl(&buffers_);
         printer_.SetPathList(&list_);
         printer_.SetMessageSink([this](const std::string& text, const std::string& caption) {
@@ -136,6 +137,7 @@ protected:
     fs::path dir_;
     QString pdf_;
     CKroDoc doc_;
+    PrintDocumentLink link_{doc_};
     CKroBufferControl buffers_;
     CKroPathlistControl list_;
     CKroPrinterOutput printer_;
