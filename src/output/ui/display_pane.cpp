@@ -95,7 +95,7 @@ DisplayPane::DisplayPane(DisplayView& view, FrameMailbox& mailbox, QWidget* pare
       mailbox_(mailbox),
       liveFont_(fontWithCellHeight(QStringLiteral("Live Font"), 50, true)),
       zoomFont_(fontWithCellHeight(QString(), view.isSubDisplay() ? 24 : 40, false)),
-      waitFont_(fontWithCellHeight(QString(), 28, false)) {
+      waitFont_(fontWithCellHeight(QString(), 36, false)) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);  // the keyboard's menu key reaches a clicked pane
     setAttribute(Qt::WA_OpaquePaintEvent);
