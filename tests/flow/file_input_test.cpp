@@ -94,7 +94,7 @@ TEST_F(FileInputTest, FailuresLeaveTheSlotAndReportTheirSubCode) {
     fs::copy_file(root + "/real.bmp", root + "/bmpnamed.jp2");
     const auto png = testing_support::pngBytes({4, 4, 8, 0, std::vector<std::uint8_t>(16, 9)});
     writeRaw(root + "/cut.png", std::string(png.begin(), png.begin() + 50));
-    testing_support::PngSpec huge{65535, 65535, 8, 2};
+    testing_support::PngLayout huge{65535, 65535, 8, 2};
     huge.headerOnly = true;
     const auto hugeBytes = testing_support::pngBytes(huge);
     writeRaw(root + "/huge.png", std::string(hugeBytes.begin(), hugeBytes.end()));
@@ -141,7 +141,7 @@ TEST_F(FileInputTest, OpenedPicturesBringTheirCaptureTexts) {
     const ExifFields thumb = captureFields("[withthumb.bmp][Fine  4116x3072][ 90,1,0]");
     write(root + "/s/withthumbb.jpg", PixelFormat::BGR24, &thumb, 8, 6);
     // PNG pictures have no thumbnails: a JPEG in s/ under the bare name is not theirs.
-    testing_support::PngSpec png{4, 2, 8, 2, std::vector<std::uint8_t>(24, 50)};
+    testing_support::PngLayout png{4, 2, 8, 2, std::vector<std::uint8_t>(24, 50)};
     png.exif = buildExifTiff(captureFields("[shot.png][Quick 4x2][ 90,1,0]"));
     const auto pngFile = testing_support::pngBytes(png);
     writeRaw(root + "/shot.png", std::string(pngFile.begin(), pngFile.end()));

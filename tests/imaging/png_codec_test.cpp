@@ -11,7 +11,7 @@ namespace lumo {
 namespace {
 
 using testing_support::pngBytes;
-using testing_support::PngSpec;
+using testing_support::PngLayout;
 using Bytes = std::vector<std::uint8_t>;
 
 // Every sample of the picture, row by row from the top, without padding.
@@ -27,7 +27,7 @@ Bytes samples(const Image& image) {
 TEST(PngCodecTest, EveryColourTypeAndDepthGivesEightBitGreyOrBgr) {
     const struct {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         PixelFormat format;
         Bytes expected;
     } cases[] = {
@@ -61,11 +61,11 @@ TEST(PngCodecTest, EveryColourTypeAndDepthGivesEightBitGreyOrBgr) {
         {"no end chunk", {1, 1, 8, 0, {77}, {}, {}, {}, false}, PixelFormat::Gray8, {77}},
     };
     for (const auto& c : cases) {
-        const DecodeResult decoded = decodeImage(pngBytes(c.spec));
+        const DecodeResult decoded = decodeImage(pngBytes(c.layout));
         ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.message;
         EXPECT_EQ(decoded.image.format(), c.format) << c.name;
-        EXPECT_EQ(decoded.image.width(), static_cast<int>(c.spec.width)) << c.name;
-        EXPECT_EQ(decoded.image.height(), static_cast<int>(c.spec.height)) << c.name;
+        EXPECT_EQ(decoded.image.width(), static_cast<int>(c.layout.width)) << c.name;
+        EXPECT_EQ(decoded.image.height(), static_cast<int>(c.layout.height)) << c.name;
         EXPECT_EQ(samples(decoded.image), c.expected) << c.name;
         EXPECT_FALSE(decoded.exif) << c.name;
     }
@@ -93,9 +93,9 @@ TEST(PngCodecTest, ExifChunkBringsTheCaptureFields) {
     ExifFields fields;
     fields.dateTimeOriginal = "2026:03:05 14:07:09";
     fields.exposureTime = ExifRational{1, 30};
-    PngSpec spec{1, 1, 8, 0, {5}};
-    spec.exif = buildExifTiff(fields);
-    const DecodeResult decoded = decodeImage(pngBytes(spec));
+    PngLayout layout{1, 1, 8, 0, {5}};
+    layout.exif = buildExifTiff(fields);
+    const DecodeResult decoded = decodeImage(pngBytes(layout));
     ASSERT_TRUE(decoded.ok()) << decoded.message;
     ASSERT_TRUE(decoded.exif);
     EXPECT_EQ(decoded.exif->dateTimeOriginal, "2026:03:05 14:07:09");
@@ -110,9 +110,9 @@ TEST(PngCodecTest, DamagedTruncatedAndHugeFilesAreRefused) {
     Bytes badSize = good;
     badSize[16] = 0;  // width 0 is not a PNG
     badSize[17] = badSize[18] = badSize[19] = 0;
-    PngSpec huge{65535, 65535, 8, 2};
+    PngLayout huge{65535, 65535, 8, 2};
     huge.headerOnly = true;
-    PngSpec wide{1u << 20, 1, 8, 0};
+    PngLayout wide{1u << 20, 1, 8, 0};
     wide.headerOnly = true;
     const struct {
         const char* name;

@@ -10,7 +10,7 @@
 
 namespace lumo::testing_support {
 
-struct PngSpec {
+struct PngLayout {
     std::uint32_t width = 1;
     std::uint32_t height = 1;
     std::uint8_t bitDepth = 8;
@@ -49,16 +49,18 @@ inline void putChunk(std::vector<std::uint8_t>& out, const char* type,
     putBigEndian(out, pngCrc(out.data() + start, out.size() - start));
 }
 
-inline std::vector<std::uint8_t> pngBytes(const PngSpec& spec) {
+inline std::vector<std::uint8_t> pngBytes(const PngLayout& layout) {
     static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
     const std::size_t rowBytes =
-        (static_cast<std::size_t>(spec.width) * kChannels[spec.colourType] * spec.bitDepth + 7) / 8;
+        (static_cast<std::size_t>(layout.width) * kChannels[layout.colourType] * layout.bitDepth +
+         7) /
+        8;
     std::vector<std::uint8_t> raw;
-    for (std::uint32_t y = 0; y < (spec.headerOnly ? 0 : spec.height); ++y) {
+    for (std::uint32_t y = 0; y < (layout.headerOnly ? 0 : layout.height); ++y) {
         raw.push_back(0);  // filter: none
-        const auto from = spec.pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);
+        const auto from = layout.pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);
         const std::size_t left =
-            spec.pixels.size() > y * rowBytes ? spec.pixels.size() - y * rowBytes : 0;
+            layout.pixels.size() > y * rowBytes ? layout.pixels.size() - y * rowBytes : 0;
         raw.insert(raw.end(), from, from + static_cast<std::ptrdiff_t>(std::min(rowBytes, left)));
         raw.resize(raw.size() + rowBytes - std::min(rowBytes, left), 0);
     }
@@ -85,21 +87,21 @@ inline std::vector<std::uint8_t> pngBytes(const PngSpec& spec) {
 
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
-    putBigEndian(header, spec.width);
-    putBigEndian(header, spec.height);
-    header.insert(header.end(), {spec.bitDepth, spec.colourType, 0, 0, 0});
+    putBigEndian(header, layout.width);
+    putBigEndian(header, layout.height);
+    header.insert(header.end(), {layout.bitDepth, layout.colourType, 0, 0, 0});
     putChunk(out, "IHDR", header);
-    if (!spec.palette.empty()) {
-        putChunk(out, "PLTE", spec.palette);
+    if (!layout.palette.empty()) {
+        putChunk(out, "PLTE", layout.palette);
     }
-    if (!spec.transparency.empty()) {
-        putChunk(out, "tRNS", spec.transparency);
+    if (!layout.transparency.empty()) {
+        putChunk(out, "tRNS", layout.transparency);
     }
-    if (!spec.exif.empty()) {
-        putChunk(out, "eXIf", spec.exif);
+    if (!layout.exif.empty()) {
+        putChunk(out, "eXIf", layout.exif);
     }
     putChunk(out, "IDAT", zlib);
-    if (spec.end) {
+    if (layout.end) {
         putChunk(out, "IEND", {});
     }
     return out;

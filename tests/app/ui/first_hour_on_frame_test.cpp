@@ -170,8 +170,8 @@ TEST_F(FirstHourOnFrameTest, DialogsOfferWhatTheUserLooksFor) {
 TEST_F(FirstHourOnFrameTest, APngPictureOpensAndIsSavedInAWrittenFormat) {
     writeProgramIni();
     CMainFrame& frame = start();
-    testing_support::PngSpec spec{6, 4, 16, 2, std::vector<std::uint8_t>(6 * 4 * 6, 0x80)};
-    const std::vector<std::uint8_t> png = testing_support::pngBytes(spec);
+    testing_support::PngLayout layout{6, 4, 16, 2, std::vector<std::uint8_t>(6 * 4 * 6, 0x80)};
+    const std::vector<std::uint8_t> png = testing_support::pngBytes(layout);
     writeFile("img/scan.png", std::string(png.begin(), png.end()));
     const std::string path = this->path("img/scan.png");
 
