@@ -36,6 +36,9 @@ public:
     virtual void EndTimeLapse() = 0;
     // An operation (a shot, a save...) is under way.
     virtual bool IsOperationRunning() const = 0;
+    // Live view runs but has shown no frame of its current run for a while (a long exposure
+    // under way): what is on screen is not current.
+    virtual bool IsLiveFramePending() const { return false; }
     // Takes a picture: the capture route as an operation, live view paused meanwhile.
     virtual void Capture(bool timeLapse, OperationDone done) = 0;
     // A white (black = false) or black balance measurement as an operation.

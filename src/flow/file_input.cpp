@@ -92,7 +92,8 @@ int CKroFileInput::Load(Image& picture) {
     const bool preview = m_pFileDoc->IsPreviewLoading();
     // An opened picture takes its capture texts from its thumbnail first.
     std::optional<ExifTexts> thumbnailTexts;
-    if (!preview) {
+    // A format without thumbnails (PNG) would take a stray "s/<name>.jpg" for its own.
+    if (!preview && thumbnailLetterFor(imageFileTypeFromPath(m_path)) != '\0') {
         m_thumbnailPath = thumbnailPathFor(m_path);
         thumbnailTexts = readExifTexts(m_thumbnailPath);
     }

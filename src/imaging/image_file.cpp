@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "imaging/bmp_codec.h"
 #include "imaging/jp2_codec.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/png_codec.h"
 #include "imaging/tiff_codec.h"
 
 namespace lumo {
@@ -94,6 +96,9 @@ ImageFileType sniffImageFileType(std::span<const std::uint8_t> b) {
     if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0x4F && b[2] == 0xFF && b[3] == 0x51) {
         return ImageFileType::Jp2;
     }
+    if (b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+        return ImageFileType::Png;
+    }
     return ImageFileType::Unknown;
 }
 
@@ -107,6 +112,8 @@ DecodeResult decodeImage(std::span<const std::uint8_t> bytes, int jpegScaleDenom
             return decodeTiff(bytes);
         case ImageFileType::Jp2:
             return decodeJp2(bytes);
+        case ImageFileType::Png:
+            return decodePng(bytes);
         case ImageFileType::Unknown:
             break;
     }
@@ -173,6 +180,7 @@ EncodeResult encodeImage(const Image& image, ImageFileType type, int qualityFact
             return encodeTiff(image, exif);
         case ImageFileType::Jp2:
             return encodeJp2(image);
+        case ImageFileType::Png:
         case ImageFileType::Unknown:
             break;
     }

@@ -22,7 +22,7 @@ constexpr std::uint64_t kMaxImageFileBytes = 1ULL << 30;
 CodecStatus readFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
                           std::uint64_t maxBytes = kMaxImageFileBytes);
 
-// The format the bytes start with (JPEG, BMP, TIFF, JPEG 2000), Unknown otherwise.
+// The format the bytes start with (JPEG, BMP, TIFF, JPEG 2000, PNG), Unknown otherwise.
 ImageFileType sniffImageFileType(std::span<const std::uint8_t> bytes);
 
 // Decodes by content; jpegScaleDenominator reduces JPEGs while decoding (thumbnails).
@@ -34,7 +34,7 @@ DecodeResult loadImageFile(const std::string& path, int jpegScaleDenominator = 1
 std::optional<ExifFields> readExifFields(std::span<const std::uint8_t> bytes);
 
 // Encodes in the given format; the Exif fields go into JPEG and TIFF files (other formats carry
-// none). qualityFactor applies to JPEG only.
+// none); PNG is not written. qualityFactor applies to JPEG only.
 EncodeResult encodeImage(const Image& image, ImageFileType type, int qualityFactor,
                          const ExifFields* exif);
 

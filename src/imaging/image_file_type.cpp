@@ -17,6 +17,9 @@ ImageFileType imageFileTypeFromPath(std::string_view path) {
     if (equalsNoCase(ext, ".jp2")) {
         return ImageFileType::Jp2;
     }
+    if (equalsNoCase(ext, ".png")) {
+        return ImageFileType::Png;
+    }
     return ImageFileType::Unknown;
 }
 
@@ -30,6 +33,8 @@ const char* extensionFor(ImageFileType type) {
             return ".tif";
         case ImageFileType::Jp2:
             return ".jp2";
+        case ImageFileType::Png:
+            return ".png";
         case ImageFileType::Unknown:
             break;
     }
@@ -46,6 +51,7 @@ char thumbnailLetterFor(ImageFileType type) {
             return 't';
         case ImageFileType::Jp2:
             return 'p';
+        case ImageFileType::Png:
         case ImageFileType::Unknown:
             break;
     }

@@ -5,7 +5,8 @@
 
 namespace lumo {
 
-enum class ImageFileType { Unknown, Jpeg, Bmp, Tiff, Jp2 };
+// PNG is read only.
+enum class ImageFileType { Unknown, Jpeg, Bmp, Tiff, Jp2, Png };
 
 // The save-format codes that the SaveFormat setting stores and a save request carries.
 namespace save_format {
@@ -15,13 +16,14 @@ inline constexpr int kTiff = 3;
 inline constexpr int kJp2 = 163;
 }  // namespace save_format
 
-// By extension, case-insensitive: .jpg/.jpeg, .bmp, .tif/.tiff, .jp2.
+// By extension, case-insensitive: .jpg/.jpeg, .bmp, .tif/.tiff, .jp2, .png.
 ImageFileType imageFileTypeFromPath(std::string_view path);
 
-// The extension written for a type (".jpg", ".bmp", ".tif", ".jp2"; "" for Unknown).
+// The extension of a type (".jpg", ".bmp", ".tif", ".jp2", ".png"; "" for Unknown).
 const char* extensionFor(ImageFileType type);
 
-// The letter a thumbnail's name adds for a picture of the type: j, b, t or p; '\0' for Unknown.
+// The letter a thumbnail's name adds for a picture of the type: j, b, t or p; '\0' for Unknown
+// and PNG, whose pictures get no thumbnails.
 char thumbnailLetterFor(ImageFileType type);
 
 // The thumbnail of an image: <folder>/s/<base><letter>.jpg, the letter j, b, t or p by the

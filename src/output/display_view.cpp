@@ -156,6 +156,12 @@ bool DisplayView::wheelZoom(ViewPointF pane, int steps) {
     return geometry_.zoom() != before;
 }
 
+void DisplayView::panStill(double dx, double dy) {
+    if (!isLiveRole()) {
+        geometry_.panBy(dx, dy);
+    }
+}
+
 void DisplayView::fitToScreen() {
     geometry_.fit();
     if (!isLiveRole()) {

@@ -87,6 +87,8 @@ public:
     // The wheel over a still picture: `steps` zoom steps in (positive) or out about the
     // pointer. False when nothing changed (live, no picture, at a limit).
     bool wheelZoom(ViewPointF pane, int steps);
+    // Moves the still picture by pane pixels, as the hand tool does (the scroll bars).
+    void panStill(double dx, double dy);
     bool liveZoomed() const { return liveZoomed_; }
     double liveZoom() const { return liveZoom_; }
     double fitZoom() const { return fitZoom_; }

@@ -44,6 +44,7 @@ EncodeResult encode(const Image& picture, ImageFileType type, int qualityFactor,
             return encodeTiff(picture, &fields, resolution);
         case ImageFileType::Jp2:
             return encodeJp2(picture, jp2Threads);
+        case ImageFileType::Png:
         case ImageFileType::Unknown:
             break;
     }

@@ -73,6 +73,7 @@ std::optional<int> dialogImageType(std::string_view path) {
             return 2;
         case ImageFileType::Jp2:
             return 3;
+        case ImageFileType::Png:  // opened, never written
         case ImageFileType::Unknown:
             break;
     }

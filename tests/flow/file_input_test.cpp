@@ -11,6 +11,7 @@
 #include "imaging/image_file.h"
 #include "library/thumbnail_maker.h"
 #include "support/capture_fixtures.h"
+#include "support/png_writer.h"
 
 namespace lumo {
 namespace {
@@ -92,16 +93,19 @@ TEST_F(FileInputTest, FailuresLeaveTheSlotAndReportTheirSubCode) {
     writeRaw(root + "/broken.JP2", std::string("\x00\x00\x00\x0CjP  \r\n\x87\n", 12) + "xx");
     write(root + "/real.bmp", PixelFormat::BGR24);
     fs::copy_file(root + "/real.bmp", root + "/bmpnamed.jp2");
+    const auto png = testing_support::pngBytes({4, 4, 8, 0, std::vector<std::uint8_t>(16, 9)});
+    writeRaw(root + "/cut.png", std::string(png.begin(), png.begin() + 50));
+    testing_support::PngLayout huge{65535, 65535, 8, 2};
+    huge.headerOnly = true;
+    const auto hugeBytes = testing_support::pngBytes(huge);
+    writeRaw(root + "/huge.png", std::string(hugeBytes.begin(), hugeBytes.end()));
     const struct {
         std::string name;
         int sub;  // 0: no pending error
     } cases[] = {
-        {"missing.jpg", 0},
-        {"text.jpg", 3},
-        {"broken.jpg", 4},
-        {"broken.JP2", 5},
-        {"bmpnamed.jp2", 5},  // a .jp2 path goes to the JPEG 2000 reader only
-        {std::string(255 - root.size() - 1, 'x'), 2},
+        {"missing.jpg", 0}, {"text.jpg", 3},     {"broken.jpg", 4},
+        {"broken.JP2", 5},  {"bmpnamed.jp2", 5},  // a .jp2 path goes to the JPEG 2000 reader only
+        {"cut.png", 4},     {"huge.png", 5},     {std::string(255 - root.size() - 1, 'x'), 2},
     };
     const Image before = buffers.Fetch(3);
     for (const auto& c : cases) {
@@ -137,6 +141,13 @@ TEST_F(FileInputTest, OpenedPicturesBringTheirCaptureTexts) {
     write(root + "/withthumb.bmp", PixelFormat::BGR24);
     const ExifFields thumb = captureFields("[withthumb.bmp][Fine  4116x3072][ 90,1,0]");
     write(root + "/s/withthumbb.jpg", PixelFormat::BGR24, &thumb, 8, 6);
+    // PNG pictures have no thumbnails: a JPEG in s/ under the bare name is not theirs.
+    testing_support::PngLayout png{4, 2, 8, 2, std::vector<std::uint8_t>(24, 50)};
+    png.exif = buildExifTiff(captureFields("[shot.png][Quick 4x2][ 90,1,0]"));
+    const auto pngFile = testing_support::pngBytes(png);
+    writeRaw(root + "/shot.png", std::string(pngFile.begin(), pngFile.end()));
+    const ExifFields stray = captureFields("[stray]");
+    write(root + "/s/shot.jpg", PixelFormat::BGR24, &stray, 8, 6);
 
     const struct {
         const char* name;
@@ -146,6 +157,7 @@ TEST_F(FileInputTest, OpenedPicturesBringTheirCaptureTexts) {
         {"withthumb.bmp", "[withthumb.bmp][Fine  4116x3072][ 90,1,0]", 64, 48},
         {"own.jpg", "[own.jpg][Quick 1372x1024][ 90,1,0]", 64, 48},  // no thumbnail: its own
         {"plain.bmp", "", 80, 60},  // nothing to show: the previous texts go
+        {"shot.png", "[shot.png][Quick 4x2][ 90,1,0]", 4, 2},
         {"grey.jp2", "", 40, 30},
     };
     for (const auto& c : cases) {

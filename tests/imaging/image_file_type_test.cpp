@@ -28,8 +28,9 @@ TEST(ImageFileType, TypeFollowsTheExtensionInAnyCase) {
         {"a.jpg", ImageFileType::Jpeg},      {"/x/a.JPEG", ImageFileType::Jpeg},
         {"a.Bmp", ImageFileType::Bmp},       {"a.tif", ImageFileType::Tiff},
         {"a.TIFF", ImageFileType::Tiff},     {"a.jp2", ImageFileType::Jp2},
-        {"a.png", ImageFileType::Unknown},   {"jpg", ImageFileType::Unknown},
+        {"a.PNG", ImageFileType::Png},       {"a.gif", ImageFileType::Unknown},
         {"a.jpg/b", ImageFileType::Unknown}, {"a.jpgx", ImageFileType::Unknown},
+        {"jpg", ImageFileType::Unknown},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(imageFileTypeFromPath(c.path), c.type) << c.path;

@@ -485,6 +485,13 @@ void CKroMainControlView::onCompensationChanged(int step) {
 
 void CKroMainControlView::TickFocusMeter() {
     const bool inUse = doc_.m_FocusTargetState != 0 && !profile_->isChecked();
+    if (inUse && frame_.IsLiveFramePending()) {
+        // The value belongs to the frame before the exposure changed: none is shown until the
+        // new frame brings its own.
+        focusValue_->setText(QStringLiteral("..."));
+        focusBar_->setValue(focusBar_->rangeLow());
+        return;
+    }
     const FocusMeter::Reading r =
         meter_.tick(inUse, static_cast<int>(static_cast<std::int16_t>(doc_.FocusValue())));
     focusValue_->setText(QString::fromStdString(r.text));

@@ -99,7 +99,10 @@ QString FileCommands::ProposedName() const {
     if (state == ImageState::None || state == ImageState::Captured) {
         return {};
     }
-    return QFileInfo(fromStd(m_doc.CaptionPath())).fileName();
+    const QFileInfo file(fromStd(m_doc.CaptionPath()));
+    // A name in a format that is not written gets the extension of the chosen filter instead.
+    return dialogImageType(file.fileName().toStdString()) ? file.fileName()
+                                                          : file.completeBaseName();
 }
 
 bool FileCommands::HasUnsavedPicture() const {
@@ -154,6 +157,9 @@ int FileCommands::Save() {
             break;
         case ImageState::Loaded:
             path = fromStd(m_doc.GetLoadPath());
+            if (!dialogImageType(path.toStdString())) {
+                return SaveAs();  // opened from a format that is not written (PNG)
+            }
             break;
         default:
             path = fromStd(m_doc.GetSavePath());

@@ -617,7 +617,7 @@ void CMainFrame::OpenWithDialog() {
         path = chooseOpenPath(folder);
     } else {
         CKroFileDialog dialog(CKroFileDialog::Mode::Open, QStringLiteral("jpg"),
-                              QString::fromLatin1(CKroFileDialog::kImageFilter), false,
+                              QString::fromLatin1(CKroFileDialog::kOpenImageFilter), false,
                               static_cast<int>(m_doc.m_FileFormat), this);
         const std::string_view title = messageString(62493);
         dialog.setWindowTitle(
@@ -773,6 +773,14 @@ void CMainFrame::BeginLive() {
     }
     m_liveRunning.store(true);
     m_liveWorker.start([this](WorkerThread& self) { LiveLoop(self); });
+    if (DisplayPane* pane = LivePane()) {
+        pane->liveRestarted();
+    }
+}
+
+bool CMainFrame::IsLiveFramePending() const {
+    const DisplayPane* pane = LivePane();
+    return IsLiveRunning() && pane != nullptr && pane->waitingForFrame();
 }
 
 void CMainFrame::LiveLoop(WorkerThread& self) {
@@ -819,7 +827,13 @@ void CMainFrame::EndLive() {
         return;
     }
     m_liveWorker.requestStop();
-    m_doc.Abort(1);
+    // The camera clears the abort request when an exposure starts, so one raised between two
+    // frames would be lost and the stop would wait out a whole frame of the old (perhaps
+    // minute-long) exposure. It is raised again until the worker has left its loop.
+    do {
+        m_doc.Abort(1);
+        std::this_thread::yield();
+    } while (m_liveWorker.isActive());
     m_liveWorker.join();
     m_doc.Abort(0);
     FinishLiveStop();
@@ -829,6 +843,9 @@ void CMainFrame::FinishLiveStop() {
     m_liveWorker.join();
     m_liveRunning.store(false);
     m_doc.Camera().SetLiveMode(0);
+    if (DisplayPane* pane = LivePane()) {
+        pane->liveStopped();
+    }
 }
 
 void CMainFrame::toggleLive() {

@@ -102,6 +102,7 @@ public:
     bool BeginTimeLapse(std::function<void()> stop) override;
     void EndTimeLapse() override;
     bool IsOperationRunning() const override { return m_ops.IsOperationRunning(); }
+    bool IsLiveFramePending() const override;
     void Capture(bool timeLapse, OperationDone done) override;
     void Balance(bool black, OperationDone done) override;
     void SwapDisplays() override;

@@ -1,6 +1,7 @@
 #include "flow/ui/process_dialog.h"
 
-#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,15 +41,6 @@ CKroProcessDialog::CKroProcessDialog(QWidget* parent)
     m_stop->setAutoDefault(false);
     m_stop->setToolTip(QStringLiteral("Ends the shot now (Esc)"));
     connect(m_stop, &QPushButton::clicked, this, [this] { m_stopPressed.store(true); });
-    // Escape is STOP whichever of the two windows has the keyboard.
-    if (parent != nullptr) {
-        m_escape = new QAction(parent);
-        m_escape->setShortcut(Qt::Key_Escape);
-        m_escape->setShortcutContext(Qt::WindowShortcut);
-        m_escape->setEnabled(false);
-        parent->addAction(m_escape);
-        connect(m_escape, &QAction::triggered, this, [this] { m_stopPressed.store(true); });
-    }
     m_clock->setInterval(500);
     connect(m_clock, &QTimer::timeout, this, [this] {
         m_time->setText(QString::fromStdString(ProgressTimeText(
@@ -97,6 +89,18 @@ void CKroProcessDialog::reject() {
     m_stopPressed.store(true);
 }
 
+bool CKroProcessDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isVisible() &&
+        QApplication::activeModalWidget() == nullptr) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            m_stopPressed.store(true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void CKroProcessDialog::SetExposureInfo(const std::string& exposureText, double seconds) {
     m_exposureText = exposureText;
     m_exposureSeconds = seconds;
@@ -108,9 +112,9 @@ void CKroProcessDialog::SetExposureInfo(const std::string& exposureText, double 
 
 void CKroProcessDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_escape != nullptr) {
-        m_escape->setEnabled(true);
-    }
+    // Escape is STOP wherever the keyboard is. The main window's contents are disabled during
+    // the shot, so no shortcut of theirs would fire: the key is taken before any widget sees it.
+    qApp->installEventFilter(this);
     if (m_exposureSeconds > 0.0) {
         m_clock->start();
     }
@@ -118,9 +122,7 @@ void CKroProcessDialog::showEvent(QShowEvent* event) {
 
 void CKroProcessDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    if (m_escape != nullptr) {
-        m_escape->setEnabled(false);
-    }
+    qApp->removeEventFilter(this);
     m_clock->stop();
     // The next window (a balance measurement) shows no exposure unless it is given one.
     m_exposureSeconds = 0.0;

@@ -7,7 +7,6 @@
 
 #include "flow/progress.h"
 
-class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -45,13 +44,13 @@ protected:
     void reject() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QProgressBar* m_bar;
     QLabel* m_text;
     QPushButton* m_stop;
     QLabel* m_time;
-    QAction* m_escape = nullptr;
     QTimer* m_clock;
     QElapsedTimer m_shown;
     std::string m_exposureText;

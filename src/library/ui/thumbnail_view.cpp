@@ -427,14 +427,14 @@ void CKroThumbnailView::UpdateMenu() {
     const int first = List().GetFirst();
     m_jumpTop->setEnabled(count > m_page && first > 0);
     m_jumpEnd->setEnabled(count > m_page && first + m_page < count);
-    m_property->setEnabled(!m_document->GetLoadPath().empty());
+    m_property->setEnabled(!m_menuPath.empty());
 }
 
 void CKroThumbnailView::OnProperty() {
     if (!m_ready) {
         return;
     }
-    emit propertyRequested(fromUtf8(m_document->GetLoadPath()));
+    emit propertyRequested(fromUtf8(m_menuPath));
 }
 
 void CKroThumbnailView::AnchorCheck() {
@@ -454,7 +454,7 @@ void CKroThumbnailView::OnPreviewPressed(int position, Qt::MouseButton button,
     CKroPathlistControl& list = List();
     const bool filled = preview->hasPicture() && !list.GetPath(position).empty();
     if (button == Qt::RightButton) {
-        m_document->SetLoadPath(filled ? list.GetImagePath(position) : std::string());
+        m_menuPath = filled ? list.GetImagePath(position) : std::string();
         return;
     }
     if (button != Qt::LeftButton || !filled) {

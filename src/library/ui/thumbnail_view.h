@@ -156,6 +156,9 @@ private:
     QAction* m_jumpTop = nullptr;
     QAction* m_jumpEnd = nullptr;
     QAction* m_property = nullptr;
+    // The picture of the last right press, for Property. Kept here, not as the document's load
+    // path: that names the picture on screen, which a later Save writes to.
+    std::string m_menuPath;
     int m_wheelAngle = 0;
 
     std::unique_ptr<ThumbnailMaker> m_maker;

@@ -12,6 +12,7 @@
 
 #include "imaging/ui/ui_thread.h"
 #include "output/ui/annotation_host.h"
+#include "output/ui/pane_scroll_bars.h"
 
 namespace lumo {
 
@@ -93,7 +94,8 @@ DisplayPane::DisplayPane(DisplayView& view, FrameMailbox& mailbox, QWidget* pare
       view_(view),
       mailbox_(mailbox),
       liveFont_(fontWithCellHeight(QStringLiteral("Live Font"), 50, true)),
-      zoomFont_(fontWithCellHeight(QString(), view.isSubDisplay() ? 24 : 40, false)) {
+      zoomFont_(fontWithCellHeight(QString(), view.isSubDisplay() ? 24 : 40, false)),
+      waitFont_(fontWithCellHeight(QString(), 36, false)) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);  // the keyboard's menu key reaches a clicked pane
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -102,6 +104,33 @@ DisplayPane::DisplayPane(DisplayView& view, FrameMailbox& mailbox, QWidget* pare
     connect(annotations_, &AnnotationHost::changed, this, qOverload<>(&QWidget::update));
     connect(this, &DisplayPane::contextMenuRequested, annotations_, &AnnotationHost::openMenu);
     connect(this, &DisplayPane::stillViewReset, annotations_, &AnnotationHost::reset);
+    waitTimer_.setSingleShot(true);
+    waitTimer_.setInterval(kWaitShownAfterMs);
+    connect(&waitTimer_, &QTimer::timeout, this, [this] {
+        if (framesPainted_ == framesAtRestart_) {
+            waiting_ = true;
+            update();
+        }
+    });
+    scrollBars_ = new PaneScrollBars(*this, view_);
+    connect(scrollBars_, &PaneScrollBars::scrolled, this, qOverload<>(&QWidget::update));
+}
+
+void DisplayPane::viewChanged() {
+    scrollBars_->sync();
+    update();
+}
+
+void DisplayPane::liveRestarted() {
+    framesAtRestart_ = framesPainted_;
+    waitTimer_.start();
+}
+
+void DisplayPane::liveStopped() {
+    waitTimer_.stop();
+    if (std::exchange(waiting_, false)) {
+        update();
+    }
 }
 
 void DisplayPane::liveFrameReady() {
@@ -119,7 +148,7 @@ void DisplayPane::resetView() {
         if (!view_.isLiveRole()) {
             emit stillViewReset();
         }
-        update();
+        viewChanged();
     });
 }
 
@@ -130,14 +159,14 @@ void DisplayPane::setRole(int role) {
             annotations_->reset();
         }
         updateCursor();
-        update();
+        viewChanged();
     });
 }
 
 void DisplayPane::refresh() {
     runOnUi(this, [this] {
         updateCursor();
-        update();
+        viewChanged();
     });
 }
 
@@ -154,7 +183,7 @@ void DisplayPane::showStillNow(const Image& picture, bool resetView) {
             emit stillViewReset();
         }
     }
-    update();
+    viewChanged();
 }
 
 void DisplayPane::takeNewestFrame() {
@@ -162,13 +191,15 @@ void DisplayPane::takeNewestFrame() {
         if (convertToRgb32(*frame, frame_)) {
             view_.setFrameSize(frame_.width(), frame_.height());
             ++framesPainted_;
+            waitTimer_.stop();
+            waiting_ = false;
         }
     }
 }
 
 void DisplayPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    view_.setPaneSize(width(), height());
+    scrollBars_->sync();
 }
 
 void DisplayPane::paintEvent(QPaintEvent*) {
@@ -247,9 +278,22 @@ void DisplayPane::paintOverlays(QPainter& p) {
                 break;
             case OverlayShape::Kind::LiveText: {
                 p.setFont(liveFont_);
-                p.setPen(qColour(o.colour));
-                const int ascent = QFontMetrics(liveFont_).ascent();
-                p.drawText(QPoint(o.x1, o.y1 + ascent), QStringLiteral("Live"));
+                // A frame of the run before is not passed off as live: the label greys while
+                // the new exposure's first frame is under way.
+                const bool dimmed = waiting_ && o.colour == OverlayColour::White;
+                p.setPen(dimmed ? qColour(OverlayColour::Grey) : qColour(o.colour));
+                const QFontMetrics metrics(liveFont_);
+                const QPoint at(o.x1, o.y1 + metrics.ascent());
+                p.drawText(at, QStringLiteral("Live"));
+                if (waiting_) {
+                    const QString text = tr("waiting for the next frame");
+                    p.setFont(waitFont_);
+                    const QFontMetrics small(waitFont_);
+                    const int right = at.x() + metrics.horizontalAdvance(QStringLiteral("Live"));
+                    p.drawText(QPoint(right - small.horizontalAdvance(text),
+                                      o.y1 + metrics.height() + small.ascent()),
+                               text);
+                }
                 break;
             }
         }
@@ -322,7 +366,7 @@ void DisplayPane::mousePressEvent(QMouseEvent* event) {
                             event->modifiers() & Qt::ControlModifier);
     }
     updateCursor();
-    update();
+    viewChanged();
 }
 
 void DisplayPane::mouseMoveEvent(QMouseEvent* event) {
@@ -338,7 +382,7 @@ void DisplayPane::mouseMoveEvent(QMouseEvent* event) {
                            event->modifiers() & Qt::ShiftModifier);
     }
     if (event->buttons() != Qt::NoButton) {
-        update();
+        viewChanged();
     }
 }
 
@@ -358,7 +402,7 @@ void DisplayPane::mouseReleaseEvent(QMouseEvent* event) {
         annotations_->release(toAnnPoint(view_.toImage(toPoint(event->position()))));
     }
     updateCursor();
-    update();
+    viewChanged();
 }
 
 void DisplayPane::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -386,7 +430,7 @@ void DisplayPane::wheelEvent(QWheelEvent* event) {
     const int steps = wheelAngle_ / QWheelEvent::DefaultDeltasPerStep;
     wheelAngle_ -= steps * QWheelEvent::DefaultDeltasPerStep;
     if (steps != 0 && view_.wheelZoom(toPoint(event->position()), steps)) {
-        update();
+        viewChanged();
     }
     event->accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 namespace lumo {
 
 class AnnotationHost;
+class PaneScrollBars;
 
 // Fills `out` (reused when its size already fits) with a top-down RGB32 copy of a picture,
 // the raster format QPainter blits without converting. False for a null picture.
@@ -48,10 +50,19 @@ public:
     DisplayView& view() { return view_; }
     // The annotations drawn on the still picture.
     AnnotationHost& annotations() { return *annotations_; }
+    PaneScrollBars& scrollBars() { return *scrollBars_; }
     // What an empty still pane says.
     static QString emptyHint();
     // Live frames painted so far (measurement).
     std::uint64_t framesPainted() const { return framesPainted_; }
+
+    // Live view (re)started: the frame on screen belongs to the run before. When no new frame
+    // has come after a second (a long exposure), the Live label shows that it waits for one.
+    void liveRestarted();
+    // Live view stopped: no frame is awaited any more.
+    void liveStopped();
+    bool waitingForFrame() const { return waiting_; }
+    static constexpr int kWaitShownAfterMs = 1000;
 
 signals:
     // The annotation menu was asked for at a global position.
@@ -72,6 +83,8 @@ protected:
 
 private:
     void showStillNow(const Image& picture, bool resetView);
+    // After the view moved: the scroll bars follow, then the pane repaints.
+    void viewChanged();
     void takeNewestFrame();
     void paintOverlays(QPainter& p);
     void paintZoomText(QPainter& p);
@@ -91,7 +104,12 @@ private:
     std::vector<PaneOverlay*> extraOverlays_;
     PaneOverlay* grabbedOverlay_ = nullptr;
     AnnotationHost* annotations_;
+    PaneScrollBars* scrollBars_;
     std::uint64_t framesPainted_ = 0;
+    QTimer waitTimer_;
+    std::uint64_t framesAtRestart_ = 0;
+    bool waiting_ = false;
+    QFont waitFont_;
 };
 
 }  // namespace lumo

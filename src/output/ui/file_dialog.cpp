@@ -14,6 +14,13 @@ const char* const CKroFileDialog::kImageFilter =
     "Jpeg2000 Files(*.jp2)|*.jp2|All Files(*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.jp2)|"
     "*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.jp2||";
 
+const char* const CKroFileDialog::kOpenImageFilter =
+    "Jpeg Files(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bmp Files(*.bmp)|*.bmp|Tiff "
+    "Files(*.tif;*tiff)|*.tif;*tiff|"
+    "Jpeg2000 Files(*.jp2)|*.jp2|Png Files(*.png)|*.png|"
+    "All Files(*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.jp2;*.png)|"
+    "*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.jp2;*.png||";
+
 namespace {
 
 // A folder named "s" whose parent holds pictures is where their thumbnails go.
@@ -111,11 +118,12 @@ bool CKroFileDialog::acceptName(const QString& typedPath) {
         if (!QFileInfo(path).isFile()) {
             return false;
         }
-        const auto type = dialogImageType(path.toStdString());
-        if (!type) {
+        const std::string file = path.toStdString();
+        const auto type = dialogImageType(file);
+        if (!type && imageFileTypeFromPath(file) != ImageFileType::Png) {
             return false;  // silently stays open
         }
-        imageType_ = *type;
+        imageType_ = type.value_or(kPngImageType);
         path_ = path;
         QDialog::accept();
         return true;

@@ -14,13 +14,16 @@ public:
     enum class Mode { Open, Save };
 
     static const char* const kImageFilter;
+    // The same with PNG, which is opened but never written.
+    static const char* const kOpenImageFilter;
+    static constexpr int kPngImageType = 4;
 
     CKroFileDialog(Mode mode, const QString& defaultExtension, const QString& filter,
                    bool settingFile, int initialFormat, QWidget* parent = nullptr);
 
     void setJpegQuality(int choice);  // clamped to 0-2
     int jpegQuality() const { return jpegQuality_; }
-    int imageType() const { return imageType_; }  // 0 JPEG, 1 BMP, 2 TIFF, 3 JPEG 2000
+    int imageType() const { return imageType_; }  // 0 JPEG, 1 BMP, 2 TIFF, 3 JPEG 2000, 4 PNG
     QString path() const { return path_; }
 
     // Replaceable for tests; the defaults show message boxes and the quality dialog.

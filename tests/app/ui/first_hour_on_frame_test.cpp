@@ -24,6 +24,7 @@
 #include "document/kro_doc.h"
 #include "output/ui/display_pane.h"
 #include "output/ui/file_dialog.h"
+#include "support/png_writer.h"
 
 namespace lumo {
 namespace {
@@ -137,8 +138,9 @@ TEST_F(FirstHourOnFrameTest, DialogsOfferWhatTheUserLooksFor) {
     CMainFrame& frame = start();
     // Open starts on every picture the program reads; each filter names its patterns once.
     CKroFileDialog open(CKroFileDialog::Mode::Open, QStringLiteral("jpg"),
-                        QString::fromLatin1(CKroFileDialog::kImageFilter), false, 0);
+                        QString::fromLatin1(CKroFileDialog::kOpenImageFilter), false, 0);
     EXPECT_TRUE(open.selectedNameFilter().startsWith(QStringLiteral("All Files (")));
+    EXPECT_TRUE(open.selectedNameFilter().contains(QStringLiteral("*.png")));
     EXPECT_EQ(open.nameFilters().first(), QStringLiteral("Jpeg Files (*.jpg *.jpeg)"));
     for (const QString& filter : open.nameFilters()) {
         EXPECT_EQ(filter.count(QLatin1Char('(')), 1) << filter.toStdString();
@@ -161,6 +163,46 @@ TEST_F(FirstHourOnFrameTest, DialogsOfferWhatTheUserLooksFor) {
     doc_->SetLoadPath(path("img/seen.jpg"));
     doc_->SetImageState(static_cast<int>(ImageState::Loaded));
     EXPECT_EQ(files.ProposedName(), QStringLiteral("seen.jpg"));
+}
+
+// A PNG picture opens like the others; as it is not written, Save goes to Save As with the
+// picture's name and the extension of the format chosen there.
+TEST_F(FirstHourOnFrameTest, APngPictureOpensAndIsSavedInAWrittenFormat) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    testing_support::PngLayout layout{6, 4, 16, 2, std::vector<std::uint8_t>(6 * 4 * 6, 0x80)};
+    const std::vector<std::uint8_t> png = testing_support::pngBytes(layout);
+    writeFile("img/scan.png", std::string(png.begin(), png.end()));
+    const std::string path = this->path("img/scan.png");
+
+    CKroFileDialog open(CKroFileDialog::Mode::Open, QStringLiteral("jpg"),
+                        QString::fromLatin1(CKroFileDialog::kOpenImageFilter), false, 0);
+    ASSERT_TRUE(open.acceptName(QString::fromStdString(path)));
+    EXPECT_EQ(open.imageType(), CKroFileDialog::kPngImageType);
+
+    frame.chooseOpenPath = [&](const QString&) { return QString::fromStdString(path); };
+    frame.Action(CommandId::Open)->trigger();
+    ASSERT_TRUE(presenter_.errors.empty());
+    EXPECT_EQ(doc_->GetImageState(), ImageState::Loaded);
+    const Image still = frame.Buffers().GetCurrentStill();
+    ASSERT_EQ(still.width(), 6);
+    EXPECT_EQ(still.row(0)[0], 0x80);
+
+    FileCommands& files = *frame.Files();
+    EXPECT_EQ(files.ProposedName(), QStringLiteral("scan"));
+    int overwriteAsked = 0;
+    files.askOverwrite = [&](const QString&) {
+        ++overwriteAsked;
+        return FileCommands::Overwrite::Cancel;
+    };
+    int saveAsShown = 0;
+    files.chooseSaveAs = [&](int, int, const QString&) {
+        ++saveAsShown;
+        return std::optional<FileCommands::SaveAsChoice>();
+    };
+    EXPECT_EQ(files.Save(), 0);
+    EXPECT_EQ(saveAsShown, 1);
+    EXPECT_EQ(overwriteAsked, 0);  // the PNG itself is never offered for overwriting
 }
 
 TEST_F(FirstHourOnFrameTest, LabelsTipsAndTheEmptyPaneReadAsMeant) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -66,6 +67,13 @@ TEST_F(LongOperationsOnFrameTest, StopEscapeAndCloseEndAMinuteLongShot) {
     const Case cases[] = {
         {"STOP", [&] { QTest::mouseClick(progress->stopButton(), Qt::LeftButton); }},
         {"Escape in the progress window", [&] { QTest::keyClick(progress, Qt::Key_Escape); }},
+        // The window's contents are disabled during the shot: the key still reaches STOP.
+        {"Escape in the main window",
+         [&] {
+             frame.activateWindow();
+             QTest::keyClick(&frame, Qt::Key_Escape);
+         }},
+        {"Escape on the disabled panel", [&] { QTest::keyClick(panel_, Qt::Key_Escape); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,32 +100,54 @@ TEST_F(LongOperationsOnFrameTest, StopEscapeAndCloseEndAMinuteLongShot) {
     EXPECT_FALSE(frame.Operations().IsBusy());
 }
 
-// A live frame of a minute is ended by the next exposure time, typed or stepped.
+// A live frame of a minute is ended by the next exposure time, typed or stepped. The change
+// stops live view on the UI thread, so a frame that was waited out instead of ended shows as a
+// change that took the better part of the minute (the bound is a hang check, far above the few
+// milliseconds a change takes).
 TEST_F(LongOperationsOnFrameTest, ANewExposureEndsTheLongLiveFrameUnderWay) {
+    constexpr qint64 kNotWaitedOutMs = 30000;
     CMainFrame& frame = startLive();
     ASSERT_NE(panel_, nullptr);
     typeExposure(QStringLiteral("60"));
     EXPECT_EQ(doc_->m_ExposureTime, units(60));
     realCameraSpeed();
     QTest::qWait(100);  // the worker is inside the long frame
+    QElapsedTimer change;
+    change.start();
     typeExposure(QStringLiteral("1/100"));
+    EXPECT_LT(change.elapsed(), kNotWaitedOutMs);
     EXPECT_EQ(doc_->m_ExposureTime, units(0.01));
     EXPECT_TRUE(waitForLiveFrames(frame, 2));
 
-    // A step down from a long time: every click is taken and live view goes on.
+    // While the first frame of the new time is under way, the frame of the old time on screen
+    // is not passed off as live, nor is its focus value.
+    change.start();
     typeExposure(QStringLiteral("60"));
-    QTest::qWait(100);
+    EXPECT_LT(change.elapsed(), kNotWaitedOutMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.IsLiveFramePending(); }, 5000));
+    EXPECT_TRUE(frame.LivePane()->waitingForFrame());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return panel_->focusText() == QStringLiteral("..."); }, 2000));
+
+    // A step down from a long time: every click is taken and live view goes on.
     ASSERT_TRUE(panel_->stepDownButton()->isEnabled());
     std::uint32_t last = doc_->m_ExposureTime;
     for (int click = 0; click < 3; ++click) {
+        change.start();
         QTest::mouseClick(panel_->stepDownButton(), Qt::LeftButton);
+        EXPECT_LT(change.elapsed(), kNotWaitedOutMs) << click;
         EXPECT_LT(doc_->m_ExposureTime, last) << click;
         last = doc_->m_ExposureTime;
     }
     EXPECT_TRUE(frame.IsLiveRunning());
     // Three steps down from a minute are still long frames; a short time brings one at once.
+    change.start();
     typeExposure(QStringLiteral("1/100"));
+    EXPECT_LT(change.elapsed(), kNotWaitedOutMs);
     EXPECT_TRUE(waitForLiveFrames(frame, 1));
+    EXPECT_FALSE(frame.IsLiveFramePending());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return panel_->focusText() != QStringLiteral("..."); }, 2000));
 }
 
 // The box refuses what is no exposure time and shows the time in force instead; a time out of

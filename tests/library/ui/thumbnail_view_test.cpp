@@ -149,12 +149,15 @@ TEST_F(ThumbnailViewTest, ClickAndShiftClickCheckARange) {
     EXPECT_EQ(doc.list.CheckedCount(), 0);
     EXPECT_FALSE(view->Preview(0)->isChecked());
 
-    // Right press: the load path names the picture for "Property".
+    // Right press: names the picture for "Property", and leaves the document's load path (the
+    // picture on screen, which Save writes to) alone.
     QSignalSpy property(view.get(), &CKroThumbnailView::propertyRequested);
+    doc.loadPath = "/opened.jpg";
     view->OnPreviewPressed(0, Qt::RightButton, Qt::NoModifier);
     view->OnProperty();
     ASSERT_EQ(property.count(), 1);
     EXPECT_EQ(property.at(0).at(0).toString().toStdString(), dir.image("img06.jpg"));
+    EXPECT_EQ(doc.loadPath, "/opened.jpg");
 }
 
 TEST_F(ThumbnailViewTest, AnchorIsForgottenWhenTheListChanges) {

@@ -4,15 +4,19 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
 #include "flow/buffer_control.h"
 #include "output/display_output.h"
+#include "output/ui/pane_scroll_bars.h"
 
 namespace lumo {
 namespace {
@@ -114,6 +118,41 @@ TEST_F(LivePaneTest, FrameIsShownUprightWithOverlaysAtTheirPixels) {
     EXPECT_GT(white, 20);
 }
 
+// After a restart (a new exposure time) the old frame stays on screen; once the new one is
+// overdue the Live label greys and says it waits, until the new frame is painted.
+TEST_F(LivePaneTest, LiveLabelWaitsForTheFirstFrameOfARestart) {
+    make(false, 686, 512);
+    mailbox.post(testFrame());
+    render();
+    auto labelPixels = [this](QRgb colour) {
+        const QImage shot = render();
+        int n = 0;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 400; x < 686; ++x) {
+                n += shot.pixel(x, y) == colour;
+            }
+        }
+        return n;
+    };
+    const int white = labelPixels(kWhite);
+    pane->liveRestarted();
+    EXPECT_FALSE(pane->waitingForFrame());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->waitingForFrame(); },
+                                DisplayPane::kWaitShownAfterMs * 3));
+    EXPECT_EQ(labelPixels(kWhite), 0);
+    EXPECT_GT(labelPixels(qRgb(192, 192, 192)), white);  // "Live" and the waiting line
+    mailbox.post(testFrame());
+    pane->liveFrameReady();
+    EXPECT_EQ(labelPixels(kWhite), white);
+    EXPECT_FALSE(pane->waitingForFrame());
+    // A frame in time: no wait is shown at all.
+    pane->liveRestarted();
+    mailbox.post(testFrame());
+    render();
+    QTest::qWait(DisplayPane::kWaitShownAfterMs + 200);
+    EXPECT_FALSE(pane->waitingForFrame());
+}
+
 TEST_F(LivePaneTest, SubPaneShowsEverythingAtHalfScale) {
     make(true, 343, 256);
     mailbox.post(testFrame());
@@ -187,6 +226,102 @@ TEST(StillPaneTest, StillPictureZoomTextAndInvertingBand) {
     shot = pane.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shot.pixel(150, 100), qRgb(255 - 100, 255 - 100, 255 - 100));  // inverted grey
     EXPECT_EQ(shot.pixel(150, 150), kGrey);
+}
+
+// A blue dot at one picture pixel; a press on it is taken and kept in picture pixels.
+struct DotOverlay : PaneOverlay {
+    QPointF dot;
+    QPointF pressed{-1, -1};
+    void paintOverlay(QPainter& p, bool) override {
+        p.fillRect(QRectF(dot.x() - 2, dot.y() - 2, 5, 5), Qt::blue);
+    }
+    bool pressOverlay(QPointF at) override {
+        if (std::abs(at.x() - dot.x()) > 3 || std::abs(at.y() - dot.y()) > 3) {
+            return false;
+        }
+        pressed = at;
+        return true;
+    }
+    void moveOverlay(QPointF) override {}
+    void releaseOverlay(QPointF) override {}
+};
+
+// Scroll bars appear while the zoomed picture is larger than the pane, take their room from
+// it, move the view, follow the hand tool, and the overlays stay on their picture pixels.
+TEST(StillPaneTest, ScrollBarsMoveTheZoomedPictureWithItsOverlays) {
+    FrameMailbox mailbox;
+    DisplayView view(false);
+    view.setRole(0);
+    DisplaySettings s;
+    s.imageState = 1;
+    view.applySettings(s);
+    DisplayPane pane(view, mailbox);
+    DotOverlay overlay;
+    pane.addOverlay(&overlay);
+    pane.resize(400, 300);
+    pane.show();
+    pane.showStill(testFrame(1372, 1024), true);
+    QScrollBar* h = pane.scrollBars().horizontal();
+    QScrollBar* v = pane.scrollBars().vertical();
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_FALSE(v->isVisible());
+
+    // The wheel zooms about the pointer, as before the bars: the picture point stays put.
+    const QPointF at(120, 90);
+    const ViewPointF before = view.geometry().paneToImage({at.x(), at.y()});
+    QWheelEvent wheel(at, pane.mapToGlobal(at), QPoint(), QPoint(0, 3 * 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&pane, &wheel);
+    const ViewGeometry& g = view.geometry();
+    ASSERT_GT(g.zoom(), 100 * 400.0 / 1372);
+    const ViewPointF after = g.paneToImage({at.x(), at.y()});
+    EXPECT_NEAR(after.x, before.x, 1.0);
+    EXPECT_NEAR(after.y, before.y, 1.0);
+    ASSERT_TRUE(h->isVisible());
+    ASSERT_TRUE(v->isVisible());
+    EXPECT_EQ(g.paneWidth(), 400 - v->width());
+    EXPECT_EQ(g.paneHeight(), 300 - h->height());
+    EXPECT_EQ(h->value(), static_cast<int>(std::lround(-g.destination().left)));
+
+    // To the bottom right: the picture's last row and column meet the bars.
+    h->setValue(h->maximum());
+    v->setValue(v->maximum());
+    EXPECT_NEAR(g.destination().right(), g.paneWidth(), 1.0);
+    EXPECT_NEAR(g.destination().bottom(), g.paneHeight(), 1.0);
+    // The overlay is drawn at its picture pixel and a press there reaches it as that pixel.
+    const ViewRectF seen = g.visibleSource();
+    ASSERT_GT(seen.left, 100);
+    overlay.dot = QPointF(std::round(seen.left + seen.width / 3), std::round(seen.top + 40));
+    QImage shot = pane.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.pixel(10, g.paneHeight() - 1), qRgb(0, 255, 0));  // bottom picture row
+    const ViewPointF dot = g.imageToPane({overlay.dot.x(), overlay.dot.y()});
+    const QPoint dotPane(static_cast<int>(dot.x), static_cast<int>(dot.y));
+    EXPECT_EQ(shot.pixel(dotPane), qRgb(0, 0, 255));
+    QTest::mousePress(&pane, Qt::LeftButton, {}, dotPane);
+    QTest::mouseRelease(&pane, Qt::LeftButton, {}, dotPane);
+    EXPECT_NEAR(overlay.pressed.x(), overlay.dot.x(), 2.0);
+    EXPECT_NEAR(overlay.pressed.y(), overlay.dot.y(), 2.0);
+
+    // The hand tool drags the picture; the bars follow.
+    s.zoomTool = 2;
+    view.applySettings(s);
+    const int hBefore = h->value();
+    const int vBefore = v->value();
+    QTest::mousePress(&pane, Qt::LeftButton, {}, QPoint(200, 150));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(250, 190), pane.mapToGlobal(QPointF(250, 190)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&pane, &drag);
+    QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(250, 190));
+    EXPECT_EQ(h->value(), hBefore - 50);
+    EXPECT_EQ(v->value(), vBefore - 40);
+
+    // Fitting again takes the bars away and gives the pane its whole room back.
+    view.fitToScreen();
+    pane.refresh();
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_EQ(g.paneWidth(), 400);
+    EXPECT_NEAR(g.zoom(), 100 * 400.0 / 1372, 0.01);  // the fit of the whole pane
 }
 
 TEST(StillPaneTest, KeyboardMenuOpensNearTheTopLeftCorner) {

@@ -117,6 +117,13 @@ TEST_F(FileDialogFixture, OpenAndSettingFileModes) {
     EXPECT_FALSE(open.acceptName(dir.path()));  // a folder is not a picture
     EXPECT_TRUE(open.acceptName(picture));
     EXPECT_EQ(open.imageType(), 3);
+    // PNG is opened, never written.
+    const QString png = dir.filePath(QStringLiteral("scan.png"));
+    QFile pngFile(png);
+    ASSERT_TRUE(pngFile.open(QIODevice::WriteOnly));
+    pngFile.close();
+    EXPECT_TRUE(open.acceptName(png));
+    EXPECT_EQ(open.imageType(), CKroFileDialog::kPngImageType);
     EXPECT_TRUE(saveDialog()->acceptName(dir.filePath(QStringLiteral("new.bmp"))));
 
     CKroFileDialog settings(CKroFileDialog::Mode::Save, QStringLiteral("kro"),

@@ -1,0 +1,146 @@
+#include "imaging/png_codec.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace lumo {
+namespace {
+
+struct ReadState {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    std::vector<png_bytep> rows;
+    bool pixelsRead = false;
+    char message[128] = {};
+};
+
+// libpng's default error handler would print and then end the process if no jump is set; this
+// one keeps the text and jumps back to the decoder.
+[[noreturn]] void onError(png_structp png, png_const_charp text) {
+    auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", text);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+void readBytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (length > state->bytes.size() - state->at) {
+        png_error(png, "the file ends early");
+    }
+    std::memcpy(out, state->bytes.data() + state->at, length);
+    state->at += length;
+}
+
+enum class Step { Ok, Corrupt, TooLarge, OutOfMemory };
+
+// Kept free of objects with destructors: longjmp returns into this frame.
+Step decode(ReadState& state, Image* image, std::vector<std::uint8_t>* exif) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+    if (png == nullptr) {
+        return Step::OutOfMemory;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Step::OutOfMemory;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        // Damage after the last pixel row (a lost end chunk) costs nothing of the picture.
+        return state.pixelsRead ? Step::Ok : Step::Corrupt;
+    }
+    png_set_read_fn(png, &state, readBytes);
+    // Sizes are checked against Image's caps below, so they are reported as too large rather
+    // than damaged; ancillary chunks (text, profiles) are bounded apart.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_set_chunk_cache_max(png, 1000);
+    png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+    png_read_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int colourType = png_get_color_type(png, info);
+    const bool grey = (colourType & PNG_COLOR_MASK_COLOR) == 0;
+    const PixelFormat format = grey ? PixelFormat::Gray8 : PixelFormat::BGR24;
+    if (!Image::sizeAcceptable(width, height, format)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Step::TooLarge;
+    }
+    png_set_scale_16(png);
+    png_set_strip_alpha(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(png);
+    }
+    if (grey) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    } else {
+        png_set_bgr(png);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * (grey ? 1 : 3)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Step::Corrupt;
+    }
+    *image = Image::create(static_cast<int>(width), static_cast<int>(height), format);
+    if (image->isNull()) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Step::OutOfMemory;
+    }
+    try {
+        state.rows.resize(height);  // owned by the caller's frame, which a jump does not skip
+    } catch (const std::bad_alloc&) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Step::OutOfMemory;
+    }
+    for (png_uint_32 y = 0; y < height; ++y) {
+        state.rows[y] = image->row(static_cast<int>(y));
+    }
+    png_read_image(png, state.rows.data());
+    state.pixelsRead = true;
+#ifdef PNG_eXIf_SUPPORTED
+    png_uint_32 exifLength = 0;
+    png_bytep exifBytes = nullptr;
+    png_read_end(png, info);
+    if (png_get_eXIf_1(png, info, &exifLength, &exifBytes) != 0 && exifBytes != nullptr) {
+        exif->assign(exifBytes, exifBytes + exifLength);
+    }
+#endif
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Step::Ok;
+}
+
+}  // namespace
+
+DecodeResult decodePng(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        return decodeFailure(CodecStatus::UnknownFormat, "not a PNG file");
+    }
+    ReadState state;
+    state.bytes = bytes;
+    DecodeResult result;
+    std::vector<std::uint8_t> exif;
+    switch (decode(state, &result.image, &exif)) {
+        case Step::Ok:
+            break;
+        case Step::Corrupt:
+            return decodeFailure(CodecStatus::Corrupt,
+                                 state.message[0] != '\0' ? state.message : "damaged PNG data");
+        case Step::TooLarge:
+            return decodeFailure(CodecStatus::TooLarge, "picture too large");
+        case Step::OutOfMemory:
+            return decodeFailure(CodecStatus::OutOfMemory, "out of memory");
+    }
+    if (!exif.empty()) {
+        result.exif = parseExifTiff(exif);
+    }
+    return result;
+}
+
+}  // namespace lumo

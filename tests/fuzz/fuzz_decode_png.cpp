@@ -1,0 +1,15 @@
+// Decoding arbitrary bytes must end in a picture or an error, never a crash or a leak.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "imaging/png_codec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::uint8_t kEmpty = 0;
+    if (data == nullptr) {
+        data = &kEmpty;
+    }
+    (void)lumo::decodePng(std::span<const std::uint8_t>(data, size));
+    return 0;
+}
