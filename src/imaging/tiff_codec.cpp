@@ -400,6 +400,63 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif,
     return true;
 }
 
+// The most a strip of these compressions can grow when decoded: PackBits 2 bytes to 128, Deflate
+// about 1032:1, LZW at most 4096 bytes from one 12-bit code (the early codes are shorter still,
+// 9 bits). Other compressions (JPEG with runs of empty blocks, fax) have no useful bound.
+std::uint64_t maxExpansion(std::uint16_t compression) {
+    switch (compression) {
+        case COMPRESSION_NONE:
+            return 1;
+        case COMPRESSION_PACKBITS:
+            return 64;
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_DEFLATE:
+            return 1032;
+        case COMPRESSION_LZW:
+            return 4096 * 8 / 9 + 1;
+        default:
+            return 0;
+    }
+}
+
+// A strip or tile table that cannot hold the declared picture is refused before the picture is
+// allocated: a few hundred bytes must not cost the memory of a picture at the size cap. Only what
+// the reading would fail on anyway is refused (a strip past the end of the file, or data that
+// cannot decode to the declared size); what the table merely lacks, libtiff fills in.
+const char* stripTableFault(TIFF* tif, std::uint64_t fileSize, std::uint32_t height) {
+    const std::uint32_t count = TIFFNumberOfStrips(tif);
+    if (count == 0) {
+        return "no strips";
+    }
+    std::uint64_t stored = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        int failed = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &failed);
+        const std::uint64_t bytes = failed ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &failed);
+        if (failed) {
+            return "unreadable strip table";
+        }
+        if (bytes != 0 && (offset > fileSize || bytes > fileSize - offset)) {
+            return "strip past the end of the file";
+        }
+        stored += bytes;
+    }
+    std::uint16_t compression = COMPRESSION_NONE;
+    std::uint16_t planar = PLANARCONFIG_CONTIG;
+    std::uint16_t samples = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const std::uint64_t expansion = maxExpansion(compression);
+    // In floating point: odd sample sizes may take the product past 64 bits.
+    const double needed = static_cast<double>(TIFFScanlineSize64(tif)) * height *
+                          (planar == PLANARCONFIG_SEPARATE ? samples : 1);
+    if (expansion != 0 && needed > static_cast<double>(stored) * static_cast<double>(expansion)) {
+        return "strips too short for the picture size";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 EncodeResult encodeTiff(const Image& image, const ExifFields* exif,
@@ -462,6 +519,9 @@ DecodeResult decodeTiff(std::span<const std::uint8_t> bytes) {
     }
     if (!Image::sizeAcceptable(width, height, PixelFormat::BGR24)) {
         return decodeFailure(CodecStatus::TooLarge, "picture too large");
+    }
+    if (const char* fault = stripTableFault(tif, bytes.size(), height)) {
+        return decodeFailure(CodecStatus::Corrupt, fault);
     }
     const bool direct = bits == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif) &&
                         ((channels == 1 && (photometric == PHOTOMETRIC_MINISBLACK ||

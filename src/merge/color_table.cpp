@@ -29,14 +29,21 @@ int leadingInteger(std::string_view field) {
     return static_cast<int>(negative ? -value : value);
 }
 
-// Cut to at most `limit` bytes without splitting a UTF-8 sequence.
+// Cut to at most `limit` bytes without splitting a UTF-8 sequence. A character has at most three
+// continuation bytes: a longer run is not UTF-8, and the name is cut as bytes (never to nothing).
 std::string boundedName(std::string_view name, std::size_t limit) {
     if (name.size() <= limit) {
         return std::string(name);
     }
+    auto continuation = [&name](std::size_t i) {
+        return (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80;
+    };
     std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) {
+    while (end > 0 && limit - end < 3 && continuation(end)) {
         --end;
+    }
+    if (end == 0 || continuation(end)) {
+        end = limit;
     }
     return std::string(name.substr(0, end));
 }

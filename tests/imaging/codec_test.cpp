@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,42 @@ const FormatCase kFormats[] = {
     {ImageFileType::Tiff, true, true},
     {ImageFileType::Jp2, true, false},
 };
+
+// The value field of a tag in the first directory of a little-endian TIFF (SHORT and LONG values
+// of count 1 sit in it whole).
+std::uint8_t* tiffValue(std::vector<std::uint8_t>& b, std::uint16_t tag) {
+    auto get = [&b](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) {
+            v = v << 8 | b.at(at + static_cast<std::size_t>(i));
+        }
+        return v;
+    };
+    const std::uint32_t ifd = get(4, 4);
+    for (std::uint32_t i = 0; i < get(ifd, 2); ++i) {
+        const std::size_t entry = ifd + 2 + 12 * i;
+        if (get(entry, 2) == tag) {
+            return &b.at(entry + 8);
+        }
+    }
+    ADD_FAILURE() << "no tag " << tag;
+    static std::uint8_t none[4];
+    return none;
+}
+
+void setTiffValue(std::vector<std::uint8_t>& b, std::uint16_t tag, std::uint32_t v) {
+    std::uint8_t* p = tiffValue(b, tag);
+    const bool shortValue = b.at(static_cast<std::size_t>(p - b.data()) - 6) == 3;
+    for (int i = 0; i < (shortValue ? 2 : 4); ++i) {
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+}
+
+std::uint32_t tiffLong(std::vector<std::uint8_t>& b, std::uint16_t tag) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, tiffValue(b, tag), 4);
+    return v;
+}
 
 TEST(CodecTest, EveryFormatRoundTripsColourAndGreyPictures) {
     const ExifFields exif = sampleExif();
@@ -184,6 +221,69 @@ TEST(CodecTest, HostileSizesAreRefusedBeforeAllocating) {
         }
     }
     EXPECT_EQ(decodeJpeg(jpeg).status, CodecStatus::TooLarge);
+}
+
+TEST(CodecTest, TiffStripTablesThatCannotHoldThePictureAreRefusedBeforeAllocating) {
+    // One uncompressed strip of a 48 x 40 grey picture; the cases change its directory.
+    const std::vector<std::uint8_t> good = encodeTiff(pattern(48, 40, PixelFormat::Gray8)).bytes;
+    // PackBits of a flat picture: each row of 48 bytes is one run of two.
+    const auto packed = [](std::vector<std::uint8_t>& b) {
+        const std::uint32_t at = tiffLong(b, 273);
+        for (std::size_t row = 0; row < 40; ++row) {
+            b.at(at + 2 * row) = 257 - 48;
+            b.at(at + 2 * row + 1) = 90;
+        }
+        setTiffValue(b, 259, 32773);
+        setTiffValue(b, 279, 80);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+        const char* refusal;  // nullptr: the file opens
+    };
+    const Case cases[] = {
+        {"as written", [](auto&) {}, nullptr},
+        {"a strip 24 times smaller packed", packed, nullptr},
+        // 204 bytes declaring 16000 x 16000 once cost the whole picture before the data ran out.
+        {"16000 x 16000 declared",
+         [](auto& b) {
+             setTiffValue(b, 256, 16000);
+             setTiffValue(b, 257, 16000);
+             setTiffValue(b, 278, 16000);
+         },
+         "strip"},
+        {"strip offset past the end", [](auto& b) { setTiffValue(b, 273, 1u << 30); }, "strip"},
+        {"packed strip too short for 2000 x 2000",
+         [&packed](auto& b) {
+             packed(b);
+             setTiffValue(b, 256, 2000);
+             setTiffValue(b, 257, 2000);
+             setTiffValue(b, 278, 2000);
+         },
+         "strips too short"},
+        {"deflated strip too short for 16000 x 16000",
+         [](auto& b) {
+             setTiffValue(b, 259, 8);
+             setTiffValue(b, 256, 16000);
+             setTiffValue(b, 257, 16000);
+             setTiffValue(b, 278, 16000);
+         },
+         "strips too short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = good;
+        c.change(bytes);
+        const DecodeResult d = decodeTiff(bytes);
+        if (c.refusal == nullptr) {
+            ASSERT_TRUE(d.ok()) << d.message;
+            EXPECT_EQ(d.image.width(), 48);
+            EXPECT_EQ(d.image.height(), 40);
+        } else {
+            EXPECT_EQ(d.status, CodecStatus::Corrupt);
+            EXPECT_NE(d.message.find(c.refusal), std::string::npos) << d.message;
+        }
+    }
 }
 
 TEST(CodecTest, UnknownBytesAndMissingFilesGiveErrors) {

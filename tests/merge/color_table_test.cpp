@@ -41,6 +41,10 @@ TEST(ColorTable, NamesAndEntriesAreBounded) {
     table = parseColorTable(std::string(254, 'a') + "\xC3\xA9tail,5");
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].name, std::string(254, 'a'));
+    // Bytes that are not UTF-8 (a run of continuation bytes) are cut as bytes, never to nothing.
+    table = parseColorTable(std::string(300, '\xAC') + ",5");
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].name.size(), kMaxColorNameBytes);
 
     std::string many;
     for (std::size_t i = 0; i < kMaxColorTableEntries + 10; ++i) {

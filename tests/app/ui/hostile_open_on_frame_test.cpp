@@ -329,11 +329,12 @@ TEST_F(HostileOpenOnFrameTest, EachFileOpensOrGivesItsMessage) {
     EXPECT_EQ(exits, 0);
     // Good pictures in unusual forms open.
     EXPECT_GE(opened, 5);
-    // The caps hold. A file may still cost one picture at the cap (768 MB, four times that in
-    // the shadow memory of a sanitizer build) before its data is found short.
+    // The caps hold, and no file costs a picture at the cap (768 MB) before its data is found
+    // short. About 65 MiB under ASan; the bound leaves room for the larger shadow of a
+    // ThreadSanitizer build.
     const long grownKiB = peakResidentKiB() - peakBefore;
     std::cout << "peak memory grew by " << grownKiB / 1024 << " MiB\n";
-    EXPECT_LT(grownKiB, 6L * 1024 * 1024) << "KiB";
+    EXPECT_LT(grownKiB, 512L * 1024) << "KiB";
     EXPECT_TRUE(waitForLiveFrames(frame, 1));
 }
 
