@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -100,50 +99,51 @@ TEST_F(LongOperationsOnFrameTest, StopEscapeAndCloseEndAMinuteLongShot) {
     EXPECT_FALSE(frame.Operations().IsBusy());
 }
 
-// A live frame of a minute is ended by the next exposure time, typed or stepped. The change
-// stops live view on the UI thread, so a frame that was waited out instead of ended shows as a
-// change that took the better part of the minute (the bound is a hang check, far above the few
-// milliseconds a change takes).
+// A long live frame is ended by the next exposure time, typed or stepped. The camera is made
+// to stall its frames: a stalled frame ends only when it is aborted, so a change that waited
+// for the frame instead of ending it would never return (the test would hang, not pass).
 TEST_F(LongOperationsOnFrameTest, ANewExposureEndsTheLongLiveFrameUnderWay) {
-    constexpr qint64 kNotWaitedOutMs = 30000;
     CMainFrame& frame = startLive();
     ASSERT_NE(panel_, nullptr);
     typeExposure(QStringLiteral("60"));
     EXPECT_EQ(doc_->m_ExposureTime, units(60));
-    realCameraSpeed();
-    QTest::qWait(100);  // the worker is inside the long frame
-    QElapsedTimer change;
-    change.start();
+    const auto stallFrames = [](int frames) {
+        sim::Settings settings = sim::currentSettings();
+        settings.shutterFault = frames == 0 ? sim::ShutterFault::None : sim::ShutterFault::Stall;
+        settings.shutterFaultShots = frames;
+        sim::configure(settings);
+    };
+    // Once the frame on screen is overdue, the worker is inside the stalled frame.
+    const auto waitForStalledFrame = [&] {
+        return QTest::qWaitFor([&] { return frame.IsLiveFramePending(); }, 10000);
+    };
+    stallFrames(1);
+    ASSERT_TRUE(waitForStalledFrame());
     typeExposure(QStringLiteral("1/100"));
-    EXPECT_LT(change.elapsed(), kNotWaitedOutMs);
     EXPECT_EQ(doc_->m_ExposureTime, units(0.01));
     EXPECT_TRUE(waitForLiveFrames(frame, 2));
 
-    // While the first frame of the new time is under way, the frame of the old time on screen
-    // is not passed off as live, nor is its focus value.
-    change.start();
+    // While a frame of the new time is under way, the frame of the old time on screen is not
+    // passed off as live, nor is its focus value.
+    stallFrames(-1);
     typeExposure(QStringLiteral("60"));
-    EXPECT_LT(change.elapsed(), kNotWaitedOutMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.IsLiveFramePending(); }, 5000));
+    ASSERT_TRUE(waitForStalledFrame());
     EXPECT_TRUE(frame.LivePane()->waitingForFrame());
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return panel_->focusText() == QStringLiteral("..."); }, 2000));
 
-    // A step down from a long time: every click is taken and live view goes on.
+    // Steps down from a long time: every click is taken, each ending the frame under way.
     ASSERT_TRUE(panel_->stepDownButton()->isEnabled());
     std::uint32_t last = doc_->m_ExposureTime;
     for (int click = 0; click < 3; ++click) {
-        change.start();
         QTest::mouseClick(panel_->stepDownButton(), Qt::LeftButton);
-        EXPECT_LT(change.elapsed(), kNotWaitedOutMs) << click;
         EXPECT_LT(doc_->m_ExposureTime, last) << click;
         last = doc_->m_ExposureTime;
     }
     EXPECT_TRUE(frame.IsLiveRunning());
-    // Three steps down from a minute are still long frames; a short time brings one at once.
-    change.start();
+    // A short time with a camera that delivers again brings a frame at once.
+    stallFrames(0);
     typeExposure(QStringLiteral("1/100"));
-    EXPECT_LT(change.elapsed(), kNotWaitedOutMs);
     EXPECT_TRUE(waitForLiveFrames(frame, 1));
     EXPECT_FALSE(frame.IsLiveFramePending());
     EXPECT_TRUE(
