@@ -51,7 +51,7 @@ AnnSize measureText(const FontRecord& font, const std::string& text) {
 }
 
 QtAnnPainter::QtAnnPainter(QImage& target, double zoom)
-    : p_(&target), minimumWidth_(std::max(1, static_cast<int>(std::ceil(zoom - 1e-6)))) {
+    : p_(&target), feedbackWidth_(std::max(1, static_cast<int>(std::ceil(zoom - 1e-6)))) {
     p_.setRenderHint(QPainter::Antialiasing, false);
     p_.setRenderHint(QPainter::TextAntialiasing, false);
 }
@@ -74,8 +74,8 @@ void QtAnnPainter::polygon(const std::vector<AnnPoint>& points, int width, AnnCo
     for (std::size_t i = 0; i < points.size(); ++i) {
         poly_[static_cast<qsizetype>(i)] = QPoint(points[i].x, points[i].y);
     }
-    p_.setPen(QPen(colourFromRef(line), std::max(minimumWidth_, width), Qt::SolidLine,
-                   Qt::SquareCap, Qt::MiterJoin));
+    p_.setPen(
+        QPen(colourFromRef(line), std::max(1, width), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p_.setBrush(filled ? QBrush(colourFromRef(fill)) : QBrush(Qt::NoBrush));
     p_.drawPolygon(poly_);
 }
@@ -85,8 +85,8 @@ void QtAnnPainter::polyline(const std::vector<AnnPoint>& points, int width, AnnC
     for (std::size_t i = 0; i < points.size(); ++i) {
         poly_[static_cast<qsizetype>(i)] = QPoint(points[i].x, points[i].y);
     }
-    p_.setPen(QPen(colourFromRef(line), std::max(minimumWidth_, width), Qt::SolidLine, Qt::RoundCap,
-                   Qt::RoundJoin));
+    p_.setPen(
+        QPen(colourFromRef(line), std::max(1, width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p_.setBrush(Qt::NoBrush);
     p_.drawPolyline(poly_);
 }
@@ -114,7 +114,7 @@ AnnSize QtAnnPainter::textExtent(const FontRecord& font, const std::string& text
 
 void QtAnnPainter::beginInvert(bool dotted) {
     p_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p_.setPen(QPen(Qt::white, minimumWidth_, dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap,
+    p_.setPen(QPen(Qt::white, feedbackWidth_, dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap,
                    Qt::MiterJoin));
     p_.setBrush(Qt::NoBrush);
 }

@@ -13,11 +13,9 @@ QFont fontFromRecord(const FontRecord& font);
 QColor colourFromRef(AnnColour colour);
 AnnColour refFromColour(const QColor& colour);
 
-// Draws annotations into a picture-sized image without antialiasing. `zoom` is picture pixels
-// per screen pixel: lines and the XOR-drawn feedback are at least that many pixels wide
-// (rounded up), so on a picture shown reduced no line falls between the sampled pixels and
-// vanishes, and a second feedback call erases the first exactly. What is saved is drawn at
-// zoom 1, with the set widths; at 100% and above the screen shows the same pixels.
+// Draws annotations into a picture-sized image without antialiasing (what is saved shows the
+// same pixels as the screen). Feedback is XOR-drawn `zoom` pixels wide (rounded up), so it
+// stays at least one screen pixel wide at any zoom and a second call erases it exactly.
 class QtAnnPainter : public AnnPainter {
 public:
     QtAnnPainter(QImage& target, double zoom);
@@ -37,7 +35,7 @@ private:
     void endInvert();
 
     QPainter p_;
-    int minimumWidth_;
+    int feedbackWidth_;
     QPolygon poly_;  // reused
 };
 

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QTest>
 
-#include <cmath>
 #include <cstring>
 
 #include "annotation/ann_box.h"
@@ -66,36 +65,6 @@ TEST(QtAnnPainterTest, FeedbackDrawnTwiceLeavesThePictureUnchanged) {
             dc.invertOutline(rect.pictureVertices(), true, false);
         }
         EXPECT_NE(shown, before);
-    }
-}
-
-// A picture shown reduced is sampled, not averaged: a one-pixel outline drawn for the screen
-// must survive every sampling phase, and one drawn for saving (zoom 1) keeps its width.
-TEST(QtAnnPainterTest, OutlinesSurviveAReducedViewAndKeepTheirWidthWhenSaved) {
-    AnnRectangle rect;
-    rect.props().vertices = {{-60, -40}, {-60, 40}, {60, 40}, {60, -40}};
-    rect.props().q = {100, 80};
-    rect.props().lineWidth = 1;
-    rect.props().lineColour = 0x000000;
-    const auto blackAlong = [](const QImage& img, bool column, int at) {
-        int n = 0;
-        for (int i = 0; i < (column ? img.height() : img.width()); ++i) {
-            n += img.pixel(column ? at : i, column ? i : at) == qRgb(0, 0, 0) ? 1 : 0;
-        }
-        return n;
-    };
-    for (double zoom : {1.0, 1.4, 4.3}) {
-        QImage shown(240, 200, QImage::Format_RGB32);
-        shown.fill(Qt::white);
-        {
-            QtAnnPainter dc(shown, zoom);
-            rect.draw(dc);
-        }
-        // Each edge is as many pixels wide as a screen pixel covers (rounded up), so a view
-        // that samples every `zoom`th pixel always hits it; at zoom 1 it is the set width.
-        const int width = static_cast<int>(std::ceil(zoom));
-        EXPECT_EQ(blackAlong(shown, true, 100), 2 * width) << zoom;
-        EXPECT_EQ(blackAlong(shown, false, 80), 2 * width) << zoom;
     }
 }
 
