@@ -15,6 +15,8 @@ LUMO_SANITIZER_OPTIONS __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";
 }
 
+// Tests start outside tools (pdftoppm, exiftool) through QProcess, whose child only execs;
+// ThreadSanitizer would otherwise end that child because the parent has threads.
 LUMO_SANITIZER_OPTIONS __tsan_default_options() {
-    return "suppressions=" LUMO_TEST_SUPPORT_DIR "/../tsan.supp";
+    return "suppressions=" LUMO_TEST_SUPPORT_DIR "/../tsan.supp:die_after_fork=0";
 }
