@@ -20,6 +20,7 @@
 #include "flow/document_link.h"
 #include "flow/flow_control.h"
 #include "flow/hints.h"
+#include "output/display_document_link.h"
 #include "output/display_output.h"
 #include "process/focus_process.h"
 #include "process/process_document_link.h"
@@ -85,6 +86,7 @@ void RunLiveBench(benchmark::State& state, LiveSetup setup) {
     CKroDoc doc;
     DocumentLink link{doc};
     ProcessDocumentLink processLink{doc};
+    DisplayDocumentLink displayLink{doc};
     CKroBufferControl table;
     ReadyCameraInput camera;
     CKroFocusProcess focus;
@@ -111,7 +113,7 @@ void RunLiveBench(benchmark::State& state, LiveSetup setup) {
     shading.AttachProcessDocument(&processLink);
     colour.AttachProcessDocument(&processLink);
     profile.AttachProcessDocument(&processLink);
-    display.AttachDocument(&doc);
+    display.AttachDisplayDocument(&displayLink);
     for (CKroComponent* c : std::initializer_list<CKroComponent*>{&camera, &focus, &shading,
                                                                   &colour, &profile, &display}) {
         c->SetBufferControl(&table);
