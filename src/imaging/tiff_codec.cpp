@@ -423,7 +423,9 @@ std::uint64_t maxExpansion(std::uint16_t compression) {
 // allocated: a few hundred bytes must not cost the memory of a picture at the size cap. Only what
 // the reading would fail on anyway is refused (a strip past the end of the file, or data that
 // cannot decode to the declared size); what the table merely lacks, libtiff fills in.
-const char* stripTableFault(TIFF* tif, std::uint64_t fileSize, std::uint32_t height) {
+// `planes` is the number of sample planes stored apart (1 for interleaved samples).
+const char* stripTableFault(TIFF* tif, std::uint64_t fileSize, std::uint32_t height,
+                            std::uint16_t planes) {
     const std::uint32_t count = TIFFNumberOfStrips(tif);
     if (count == 0) {
         return "no strips";
@@ -442,15 +444,10 @@ const char* stripTableFault(TIFF* tif, std::uint64_t fileSize, std::uint32_t hei
         stored += bytes;
     }
     std::uint16_t compression = COMPRESSION_NONE;
-    std::uint16_t planar = PLANARCONFIG_CONTIG;
-    std::uint16_t samples = 1;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     const std::uint64_t expansion = maxExpansion(compression);
     // In floating point: odd sample sizes may take the product past 64 bits.
-    const double needed = static_cast<double>(TIFFScanlineSize64(tif)) * height *
-                          (planar == PLANARCONFIG_SEPARATE ? samples : 1);
+    const double needed = static_cast<double>(TIFFScanlineSize64(tif)) * height * planes;
     if (expansion != 0 && needed > static_cast<double>(stored) * static_cast<double>(expansion)) {
         return "strips too short for the picture size";
     }
@@ -520,7 +517,8 @@ DecodeResult decodeTiff(std::span<const std::uint8_t> bytes) {
     if (!Image::sizeAcceptable(width, height, PixelFormat::BGR24)) {
         return decodeFailure(CodecStatus::TooLarge, "picture too large");
     }
-    if (const char* fault = stripTableFault(tif, bytes.size(), height)) {
+    if (const char* fault = stripTableFault(tif, bytes.size(), height,
+                                            planar == PLANARCONFIG_SEPARATE ? channels : 1)) {
         return decodeFailure(CodecStatus::Corrupt, fault);
     }
     const bool direct = bits == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif) &&
