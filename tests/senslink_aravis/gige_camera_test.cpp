@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "base/frame_sizes.h"
@@ -18,8 +19,8 @@ namespace {
 
 constexpr const char* kFakeCamera = "arv-fake-gv-camera-0.8";
 
-pid_t startCamera() {
-    return spawn({findTool(kFakeCamera), "-i", "127.0.0.1"});
+std::vector<std::string> cameraCommand() {
+    return {findTool(kFakeCamera), "-i", "127.0.0.1"};
 }
 
 // Power checks until the camera answers (each waits for one attempt to open it).
@@ -47,8 +48,8 @@ TEST(GigEFakeCamera, StopsAndComesBackInALoopbackOnlyNamespace) {
     }
     ASSERT_EQ(activeCameraChoice().deviceId, "127.0.0.1");
     ASSERT_TRUE(loopbackUp());
-    pid_t camera = startCamera();
-    ASSERT_GT(camera, 0);
+    auto camera = std::make_unique<SpawnedProcess>(cameraCommand());
+    ASSERT_TRUE(camera->running());
     CameraRecord rec = initialRecord();
     ASSERT_EQ(powerUp(rec), 1);
 
@@ -80,7 +81,7 @@ TEST(GigEFakeCamera, StopsAndComesBackInALoopbackOnlyNamespace) {
     }
 
     // The camera goes away: live ends with the power-failure answers, not a hang.
-    stop(camera);
+    camera->stopNow();
     std::int32_t result = 1;
     for (int i = 0; i < 10 && result == 1; ++i) {
         result = GB_OnShutter(&live.frame, {}, 0, &rec);  // frames already received come first
@@ -100,15 +101,14 @@ TEST(GigEFakeCamera, StopsAndComesBackInALoopbackOnlyNamespace) {
     }
 
     // It comes back: live resumes.
-    camera = startCamera();
-    ASSERT_GT(camera, 0);
+    camera = std::make_unique<SpawnedProcess>(cameraCommand());
+    ASSERT_TRUE(camera->running());
     EXPECT_EQ(powerUp(rec), 1);
     for (int i = 0; i < 3; ++i) {
         std::fill(live.pixels.begin(), live.pixels.end(), 0);
         EXPECT_EQ(GB_OnShutter(&live.frame, {}, 0, &rec), 1) << "live frame " << i << " after";
         EXPECT_TRUE(varies(live));
     }
-    stop(camera);
 }
 
 }  // namespace

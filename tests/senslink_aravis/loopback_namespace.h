@@ -95,6 +95,25 @@ inline void stop(pid_t pid) {
     }
 }
 
+// A spawned helper process that is stopped however the test ends: a failed assertion must not
+// leave it running and holding the test's output open.
+class SpawnedProcess {
+public:
+    explicit SpawnedProcess(const std::vector<std::string>& args) : pid_(spawn(args)) {}
+    ~SpawnedProcess() { stop(pid_); }
+    SpawnedProcess(const SpawnedProcess&) = delete;
+    SpawnedProcess& operator=(const SpawnedProcess&) = delete;
+
+    bool running() const { return pid_ > 0; }
+    void stopNow() {
+        stop(pid_);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_;
+};
+
 // unshare's arguments for a namespace with only loopback: a new user namespace as well when
 // not root. Empty when unshare is missing or the system refuses namespaces.
 inline std::vector<std::string> unshareCommand() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "senslink/aravis/library_handover.h"
 #include "senslink/record_access.h"
 
 namespace lumo::arv {
@@ -26,6 +27,7 @@ constexpr int kStillBuffers = 2;
 constexpr auto kOpenWait = 4s;
 // How long the worker keeps trying to open the device after the last power check asked.
 constexpr auto kWantedFor = 5s;
+constexpr double kLateFrameAllowance = 3.0;  // seconds
 
 bool ok(GError*& error) {
     if (error) {
@@ -569,7 +571,11 @@ AravisCamera::Grab AravisCamera::grabFrame(Device& d, CameraRecord* record, bool
     const double exposure = exposure_.load() / kUnitsPerSecond;
     const double period = std::max(1.0 / d.frameRate, exposure);
     const auto expected = std::chrono::duration<double>(exposure + 1.0 / d.frameRate);
-    const auto limit = std::chrono::duration<double>(1.0 + 2.0 * exposure + 3.0 * period);
+    // A frame may be late by as much as the control channel's heartbeat timeout (3 s) on a
+    // busy host or link before the camera is taken as lost; one second was often too short
+    // for a Fine frame on a loaded machine.
+    const auto limit =
+        std::chrono::duration<double>(kLateFrameAllowance + 2.0 * exposure + 3.0 * period);
     const auto start = SteadyClock::now();
     for (;;) {
         if (abortRequested(record)) {
@@ -625,7 +631,10 @@ bool AravisCamera::renderFrame(Device& d, const Tone& tone, std::uint8_t* out, i
     if (bgr_.size() < need) {
         bgr_.resize(need);  // grows with the region only, never per frame
     }
-    convertToBgr(d.format, data, roi.width, roi.height, stride, bgr_.data());
+    {
+        const LibraryHandover fromStreamThread;
+        convertToBgr(d.format, data, roi.width, roi.height, stride, bgr_.data());
+    }
     const int height = sampler_.layout().height;
     const int band = progress ? std::max(1, height / 50) : height;
     for (int y = 0; y < height; y += band) {
