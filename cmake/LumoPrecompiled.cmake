@@ -26,3 +26,11 @@ function(lumo_precompile target)
     endif()
     target_precompile_headers(${target} PRIVATE ${_headers})
 endfunction()
+
+# lumo_reuse_precompiled(target from): `target` takes `from`'s precompiled header instead of
+# making its own; both must be compiled with the same definitions and options.
+function(lumo_reuse_precompiled target from)
+    if(LUMO_PCH)
+        target_precompile_headers(${target} REUSE_FROM ${from})
+    endif()
+endfunction()

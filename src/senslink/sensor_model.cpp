@@ -39,10 +39,6 @@ std::uint32_t rowSeed(std::uint64_t seed, int y) {
     return static_cast<std::uint32_t>(z ^ (z >> 31));
 }
 
-float clamp01(float v) {
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
 }  // namespace
 
 double gainFactor(int gain) {
@@ -164,8 +160,8 @@ void SensorModel::renderRows(const FrameLayout& f, const RadianceView& light, st
                     const int si = s >= 1.0f ? 255 : (s <= 0.0f ? 0 : static_cast<int>(s * 255.0f));
                     s += gauss[ni++ & (kNoiseTable - 1)] * sigma_[si];
                 }
-                s = clamp01(s);
-                const float p = clamp01((s - black_[c]) * white_[c]);
+                s = std::clamp(s, 0.0f, 1.0f);
+                const float p = std::clamp((s - black_[c]) * white_[c], 0.0f, 1.0f);
                 v[c] = tone_[static_cast<int>(p * (kToneSteps - 1) + 0.5f)];
             }
             finish(o, v[0], v[1], v[2]);
@@ -186,12 +182,12 @@ std::array<double, 3> SensorModel::meanSignal(const FrameLayout& f, const Radian
             const std::uint16_t* r = light.at(sx, sy);
             const float vig = p_.raw ? 1.0f : vignetteX_[sx] * vignetteY_[sy];
             for (int c = 0; c < 3; ++c) {
-                const float s = clamp01(r[c] * scale_[c] * vig + offset_[c]);
+                const float s = std::clamp(r[c] * scale_[c] * vig + offset_[c], 0.0f, 1.0f);
                 float p = s - black_[c];
                 if (white) {
                     p *= white_[c];
                 }
-                sum[c] += clamp01(p);
+                sum[c] += std::clamp(p, 0.0f, 1.0f);
             }
             ++n;
         }

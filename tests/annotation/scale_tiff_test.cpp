@@ -13,7 +13,7 @@ ScaleRecord optical(double objective, int shownUnit) {
     return r;
 }
 
-ScaleRecord given(int pixels, double length, int unit) {
+ScaleRecord givenCalibration(int pixels, double length, int unit) {
     ScaleRecord r;
     r.method = 2;
     r.givenPixels = pixels;
@@ -39,9 +39,9 @@ TEST(ScaleTiffTest, ResolutionInTheUnitTheCalibrationShows) {
         {"Quick pixels are three Fine ones", optical(10, 2), false, 1.0, Unit::Centimetre,
          1.0 / 0.645e-4, "um"},
         {"saved at 50 %", optical(10, 2), true, 0.5, Unit::Centimetre, 1.0 / 0.43e-4, "um"},
-        {"centimetres", given(2, 1, 0), true, 1.0, Unit::Centimetre, 2.0, "cm"},
+        {"centimetres", givenCalibration(2, 1, 0), true, 1.0, Unit::Centimetre, 2.0, "cm"},
         // Readers that honour the description would take centimetres for these units.
-        {"millimetres", given(4, 2, 1), true, 1.0, Unit::None, 2.0, "mm"},
+        {"millimetres", givenCalibration(4, 2, 1), true, 1.0, Unit::None, 2.0, "mm"},
         {"nanometres", optical(10, 3), true, 1.0, Unit::None, 1.0 / 215.0, "nm"},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,12 @@
 
 namespace lumo::testing_support {
 
+// A rectangle as the INI writes it: left,top,right,bottom.
+inline std::string rectText(const RectL& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
+
 struct RecordingHost : DocumentHost {
     bool mainFrame = false;
     bool live = false;

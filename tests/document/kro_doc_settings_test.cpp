@@ -13,10 +13,7 @@ bool isAeArea(const std::string& key) {
            key == "AeAreaBottom";
 }
 
-std::string rectText(const RectL& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-           "," + std::to_string(r.bottom);
-}
+using testing_support::rectText;
 
 TEST_F(DocTest, NoIniGivesRegistryDefaults) {
     auto doc = start();

@@ -8,10 +8,7 @@ namespace {
 
 using testing_support::DocTest;
 
-std::string rectText(const RectL& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-           "," + std::to_string(r.bottom);
-}
+using testing_support::rectText;
 
 TEST_F(DocTest, TrimRectangleFollowsCentreAndResolution) {
     auto doc = start();

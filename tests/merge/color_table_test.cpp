@@ -38,11 +38,13 @@ TEST(ColorTable, NamesAndEntriesAreBounded) {
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].name.size(), kMaxColorNameBytes);
     // A cut never splits a UTF-8 character: 254 ASCII bytes then a two-byte letter.
-    table = parseColorTable(std::string(254, 'a') + "\xC3\xA9tail,5");
+    const std::string ascii(254, 'a');
+    table = parseColorTable(ascii + "\xC3\xA9tail,5");
     ASSERT_EQ(table.size(), 1u);
-    EXPECT_EQ(table[0].name, std::string(254, 'a'));
+    EXPECT_EQ(table[0].name, ascii);
     // Bytes that are not UTF-8 (a run of continuation bytes) are cut as bytes, never to nothing.
-    table = parseColorTable(std::string(300, '\xAC') + ",5");
+    const std::string continuation(300, '\xAC');
+    table = parseColorTable(continuation + ",5");
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].name.size(), kMaxColorNameBytes);
 

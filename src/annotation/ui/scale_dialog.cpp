@@ -20,13 +20,10 @@
 #include "annotation/scale_calibration.h"
 #include "annotation/scale_input.h"
 #include "document/kro_doc.h"
+#include "imaging/ui/qt_text.h"
 
 namespace lumo {
 namespace {
-
-QString text(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QColor fromColorRef(std::uint32_t c) {
     return QColor(static_cast<int>(c & 0xff), static_cast<int>((c >> 8) & 0xff),
@@ -69,7 +66,7 @@ CKroScaleDialog::CKroScaleDialog(CKroDoc& document, ScaleDialogHost& host, QWidg
     editor_.open(records, doc_.m_ScaleSelect,
                  saveResizeFactor(doc_.m_ResizeSave == 1, static_cast<int>(doc_.m_ResizeSaveSize)));
     for (int i = 0; i < kScaleCalibrations; ++i) {
-        name_->addItem(text(records[static_cast<std::size_t>(i)].name));
+        name_->addItem(toQString(records[static_cast<std::size_t>(i)].name));
     }
     onLive_->setChecked(doc_.m_ScaleOnLive != 0);
     onCaptured_->setChecked(doc_.m_ScaleOnCaptured != 0);
@@ -148,13 +145,13 @@ void CKroScaleDialog::showRecord() {
     const ScaleRecord& r = editor_.record();
     {
         const QSignalBlocker block(name_);
-        name_->setItemText(editor_.current(), text(r.name));
+        name_->setItemText(editor_.current(), toQString(r.name));
         name_->setCurrentIndex(editor_.current());
     }
     direction_->setCurrentIndex(r.direction == 1 ? 1 : 0);
-    barLength_->setText(text(editor_.barLengthText()));
+    barLength_->setText(toQString(editor_.barLengthText()));
     barUnit_->setCurrentIndex(std::clamp(r.barLengthUnit, 0, kLengthUnitCount - 1));
-    barWidth_->setEditText(text(editor_.barWidthText()));
+    barWidth_->setEditText(toQString(editor_.barWidthText()));
     // A count the list does not offer shows as no choice.
     divisions_->setCurrentIndex(divisions_->findData(r.divisions));
     showSwatch(lineColour_, r.lineColour);
@@ -165,21 +162,21 @@ void CKroScaleDialog::showRecord() {
     if (QAbstractButton* b = method_->button(std::clamp(r.method, 0, 3))) {
         b->setChecked(true);
     }
-    objective_->setEditText(text(editor_.objectiveText()));
-    intermediate_->setEditText(text(editor_.intermediateText()));
-    measuredLength_->setText(text(editor_.measuredLengthText()));
+    objective_->setEditText(toQString(editor_.objectiveText()));
+    intermediate_->setEditText(toQString(editor_.intermediateText()));
+    measuredLength_->setText(toQString(editor_.measuredLengthText()));
     measuredUnit_->setCurrentIndex(std::clamp(r.measuredLengthUnit, 0, kLengthUnitCount - 1));
-    measuredFine_->setText(text(editor_.measuredFineText()));
-    measuredQuick_->setText(text(editor_.measuredQuickText()));
-    givenFine_->setText(text(editor_.givenFineText()));
-    givenQuick_->setText(text(editor_.givenQuickText()));
-    givenLength_->setText(text(editor_.givenLengthText()));
+    measuredFine_->setText(toQString(editor_.measuredFineText()));
+    measuredQuick_->setText(toQString(editor_.measuredQuickText()));
+    givenFine_->setText(toQString(editor_.givenFineText()));
+    givenQuick_->setText(toQString(editor_.givenQuickText()));
+    givenLength_->setText(toQString(editor_.givenLengthText()));
     givenUnit_->setCurrentIndex(std::clamp(r.givenLengthUnit, 0, kLengthUnitCount - 1));
     const PixelSizeTexts pixel = editor_.pixelTexts();
-    pixelFine_->setText(text(pixel.fine));
-    pixelQuick_->setText(text(pixel.quick));
-    pixelFineUnit_->setText(text(pixel.unit));
-    pixelQuickUnit_->setText(text(pixel.unit));
+    pixelFine_->setText(toQString(pixel.fine));
+    pixelQuick_->setText(toQString(pixel.quick));
+    pixelFineUnit_->setText(toQString(pixel.unit));
+    pixelQuickUnit_->setText(toQString(pixel.unit));
 
     const bool optical = r.method == 0;
     const bool measured = r.method == 1;
@@ -229,7 +226,7 @@ void CKroScaleDialog::rename(const QString& name) {
         // Refused as typed, so no name that would break its setting text gets stored.
         const int cursor = name_->lineEdit()->cursorPosition();
         report(problem, scale_message::kCaptionError);
-        name_->lineEdit()->setText(text(editor_.record().name));
+        name_->lineEdit()->setText(toQString(editor_.record().name));
         name_->lineEdit()->setCursorPosition(std::max(0, cursor - 1));
         return;
     }

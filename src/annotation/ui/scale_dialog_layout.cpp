@@ -14,6 +14,7 @@
 #include "annotation/pixel_size.h"
 #include "annotation/scale_calibration.h"
 #include "annotation/ui/scale_dialog.h"
+#include "imaging/ui/qt_text.h"
 
 namespace lumo {
 namespace {
@@ -59,10 +60,6 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name) {
     return b;
 }
 
-QString text(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 }  // namespace
 
 void CKroScaleDialog::buildLayout() {
@@ -89,12 +86,12 @@ void CKroScaleDialog::buildLayout() {
     barUnit_ = unitChoice(bar, "barUnit");
     barWidth_ = editableChoice(bar, "barWidth");
     for (int w : ScaleEditor::barWidthChoices()) {
-        barWidth_->addItem(text(scaleListText(w)));
+        barWidth_->addItem(toQString(scaleListText(w)));
     }
     divisions_ = new QComboBox(bar);
     divisions_->setObjectName(QStringLiteral("divisions"));
     for (int d : ScaleEditor::divisionChoices()) {
-        divisions_->addItem(text(scaleListText(d)), d);
+        divisions_->addItem(toQString(scaleListText(d)), d);
     }
     lineColour_ = button(bar, QStringLiteral("Line :"), "lineColour");
     background_ = new QCheckBox(bar);
@@ -143,11 +140,11 @@ void CKroScaleDialog::buildLayout() {
     }
     objective_ = editableChoice(resolution_, "objective");
     for (double m : ScaleEditor::objectiveChoices()) {
-        objective_->addItem(text(scaleDecimalText(m)));
+        objective_->addItem(toQString(scaleDecimalText(m)));
     }
     intermediate_ = editableChoice(resolution_, "intermediate");
     for (double m : ScaleEditor::intermediateChoices()) {
-        intermediate_->addItem(text(scaleDecimalText(m)));
+        intermediate_->addItem(toQString(scaleDecimalText(m)));
     }
     res->addWidget(method_->button(0), 0, 0);
     res->addWidget(new QLabel(QStringLiteral("Objective :"), resolution_), 0, 1);

@@ -13,16 +13,9 @@
 
 #include "annotation/tool_defaults.h"
 #include "annotation/ui/qt_ann_painter.h"
+#include "imaging/ui/qt_text.h"
 
 namespace lumo {
-
-namespace {
-
-QString fromStd(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
 
 FontRecord CKroAnnoTextSet::recordFromFont(const QFont& font, const FontRecord& previous) {
     FontRecord r = previous;
@@ -78,7 +71,7 @@ CKroAnnoTextSet::CKroAnnoTextSet(int mode, const AnnProperties& values, QWidget*
     grid->addWidget(background_, 5, 0, 1, 2);
     if (mode == 1) {
         auto* label = new QLabel(QStringLiteral("Text :"), this);
-        text_ = new QLineEdit(fromStd(values.text), this);
+        text_ = new QLineEdit(toQString(values.text), this);
         text_->setObjectName(QStringLiteral("textEdit"));
         grid->addWidget(label, 6, 0);
         grid->addWidget(text_, 6, 1);
@@ -123,9 +116,9 @@ CKroAnnoTextSet::CKroAnnoTextSet(int mode, const AnnProperties& values, QWidget*
 }
 
 void CKroAnnoTextSet::refresh() {
-    face_->setText(fromStd(fontFaceLabel(values_.font)));
-    size_->setText(fromStd(fontSizeLabel(values_.fontSize)));
-    style_->setText(fromStd(fontStyleLabel(values_.font)));
+    face_->setText(toQString(fontFaceLabel(values_.font)));
+    size_->setText(toQString(fontSizeLabel(values_.fontSize)));
+    style_->setText(toQString(fontStyleLabel(values_.font)));
     // The sample: the caption in the font at 10 points, on the background when it is on.
     FontRecord sampleRecord = values_.font;
     sampleRecord.height = -static_cast<int>(std::lround(10.0 * logicalDpiX() / 72.0));

@@ -11,16 +11,13 @@
 #include "annotation/ui/tool_palette.h"
 #include "app/ui/main_frame.h"
 #include "document/kro_doc.h"
+#include "imaging/ui/qt_text.h"
 #include "output/ui/annotation_host.h"
 #include "output/ui/display_pane.h"
 
 namespace lumo {
 
 namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The defaults dialog of each tool, in the mode its objects' dialog uses.
 std::optional<AnnProperties> runDefaultsDialog(int tool, const AnnProperties& values,
@@ -111,7 +108,7 @@ void AnnotationTools::Open() {
         return;
     }
     if (const auto refusal = m_doc.m_toolWindows.refusePalette()) {
-        showCaution(fromView(*refusal), fromView(ToolWindowExclusion::kCaption));
+        showCaution(toQString(*refusal), toQString(ToolWindowExclusion::kCaption));
         return;
     }
     m_palette = new CKroAnnoContrl(&m_frame);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "document/kro_doc.h"
+#include "imaging/ui/qt_text.h"
 #include "output/document_file_names.h"
 #include "output/file_output.h"
 #include "output/save_file_name.h"
@@ -28,14 +29,6 @@ SaveFormat saveFormatFor(int imageType, int jpegChoice) {
         }
     }
 }
-
-namespace {
-
-QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 FileCommands::FileCommands(CKroDoc& document, CKroFileOutput& output, std::function<int()> runSave)
     : m_doc(document), m_output(output), m_runSave(std::move(runSave)) {
@@ -99,7 +92,7 @@ QString FileCommands::ProposedName() const {
     if (state == ImageState::None || state == ImageState::Captured) {
         return {};
     }
-    const QFileInfo file(fromStd(m_doc.CaptionPath()));
+    const QFileInfo file(toQString(m_doc.CaptionPath()));
     // A name in a format that is not written gets the extension of the chosen filter instead.
     return dialogImageType(file.fileName().toStdString()) ? file.fileName()
                                                           : file.completeBaseName();
@@ -150,19 +143,19 @@ int FileCommands::Save() {
                     return 0;
                 }
             }
-            path = fromStd(m_doc.GetSavePath());
+            path = toQString(m_doc.GetSavePath());
             if (m_doc.m_FileFormat <= 2) {
                 m_jpegChoice = static_cast<int>(m_doc.m_FileFormat);
             }
             break;
         case ImageState::Loaded:
-            path = fromStd(m_doc.GetLoadPath());
+            path = toQString(m_doc.GetLoadPath());
             if (!dialogImageType(path.toStdString())) {
                 return SaveAs();  // opened from a format that is not written (PNG)
             }
             break;
         default:
-            path = fromStd(m_doc.GetSavePath());
+            path = toQString(m_doc.GetSavePath());
             break;
     }
     if (path.isEmpty()) {
@@ -205,7 +198,7 @@ int FileCommands::SaveAs() {
     UpdateImageFolders(m_doc);
     const std::optional<SaveAsChoice> choice =
         chooseSaveAs(static_cast<int>(m_doc.m_FileFormat), m_jpegChoice,
-                     fromStd(m_doc.Picture().Folders().imageFolder));
+                     toQString(m_doc.Picture().Folders().imageFolder));
     if (!choice) {
         return 0;
     }

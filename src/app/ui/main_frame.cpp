@@ -35,6 +35,7 @@
 #include "document/message_strings.h"
 #include "flow/ui/process_dialog.h"
 #include "flow/ui/save_now_dialog.h"
+#include "imaging/ui/qt_text.h"
 #include "imaging/ui/ui_thread.h"
 #include "library/ui/thumbnail_view.h"
 #include "lumo_version.h"
@@ -62,10 +63,6 @@ constexpr std::uint32_t kRefreshAll = hint::kControlPanel | hint::kRoutes | hint
                                       hint::kFileInput | hint::kProfile | hint::kFocus |
                                       hint::kNoiseCut | hint::kColour | hint::kLiveDisplay |
                                       hint::kStillDisplay | hint::kThumbnail1;
-
-QString fromStd(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -259,7 +256,7 @@ void CMainFrame::CreateComponents() {
         display->SetRefresh(
             [this](std::uint32_t hint, bool stopLive) { Refresh(hint, -1, stopLive); });
         display->SetStatusText([this](const std::string& text) {
-            postToUi(this, [this, text] { statusBar()->showMessage(fromStd(text)); });
+            postToUi(this, [this, text] { statusBar()->showMessage(toQString(text)); });
         });
     }
 
@@ -1101,7 +1098,7 @@ void CMainFrame::ReportError(int code, int subCode) {
 void CMainFrame::CaptionChanged(const std::string& caption) {
     // The picture state changes on the capture and save workers too.
     runOnUi(this, [this, caption] {
-        setWindowTitle(fromStd(caption));
+        setWindowTitle(toQString(caption));
         UpdateSaveCommands();
         if (m_thumbnails != nullptr) {
             m_thumbnails->SetCurrentPicture(m_doc.CaptionPath());
@@ -1121,14 +1118,14 @@ void CMainFrame::ShowMessage(std::string_view text, std::string_view caption, Me
     QMessageBox box(icon == MessageIcon::Error     ? QMessageBox::Critical
                     : icon == MessageIcon::Warning ? QMessageBox::Warning
                                                    : QMessageBox::Information,
-                    fromStd(caption), fromStd(text), QMessageBox::Ok, this);
+                    toQString(caption), toQString(text), QMessageBox::Ok, this);
     box.exec();
 }
 
 void CMainFrame::ShowMessage(const std::string& text) {
     // Called from route threads: shown on the UI thread, the route does not wait for it.
     postToUi(this, [this, text] {
-        QMessageBox::information(this, QString::fromLatin1(kCaptionBase), fromStd(text));
+        QMessageBox::information(this, QString::fromLatin1(kCaptionBase), toQString(text));
     });
 }
 
@@ -1154,7 +1151,7 @@ namespace {
 QString settingDialogFolder(const CKroDoc& doc, const QString& last) {
     const std::string& current = doc.SettingFilePath();
     if (!current.empty()) {
-        return fromStd(current);
+        return toQString(current);
     }
     return last.isEmpty() ? QDir::homePath() : last;
 }
@@ -1196,8 +1193,9 @@ void CMainFrame::RebuildToolMenu() {
     const auto& tools = m_tools.tools();
     for (std::size_t i = 0; i < tools.size(); ++i) {
         const int index = static_cast<int>(i);
-        QAction* action = AddCommand(m_optionMenu, userToolCommand(index), fromStd(tools[i].title),
-                                     [this, index] { RunUserTool(index); });
+        QAction* action =
+            AddCommand(m_optionMenu, userToolCommand(index), toQString(tools[i].title),
+                       [this, index] { RunUserTool(index); });
         m_toolActions.push_back(action);
     }
 }
@@ -1230,13 +1228,13 @@ bool CMainFrame::RunUserTool(int index) {
     const ToolInvocation call = UserToolInvocation(index);
     QStringList arguments;
     for (const std::string& argument : call.arguments) {
-        arguments << fromStd(argument);
+        arguments << toQString(argument);
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Started directly, never through a shell: the picture's path cannot become a command.
     const bool started =
         !call.program.empty() &&
-        QProcess::startDetached(fromStd(call.program), arguments, fromStd(call.directory));
+        QProcess::startDetached(toQString(call.program), arguments, toQString(call.directory));
     QApplication::restoreOverrideCursor();
     if (!started) {
         const UserTool& tool = tools[static_cast<std::size_t>(index)];

@@ -33,7 +33,7 @@ constexpr int kMsgDuplicates = 62614;
 // Whether the user has typed into a box since the window last filled it.
 const char* const kEdited = "lumoEdited";
 
-QString fromStd(std::string_view text) {
+QString withPlainLineBreaks(std::string_view text) {
     QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return s;
@@ -223,7 +223,7 @@ void CKroMaintenanceDlg::setBoxText(QLineEdit* box, const QString& text) {
 
 void CKroMaintenanceDlg::showMessageId(int id, const QString& argument) {
     const std::string value = argument.toStdString();
-    showMessage(fromStd(FillPlaceholders(messageString(id), {value})));
+    showMessage(withPlainLineBreaks(FillPlaceholders(messageString(id), {value})));
 }
 
 // ---- Generated table ----------------------------------------------------------------------
@@ -309,7 +309,7 @@ void CKroMaintenanceDlg::OnAdd() {
     for (double alike : plan.sameEffect) {
         const std::string listed = t.FormatExposure(alike);
         const std::string text = FillPlaceholders(messageString(kMsgSameEffect), {added, listed});
-        if (!askYesNo(fromStd(text))) {
+        if (!askYesNo(withPlainLineBreaks(text))) {
             return;
         }
     }
@@ -352,7 +352,8 @@ void CKroMaintenanceDlg::OnBlackBalance() {
     if (ignoringCommands()) {
         return;
     }
-    showCaution(fromStd(messageString(kMsgBlackBalanceCaution)), fromStd(kCaptionCaution));
+    showCaution(withPlainLineBreaks(messageString(kMsgBlackBalanceCaution)),
+                withPlainLineBreaks(kCaptionCaution));
     if (ignoringCommands()) {
         return;  // something started while the caution was up
     }

@@ -1,5 +1,7 @@
 #include "app/ui/user_tools_dialog.h"
 
+#include "imaging/ui/qt_text.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -11,14 +13,6 @@
 #include <QVBoxLayout>
 
 namespace lumo {
-
-namespace {
-
-QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 CUserToolsDlg::CUserToolsDlg(const UserToolList& tools, QWidget* parent)
     : QDialog(parent),
@@ -132,7 +126,7 @@ void CUserToolsDlg::Fill(int select) {
         const QSignalBlocker blocker(m_list);
         m_list->clear();
         for (const UserTool& tool : m_tools.tools()) {
-            m_list->addItem(fromStd(tool.title));
+            m_list->addItem(toQString(tool.title));
         }
         m_list->setCurrentRow(select);
     }
@@ -155,10 +149,10 @@ void CUserToolsDlg::ShowSelected() {
     const int row = Selected();
     const bool valid = row >= 0 && row < static_cast<int>(m_tools.tools().size());
     const UserTool tool = valid ? m_tools.tools()[static_cast<std::size_t>(row)] : UserTool{};
-    m_title->setText(fromStd(tool.title));
-    m_command->setText(fromStd(tool.command));
-    m_arguments->setText(fromStd(tool.arguments));
-    m_directory->setText(fromStd(tool.directory));
+    m_title->setText(toQString(tool.title));
+    m_command->setText(toQString(tool.command));
+    m_arguments->setText(toQString(tool.arguments));
+    m_directory->setText(toQString(tool.directory));
     for (QLineEdit* edit : {m_title, m_command, m_arguments, m_directory}) {
         edit->setEnabled(valid);
     }

@@ -8,16 +8,9 @@
 #include <QVBoxLayout>
 
 #include "document/message_strings.h"
+#include "imaging/ui/qt_text.h"
 
 namespace lumo {
-namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 ErrorDialog::ErrorDialog(int code, int subCode, const QString& message, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Error"));
@@ -59,13 +52,13 @@ QString ErrorDialog::codeText() const {
 }
 
 bool QtErrorPresenter::showErrorDialog(int code, int subCode, std::string_view message) {
-    ErrorDialog dialog(code, subCode, fromView(message), parent_);
+    ErrorDialog dialog(code, subCode, toQString(message), parent_);
     dialog.exec();
     return true;
 }
 
 void QtErrorPresenter::showMessageBox(std::string_view text, std::string_view caption) {
-    QMessageBox::critical(parent_, fromView(caption), fromView(text));
+    QMessageBox::critical(parent_, toQString(caption), toQString(text));
 }
 
 }  // namespace lumo

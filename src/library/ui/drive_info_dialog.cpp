@@ -1,5 +1,7 @@
 #include "library/ui/drive_info_dialog.h"
 
+#include "imaging/ui/qt_text.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -8,14 +10,6 @@
 #include <QVBoxLayout>
 
 namespace lumo {
-
-namespace {
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 CKroDriveInfoDlg::CKroDriveInfoDlg(std::vector<Drive> drives, int initial, ErrorReport report,
                                    SpaceReader reader, QWidget* parent)
@@ -26,7 +20,7 @@ CKroDriveInfoDlg::CKroDriveInfoDlg(std::vector<Drive> drives, int initial, Error
     setWindowTitle(QStringLiteral("Drive Information"));
     m_list = new QComboBox(this);
     for (const Drive& drive : m_drives) {
-        m_list->addItem(fromStd(drive.label));
+        m_list->addItem(toQString(drive.label));
     }
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto* grid = new QGridLayout;
@@ -68,9 +62,9 @@ void CKroDriveInfoDlg::ShowDrive(int index) {
         m_report(kErrorCode, kSpaceUnreadable);
     }
     const DriveSpace space = read.value_or(DriveSpace{});
-    m_used->setText(fromStd(driveSizeText(space.used)));
-    m_free->setText(fromStd(driveSizeText(space.free)));
-    m_capacity->setText(fromStd(driveSizeText(space.capacity)));
+    m_used->setText(toQString(driveSizeText(space.used)));
+    m_free->setText(toQString(driveSizeText(space.free)));
+    m_capacity->setText(toQString(driveSizeText(space.capacity)));
 }
 
 QString CKroDriveInfoDlg::UsedText() const {

@@ -6,22 +6,15 @@
 #include <QVBoxLayout>
 
 #include "document/message_strings.h"
+#include "imaging/ui/qt_text.h"
 #include "library/ui/path_label.h"
 
 namespace lumo {
 
-namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 CKroFileDeleteDialog::CKroFileDeleteDialog(const QString& path, bool toTrash, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Delete Files"));
-    m_question = new QLabel(fromView(messageString(62464)), this);
+    m_question = new QLabel(toQString(messageString(62464)), this);
     m_path = new CStaticFilespec(this);
     m_path->setPathEllipsis(true);
     m_path->setPath(path);

@@ -9,16 +9,13 @@
 
 #include "imaging/exif_texts.h"
 #include "imaging/image_file.h"
+#include "imaging/ui/qt_text.h"
 #include "library/file_info.h"
 #include "library/ui/path_label.h"
 
 namespace lumo {
 
 namespace {
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The capture texts of a JPEG or TIFF picture (the formats that carry them).
 std::optional<ExifTexts> readCaptureTexts(const std::string& path) {
@@ -41,7 +38,7 @@ QString captureLines(const ExifTexts& texts) {
     QStringList lines;
     auto add = [&lines](const char* name, const std::string& value) {
         if (!value.empty()) {
-            lines << QStringLiteral("%1: %2").arg(QLatin1String(name), fromStd(value));
+            lines << QStringLiteral("%1: %2").arg(QLatin1String(name), toQString(value));
         }
     };
     add("Mode", texts.modeText);
@@ -71,8 +68,8 @@ CKroFileInfoDialog::CKroFileInfoDialog(const QString& path, QWidget* parent) : Q
 
     const std::string file = path.toStdString();
     if (const auto facts = readFileFacts(file)) {
-        m_size->setText(fromStd(fileSizeText(facts->size)));
-        m_date->setText(fromStd(creationDateText(facts->created)));
+        m_size->setText(toQString(fileSizeText(facts->size)));
+        m_date->setText(toQString(creationDateText(facts->created)));
     }
     if (const auto texts = readCaptureTexts(file)) {
         m_capture->setPlainText(captureLines(*texts));

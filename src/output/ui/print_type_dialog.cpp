@@ -13,15 +13,12 @@
 
 #include <algorithm>
 
+#include "imaging/ui/qt_text.h"
 #include "output/print_font_text.h"
 #include "output/print_layout.h"
 
 namespace lumo {
 namespace {
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The four layouts as empty rectangles, one drawing per radio button.
 class LayoutDrawing : public QWidget {
@@ -52,7 +49,7 @@ protected:
 }  // namespace
 
 QFont printCaptionFont(const FontRecord& font, int sizeTenths) {
-    QFont result(fromStd(font.face));
+    QFont result(toQString(font.face));
     result.setPointSizeF(printFontPoints(font, sizeTenths));
     result.setWeight(static_cast<QFont::Weight>(
         std::clamp<int>(font.weight == 0 ? 400 : static_cast<int>(font.weight), 100, 900)));
@@ -159,9 +156,9 @@ void CKroPrintType::SetColour() {
 }
 
 void CKroPrintType::ShowFontLines() {
-    lines_[0]->setText(fromStd(printFontFaceLine(font_)));
-    lines_[1]->setText(fromStd(printFontSizeLine(sizeTenths_)));
-    lines_[2]->setText(fromStd(printFontStyleLine(font_)));
+    lines_[0]->setText(toQString(printFontFaceLine(font_)));
+    lines_[1]->setText(toQString(printFontSizeLine(sizeTenths_)));
+    lines_[2]->setText(toQString(printFontStyleLine(font_)));
 }
 
 }  // namespace lumo

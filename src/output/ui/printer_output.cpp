@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "document/message_strings.h"
+#include "imaging/ui/qt_text.h"
 #include "imaging/ui/ui_thread.h"
 #include "output/print_font_text.h"
 #include "output/print_sources.h"
@@ -31,10 +32,6 @@ constexpr const char* kCaption = "LUMO-1";
 
 std::string message(int id) {
     return std::string(messageString(id));
-}
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -205,8 +202,8 @@ int CKroPrinterOutput::StartPrint(PrintJob job, bool atOnce) {
         // Each automatic print gets its own file beside the picture.
         const PrintDocument* doc = document_;
         printer_->setOutputFileName(
-            fromStd(autoPrintPdfPath(doc != nullptr ? doc->CaptionPath() : std::string(),
-                                     doc != nullptr ? doc->PictureFolder() : std::string())));
+            toQString(autoPrintPdfPath(doc != nullptr ? doc->CaptionPath() : std::string(),
+                                       doc != nullptr ? doc->PictureFolder() : std::string())));
     }
     pdfTarget_.clear();
     pdfPart_.clear();
@@ -219,17 +216,18 @@ int CKroPrinterOutput::StartPrint(PrintJob job, bool atOnce) {
         }
         const std::filesystem::path target(pdfTarget_);
         pdfPart_ = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
-        printer_->setOutputFileName(fromStd(pdfPart_));
+        printer_->setOutputFileName(toQString(pdfPart_));
     }
 
     printing_ = true;
     cancel_.store(false);
     focus_ = QApplication::focusWidget();
-    const QString printerName = pdfTarget_.empty() ? printer_->printerName() : fromStd(pdfTarget_);
+    const QString printerName =
+        pdfTarget_.empty() ? printer_->printerName() : toQString(pdfTarget_);
     const PrintDocument* doc = document_;
     progress_ = new CKroPrintNowDlg(
-        fromStd(doc != nullptr && !doc->Caption().empty() ? doc->Caption() : kCaption), printerName,
-        parent_);
+        toQString(doc != nullptr && !doc->Caption().empty() ? doc->Caption() : kCaption),
+        printerName, parent_);
     connect(progress_, &CKroPrintNowDlg::cancelRequested, this, [this] { cancel_.store(true); });
     progress_->SetPage(1, job.pageCount());
     progress_->show();
@@ -276,7 +274,7 @@ void CKroPrinterOutput::Finish(const PrintResult& given, std::exception_ptr fail
         }
     }
     if (!pdfPart_.empty()) {
-        printer_->setOutputFileName(fromStd(pdfTarget_));
+        printer_->setOutputFileName(toQString(pdfTarget_));
         std::error_code ec;
         if (result.outcome == PrintOutcome::Printed) {
             std::filesystem::rename(pdfPart_, pdfTarget_, ec);
@@ -306,7 +304,7 @@ void CKroPrinterOutput::ShowMessage(const std::string& text, const std::string& 
         message_(text, caption);
         return;
     }
-    QMessageBox::critical(parent_, fromStd(caption), fromStd(text));
+    QMessageBox::critical(parent_, toQString(caption), toQString(text));
 }
 
 }  // namespace lumo

@@ -6,6 +6,7 @@
 
 #include "imaging/image_file.h"
 #include "imaging/ui/qimage_convert.h"
+#include "imaging/ui/qt_text.h"
 #include "output/print_sources.h"
 
 namespace lumo {
@@ -14,10 +15,6 @@ namespace {
 QRect toQRect(const PrintRect& r) {
     return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
             static_cast<int>(r.height)};
-}
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void drawPicture(QPainter& painter, const QImage& picture, const PrintRect& area) {
@@ -65,9 +62,9 @@ bool paintPrintPage(QPainter& painter, const PrintJob& job, int page, int width,
             continue;
         }
         const CaptionPlacement lines = captionPlacement(cellRect, placed, lineHeight);
-        const QString title = metrics.elidedText(fromStd(captionTitleFor(path)), Qt::ElideMiddle,
+        const QString title = metrics.elidedText(toQString(captionTitleFor(path)), Qt::ElideMiddle,
                                                  static_cast<int>(cellRect.width));
-        const QString mode = fromStd(captionModeTextFor(path, decoded.exif));
+        const QString mode = toQString(captionModeTextFor(path, decoded.exif));
         painter.drawText(toQRect(lines.title), Qt::AlignHCenter | Qt::AlignTop, title);
         painter.drawText(
             toQRect(lines.mode), Qt::AlignHCenter | Qt::AlignTop,

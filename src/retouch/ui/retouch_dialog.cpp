@@ -13,6 +13,7 @@
 
 #include "document/kro_doc.h"
 #include "imaging/resample.h"
+#include "imaging/ui/qt_text.h"
 #include "imaging/ui/ui_thread.h"
 #include "retouch/ui/balance_page.h"
 #include "retouch/ui/color_page.h"
@@ -45,10 +46,6 @@ enum Kind {
 constexpr int kCropDetail = 2;
 
 const QString kTitle = QStringLiteral("Retouch Image");
-
-QString text(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 int times100(double v) {
     return static_cast<int>(v * 100.0);
@@ -730,7 +727,7 @@ void CKroRetouchDlg::updateCursor() {
 
 void CKroRetouchDlg::showSizes() {
     const int bits = committed_.bitsPerPixel();
-    size_->setCurrentText(text(sizeText(committed_.width(), committed_.height(), bits)));
+    size_->setCurrentText(toQString(sizeText(committed_.width(), committed_.height(), bits)));
     int w = committed_.width();
     int h = committed_.height();
     if (crop_) {
@@ -738,7 +735,8 @@ void CKroRetouchDlg::showSizes() {
         h = picturePixels(crop_->height, scale_);
     }
     const int choice = size_->choice();
-    size_->setNewText(text(sizeText(sizeForChoice(w, choice), sizeForChoice(h, choice), bits)));
+    size_->setNewText(
+        toQString(sizeText(sizeForChoice(w, choice), sizeForChoice(h, choice), bits)));
 }
 
 // ---- OK and Cancel ---------------------------------------------------------------------------

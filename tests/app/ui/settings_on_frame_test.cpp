@@ -20,14 +20,12 @@
 #include "imaging/exif_texts.h"
 #include "imaging/image_file.h"
 #include "senslink/sim_control.h"
+#include "support/combo_choice.h"
 
 namespace lumo {
 namespace {
 
-void choose(QComboBox* list, int index) {
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
+using testing_support::choose;
 
 class SettingsOnFrameTest : public FrameFixture {
 protected:

@@ -22,16 +22,14 @@
 #include "app/ui/settings/settings_sheet.h"
 #include "app/ui/settings/timer_page.h"
 #include "panel_fixture.h"
+#include "support/combo_choice.h"
 
 namespace lumo {
 namespace {
 
 using testing_support::PanelTest;
 
-void choose(QComboBox* list, int index) {
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
+using testing_support::choose;
 
 void type(QAbstractSpinBox* box, const QString& text) {
     box->setFocus();

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using A = DeleteAnswer;
 
-struct FakeDocument : LibraryDocument {
+struct FakeDeleteDocument : LibraryDocument {
     CKroPathlistControl& GetPathList() override { return list; }
     std::string GetThumbnailFolder() const override { return thumbnailFolder; }
     std::string GetSavePath() const override { return {}; }
@@ -73,7 +73,7 @@ protected:
     }
 
     test::TempImageFolder dir;
-    FakeDocument doc;
+    FakeDeleteDocument doc;
     std::unique_ptr<CKroThumbnailView> view;
     PlainFileRemover remover;
     PictureDeleteServices services;

@@ -13,7 +13,7 @@
 namespace lumo {
 namespace {
 
-const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kBlackScreen = qRgb(0, 0, 0);
 constexpr int kFrameW = 320;
 constexpr int kFrameH = 240;
 
@@ -82,8 +82,8 @@ TEST_F(FullScreenWindowTest, SmallerPicturesKeepTheirSizeLargerOnesAreFittedOnBl
     QImage image = shown();
     EXPECT_EQ(image.pixel(small.topLeft()), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(small.center()), qRgb(90, 90, 90));
-    EXPECT_EQ(image.pixel(small.left() - 1, small.center().y()), kBlack);
-    EXPECT_EQ(image.pixel(small.center().x(), small.bottom() + 1), kBlack);
+    EXPECT_EQ(image.pixel(small.left() - 1, small.center().y()), kBlackScreen);
+    EXPECT_EQ(image.pixel(small.center().x(), small.bottom() + 1), kBlackScreen);
 
     // Four times the screen's width and twice its height: the width limits, bands above and
     // below stay black.
@@ -93,8 +93,8 @@ TEST_F(FullScreenWindowTest, SmallerPicturesKeepTheirSizeLargerOnesAreFittedOnBl
     EXPECT_EQ(lead.height(), screen.height() / 2);
     image = shown();
     EXPECT_EQ(image.pixel(lead.center()), qRgb(200, 200, 200));
-    EXPECT_EQ(image.pixel(lead.center().x(), lead.top() - 2), kBlack);
-    EXPECT_EQ(image.pixel(lead.center().x(), lead.bottom() + 2), kBlack);
+    EXPECT_EQ(image.pixel(lead.center().x(), lead.top() - 2), kBlackScreen);
+    EXPECT_EQ(image.pixel(lead.center().x(), lead.bottom() + 2), kBlackScreen);
 }
 
 TEST_F(FullScreenWindowTest, EmptySizesLeaveThePictureAreaWhereItWas) {
