@@ -1,7 +1,8 @@
 // Annotations on a Fine picture in the still pane at fit zoom: a full redraw of 100 objects
-// (the displayed copy rebuilt and the pane painted), one step of a drag (the rubber outline
-// erased and drawn, the pane painted), against painting the same pane without annotations,
-// measured in the same run. A frame of 16 ms is the budget of a smooth drag.
+// (the picture scaled and the objects drawn at pane resolution, the pane painted), one step of
+// a drag (the rubber outline erased and drawn, the pane painted), against painting the same
+// pane without annotations, measured in the same run. A frame of 16 ms is the budget of a smooth
+// drag.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

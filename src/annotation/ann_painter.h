@@ -1,7 +1,7 @@
 #pragma once
 
 // What the annotation objects draw with. Coordinates are picture pixels; the screen side
-// implements it over the displayed copy of the picture, the save over the picture written.
+// maps them into the pane's bitmap, the save draws into the picture written.
 
 #include <string>
 #include <vector>

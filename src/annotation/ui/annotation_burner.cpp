@@ -14,7 +14,7 @@ bool burnAnnotations(Image& picture, const std::vector<std::unique_ptr<AnnObject
         return false;
     }
     {
-        QtAnnPainter dc(canvas, 1.0);
+        QtAnnPainter dc(canvas);
         for (const auto& o : objects) {
             if (o->alive && !o->creating) {
                 o->draw(dc);

@@ -13,12 +13,22 @@ QFont fontFromRecord(const FontRecord& font);
 QColor colourFromRef(AnnColour colour);
 AnnColour refFromColour(const QColor& colour);
 
-// Draws annotations into a picture-sized image without antialiasing (what is saved shows the
-// same pixels as the screen). Feedback is XOR-drawn `zoom` pixels wide (rounded up), so it
-// stays at least one screen pixel wide at any zoom and a second call erases it exactly.
+// Where picture pixels land on the target: target = offset + picture × scale. The identity
+// draws into the picture itself (the save); the screen maps them into the pane.
+struct AnnTargetMap {
+    double scale = 1.0;
+    double dx = 0.0;
+    double dy = 0.0;
+};
+
+// Draws annotations without antialiasing. Points go to the target pixel under the picture
+// pixel's centre and line widths scale, but never below one target pixel: a reduced view
+// shows every thin side whole. Feedback is XOR-drawn one target pixel wide, so a second call
+// erases it exactly. A null target takes the calls and draws nothing.
 class QtAnnPainter : public AnnPainter {
 public:
-    QtAnnPainter(QImage& target, double zoom);
+    // Nothing is drawn outside `clip` (target pixels) unless it is null.
+    explicit QtAnnPainter(QImage& target, AnnTargetMap map = {}, const QRect& clip = QRect());
 
     void fillPolygon(const std::vector<AnnPoint>& points, AnnColour colour) override;
     void polygon(const std::vector<AnnPoint>& points, int width, AnnColour line, bool filled,
@@ -33,9 +43,12 @@ public:
 private:
     void beginInvert(bool dotted);
     void endInvert();
+    QPoint map(AnnPoint p) const;
+    const QPolygon& mapAll(const std::vector<AnnPoint>& points);
+    int penWidth(int width) const;
 
     QPainter p_;
-    int feedbackWidth_;
+    AnnTargetMap map_;
     QPolygon poly_;  // reused
 };
 

@@ -3,17 +3,17 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "annotation/ann_text.h"
 #include "annotation/ui/box_property_dialog.h"
 #include "annotation/ui/line_property_dialog.h"
-#include "annotation/ui/qt_ann_painter.h"
 #include "annotation/ui/text_property_dialog.h"
+#include "output/view_geometry.h"
 
 namespace lumo {
 
@@ -68,18 +68,29 @@ void AnnotationHost::setPicture(const QImage* clean) {
     markDirty();
 }
 
-void AnnotationHost::setView(double zoom, AnnPoint origin) {
-    if (zoom == zoom_ && origin == origin_) {
+void AnnotationHost::setView(const ViewGeometry& view) {
+    const ViewRectF src = view.visibleSource();
+    const ViewPointF a = view.imageToPane({src.left, src.top});
+    const ViewPointF b = view.imageToPane({src.right(), src.bottom()});
+    const ViewRectF d = view.destination();
+    const double scale = view.zoom() / 100.0;
+    const QRectF source(src.left, src.top, src.width, src.height);
+    const QRectF target(a.x, a.y, b.x - a.x, b.y - a.y);
+    const QSize paneSize(view.paneWidth(), view.paneHeight());
+    if (source == source_ && target == target_ && screen_.size() == paneSize &&
+        map_.scale == scale && map_.dx == d.left && map_.dy == d.top) {
         return;
     }
-    const bool rescaled = zoom != zoom_;
-    zoom_ = zoom;
-    origin_ = origin;
-    set_.setView(zoom, origin);
-    // Handles and feedback are sized in screen pixels.
-    if (rescaled && !set_.empty()) {
-        markDirty();
+    source_ = source;
+    target_ = target;
+    map_ = {scale, d.left, d.top};
+    clip_ = target.toAlignedRect() & QRect(QPoint(0, 0), paneSize);
+    if (screen_.size() != paneSize) {
+        screen_ = paneSize.isEmpty() ? QImage() : QImage(paneSize, QImage::Format_RGB32);
     }
+    // Handles and tolerances are sized in screen pixels.
+    set_.setView(1.0 / scale, {static_cast<int>(src.left), static_cast<int>(src.top)});
+    markDirty();
 }
 
 void AnnotationHost::reset() {
@@ -94,33 +105,31 @@ void AnnotationHost::markDirty() {
     dirty_ = true;
 }
 
-const QImage& AnnotationHost::displayed() {
-    static const QImage kNone;
-    if (clean_ == nullptr) {
-        return kNone;
-    }
-    if (set_.empty()) {
-        return *clean_;
+const QImage* AnnotationHost::screen() {
+    if (clean_ == nullptr || clean_->isNull() || set_.empty() || screen_.isNull()) {
+        return nullptr;
     }
     if (dirty_) {
         rebuild();
     }
-    return displayed_;
+    return &screen_;
 }
 
 void AnnotationHost::rebuild() {
     dirty_ = false;
-    if (clean_ == nullptr || clean_->isNull()) {
+    if (clean_ == nullptr || clean_->isNull() || screen_.isNull()) {
         return;
     }
-    if (displayed_.size() == clean_->size() && displayed_.format() == clean_->format() &&
-        displayed_.bytesPerLine() == clean_->bytesPerLine()) {
-        std::memcpy(displayed_.bits(), clean_->constBits(),
-                    static_cast<std::size_t>(clean_->sizeInBytes()));
-    } else {
-        displayed_ = clean_->copy();
+    {
+        // The same scaling as the pane's own paint: the picture does not shift when the first
+        // annotation appears.
+        QPainter p(&screen_);
+        if (!target_.contains(QRectF(screen_.rect()))) {
+            p.fillRect(screen_.rect(), pane_->palette().button());
+        }
+        p.drawImage(target_, *clean_, source_);
     }
-    QtAnnPainter dc(displayed_, zoom_);
+    QtAnnPainter dc = painter();
     for (const auto& o : set_.objects()) {
         o->forgetFeedback();
         if (o->alive && !o->creating) {
@@ -258,7 +267,7 @@ bool AnnotationHost::press(AnnPoint raw, bool addToSelection) {
             }
         }
         if (!gesture_.empty()) {
-            QtAnnPainter dc(displayed_, zoom_);
+            QtAnnPainter dc = painter();
             for (AnnObject* o : gesture_) {
                 o->mouseDown(dc, p, part);
             }
@@ -284,7 +293,7 @@ bool AnnotationHost::press(AnnPoint raw, bool addToSelection) {
         rebuild();
     }
     if (current != nullptr) {
-        QtAnnPainter dc(displayed_, zoom_);
+        QtAnnPainter dc = painter();
         current->mouseDown(dc, p);
         gesture_.push_back(current);
     }
@@ -300,7 +309,7 @@ void AnnotationHost::move(AnnPoint raw, bool leftDown, bool shift) {
     if (dirty_) {
         rebuild();
     }
-    QtAnnPainter dc(displayed_, zoom_);
+    QtAnnPainter dc = painter();
     if (leftDown && !gesture_.empty()) {
         for (AnnObject* o : gesture_) {
             o->mouseDrag(dc, p, shift);
@@ -321,7 +330,7 @@ void AnnotationHost::release(AnnPoint raw) {
     }
     const AnnPoint p = limit(raw);
     {
-        QtAnnPainter dc(displayed_, zoom_);
+        QtAnnPainter dc = painter();
         for (AnnObject* o : gesture_) {
             o->mouseUp(dc, p);
         }
@@ -345,7 +354,7 @@ void AnnotationHost::doubleClick(AnnPoint raw) {
     if (dirty_) {
         rebuild();
     }
-    QtAnnPainter dc(displayed_, zoom_);
+    QtAnnPainter dc = painter();
     current->mouseDoubleClick(dc, limit(raw));
     if (!current->creating) {
         finishGesture();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QRectF>
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "annotation/annotation_set.h"
 #include "annotation/tool_defaults.h"
+#include "annotation/ui/qt_ann_painter.h"
 
 class QKeyEvent;
 class QMenu;
@@ -19,23 +21,28 @@ class QWidget;
 
 namespace lumo {
 
-// The annotations of the picture a still pane shows. They are drawn into a displayed copy of
-// the picture (the pane's own picture stays clean), which the pane shows at any zoom; gesture
-// feedback is XOR-drawn into that copy and erased by drawing it again, so a drag repaints no
-// annotation. The pane hands over presses, moves, releases, keys and the menu request.
+class ViewGeometry;
+
+// The annotations of the picture a still pane shows. They are painted at the pane's
+// resolution over the visible part of the picture, scaled as the pane shows it (the pane's own
+// picture stays clean, and a thin side cannot fall between the pixels a reduced view samples);
+// gesture feedback is XOR-drawn into that bitmap and erased by drawing it again, so a drag
+// repaints no annotation. The pane hands over presses, moves, releases, keys and the menu
+// request; positions are picture pixels.
 class AnnotationHost : public QObject {
     Q_OBJECT
 public:
     explicit AnnotationHost(QWidget* pane);
 
-    // The clean picture (the pane's; it must outlive its use here) and its view: picture
-    // pixels per screen pixel and the picture point at the pane's corner.
+    // The clean picture (the pane's; it must outlive its use here).
     void setPicture(const QImage* clean);
-    void setView(double zoom, AnnPoint origin);
+    // Where the pane shows the picture. A change repaints the annotations.
+    void setView(const ViewGeometry& view);
     // Another picture: the annotations and their clipboard are gone.
     void reset();
-    // What the pane paints: the clean picture while nothing is drawn on it.
-    const QImage& displayed();
+    // What the pane paints while annotations exist: the view's size, the visible picture with
+    // the annotations on it. Null while there are none: the pane paints its picture itself.
+    const QImage* screen();
 
     // Pointer in picture pixels (limited to the picture here). press answers whether the
     // annotations took it.
@@ -60,7 +67,7 @@ public:
     void selectAll();
     AnnCommandState commandState() const;
 
-    // Draws the displayed copy again (the objects changed from outside).
+    // Draws the annotations again (the objects changed from outside).
     void redraw();
     // A drawing tool's press when an unfinished object of another kind must go first.
     void endUnfinished();
@@ -86,6 +93,8 @@ signals:
 
 private:
     void rebuild();
+    // Draws on the screen bitmap, inside the picture.
+    QtAnnPainter painter() { return QtAnnPainter(screen_, map_, clip_); }
     void markDirty();
     void publish();
     void finishGesture();
@@ -95,10 +104,13 @@ private:
 
     QWidget* pane_;
     const QImage* clean_ = nullptr;
-    QImage displayed_;
+    QImage screen_;
     bool dirty_ = true;
-    double zoom_ = 1.0;
-    AnnPoint origin_;
+    // The view: the picture part drawn, where it lands on the pane and the mapping between.
+    QRectF source_;
+    QRectF target_;
+    AnnTargetMap map_;
+    QRect clip_;
     AnnotationSet set_;
     std::vector<AnnObject*> gesture_;
     mutable std::mutex publishedMutex_;

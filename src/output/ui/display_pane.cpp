@@ -211,10 +211,9 @@ void DisplayPane::paintEvent(QPaintEvent*) {
     }
     const ViewGeometry& g = view_.geometry();
     if (!live) {
-        annotations_->setView(100.0 / g.zoom(), {static_cast<int>(g.visibleSource().left),
-                                                 static_cast<int>(g.visibleSource().top)});
+        annotations_->setView(g);
     }
-    const QImage& img = live ? frame_ : annotations_->displayed();
+    const QImage& img = live ? frame_ : still_;
     if (img.isNull() || img.width() != g.imageWidth() || img.height() != g.imageHeight()) {
         p.fillRect(rect(), palette().button());
         if (!live && img.isNull()) {
@@ -232,7 +231,11 @@ void DisplayPane::paintEvent(QPaintEvent*) {
     if (!target.contains(QRectF(rect()))) {
         p.fillRect(rect(), palette().button());
     }
-    p.drawImage(target, img, QRectF(src.left, src.top, src.width, src.height));
+    if (const QImage* annotated = live ? nullptr : annotations_->screen()) {
+        p.drawImage(QPoint(0, 0), *annotated);
+    } else {
+        p.drawImage(target, img, QRectF(src.left, src.top, src.width, src.height));
+    }
 
     const ViewRectF d = g.destination();
     const double s = g.zoom() / 100.0;

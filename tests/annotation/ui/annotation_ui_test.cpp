@@ -31,7 +31,7 @@ QImage noise(int w, int h) {
     return img;
 }
 
-// Feedback drawn twice leaves the displayed picture as it was, at any zoom.
+// Feedback drawn twice leaves the displayed bitmap as it was, at any zoom and scroll.
 TEST(QtAnnPainterTest, FeedbackDrawnTwiceLeavesThePictureUnchanged) {
     AnnRectangle rect;
     rect.props().vertices = {{-40, -20}, {-40, 20}, {40, 20}, {40, -20}};
@@ -46,11 +46,16 @@ TEST(QtAnnPainterTest, FeedbackDrawnTwiceLeavesThePictureUnchanged) {
     measuring.props().vertices = {{-50, 0}, {50, 3}};
     measuring.props().q = {120, 120};
     measuring.crossHandles = true;
-    for (double zoom : {1.0, 3.0}) {
+    const AnnTargetMap maps[] = {{1.0, 0, 0}, {1.0 / 3, 5.5, 7.25}, {4.0, -230.0, -150.5}};
+    for (const AnnTargetMap& map : maps) {
         const QImage before = noise(240, 200);
         QImage shown = before;
+        for (AnnObject* o : {static_cast<AnnObject*>(&rect), static_cast<AnnObject*>(&ellipse),
+                             static_cast<AnnObject*>(&measuring)}) {
+            o->setView(1.0 / map.scale, {});
+        }
         {
-            QtAnnPainter dc(shown, zoom);
+            QtAnnPainter dc(shown, map, QRect(10, 10, 200, 150));
             for (int i = 0; i < 2; ++i) {
                 dc.invertOutline(rect.pictureVertices(), true, false);
                 dc.invertOutline(ellipse.outline(), true, false);
@@ -58,13 +63,13 @@ TEST(QtAnnPainterTest, FeedbackDrawnTwiceLeavesThePictureUnchanged) {
                 measuring.drawHandles(dc);
             }
         }
-        EXPECT_EQ(shown, before) << zoom;
+        EXPECT_EQ(shown, before) << map.scale;
         // Once is visible.
         {
-            QtAnnPainter dc(shown, zoom);
+            QtAnnPainter dc(shown, map);
             dc.invertOutline(rect.pictureVertices(), true, false);
         }
-        EXPECT_NE(shown, before);
+        EXPECT_NE(shown, before) << map.scale;
     }
 }
 
