@@ -119,18 +119,23 @@ std::string FormatScientific(double value) {
         return {};
     }
     constexpr int kSignificant = 7;
-    const std::string exact = exactDecimal(std::fabs(value));
-    const std::size_t point = exact.find('.');
-    const std::string all = exact.substr(0, point) + exact.substr(point + 1);
-    const std::size_t first = all.find_first_not_of('0');
     std::string digits(kSignificant, '0');
     int exponent = 0;
-    if (first != std::string::npos) {
-        exponent = static_cast<int>(point) - 1 - static_cast<int>(first);
-        digits = all.substr(first, kSignificant);
-        digits.resize(kSignificant, '0');
-        const std::size_t nextAt = first + kSignificant;
-        if (nextAt < all.size() && all[nextAt] >= '5' && incrementDigits(digits)) {
+    if (value != 0.0) {
+        // Every significant digit of the exact value (a double has at most 767), so that the
+        // digit after the seventh is seen as it is, not already rounded.
+        char buffer[800];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                          std::chars_format::scientific, 766);
+        const std::string_view exact(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        const std::size_t e = exact.find('e');
+        const std::size_t exponentAt = e + (exact[e + 1] == '+' ? 2 : 1);
+        std::from_chars(exact.data() + exponentAt, exact.data() + exact.size(), exponent);
+        digits[0] = exact[0];
+        for (int i = 1; i < kSignificant; ++i) {
+            digits[static_cast<std::size_t>(i)] = exact[static_cast<std::size_t>(i) + 1];
+        }
+        if (exact[kSignificant + 1] >= '5' && incrementDigits(digits)) {
             digits = "1000000";
             ++exponent;
         }

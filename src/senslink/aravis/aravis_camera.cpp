@@ -632,7 +632,7 @@ bool AravisCamera::renderFrame(Device& d, const Tone& tone, std::uint8_t* out, i
         bgr_.resize(need);  // grows with the region only, never per frame
     }
     {
-        const LibraryHandover fromStreamThread;
+        [[maybe_unused]] const LibraryHandover fromStreamThread;
         convertToBgr(d.format, data, roi.width, roi.height, stride, bgr_.data());
     }
     const int height = sampler_.layout().height;
