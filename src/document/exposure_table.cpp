@@ -10,7 +10,7 @@ namespace lumo {
 
 namespace {
 
-constexpr int kDefaultUnit = kUnitFraction;
+constexpr int kDefaultInputUnit = kUnitFraction;
 constexpr int kDefaultSet = 1;
 constexpr int kDefaultDivision = 10;
 constexpr std::string_view kDefaultMinText = "6.250000e-005";
@@ -299,7 +299,7 @@ ExposureTable::ExposureTable() {
 }
 
 void ExposureTable::ResetToDefaults() {
-    inputUnit_ = kDefaultUnit;
+    inputUnit_ = kDefaultInputUnit;
     activeSet_ = kDefaultSet;
     min_ = ParseLeadingNumber(kDefaultMinText);
     max_ = ParseLeadingNumber(kDefaultMaxText);
@@ -310,7 +310,7 @@ void ExposureTable::ResetToDefaults() {
 }
 
 void ExposureTable::ReadExposureTable(const ProfileSectionAccess& section) {
-    inputUnit_ = section.readInt("Unit", kDefaultUnit);
+    inputUnit_ = section.readInt("Unit", kDefaultInputUnit);
     activeSet_ = section.readInt("Set", kDefaultSet);
     min_ = ParseLeadingNumber(section.readString("Min", kDefaultMinText));
     max_ = ParseLeadingNumber(section.readString("Max", kDefaultMaxText));

@@ -20,7 +20,7 @@ enum FieldType : std::uint16_t {
     kIfd = 13,
 };
 
-struct Entry {
+struct IfdEntry {
     std::uint16_t tag;
     std::uint16_t type;
     std::vector<std::uint8_t> value;  // already in little-endian order
@@ -180,7 +180,7 @@ std::optional<std::vector<std::uint8_t>> bytesField(const Reader& r, const RawEn
 }  // namespace
 
 std::vector<std::uint8_t> buildExifTiff(const ExifFields& fields) {
-    std::vector<Entry> entries;
+    std::vector<IfdEntry> entries;
     if (fields.exposureTime) {
         entries.push_back(
             {exif_tag::kExposureTime, kRational, rationalValue(*fields.exposureTime), 1});
@@ -212,7 +212,7 @@ std::vector<std::uint8_t> buildExifTiff(const ExifFields& fields) {
             {exif_tag::kUserComment, kUndefined, v, static_cast<std::uint32_t>(v.size())});
     }
     // Dates are cut too, so a hostile text can never make the block outgrow its segment.
-    for (Entry& e : entries) {
+    for (IfdEntry& e : entries) {
         if (e.type == kAscii && e.value.size() > 64) {
             e.value.resize(64);
             e.value.back() = 0;
@@ -224,7 +224,7 @@ std::vector<std::uint8_t> buildExifTiff(const ExifFields& fields) {
     constexpr std::size_t kExifIfd = kIfd0 + 2 + 12 + 4;
     const std::size_t dataStart = kExifIfd + 2 + entries.size() * 12 + 4;
     std::size_t size = dataStart;
-    for (const Entry& e : entries) {
+    for (const IfdEntry& e : entries) {
         if (e.value.size() > 4) {
             size += (e.value.size() + 1) & ~std::size_t{1};
         }
@@ -244,7 +244,7 @@ std::vector<std::uint8_t> buildExifTiff(const ExifFields& fields) {
     put16(out, kExifIfd, static_cast<std::uint16_t>(entries.size()));
     std::size_t data = dataStart;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
+        const IfdEntry& e = entries[i];
         const std::size_t at = kExifIfd + 2 + i * 12;
         put16(out, at, e.tag);
         put16(out, at + 2, e.type);

@@ -30,7 +30,7 @@ struct TiffIo {
     std::string error;
 };
 
-struct MemoryStream final : TiffIo {
+struct TiffMemoryStream final : TiffIo {
     std::vector<std::uint8_t>* out = nullptr;
     std::span<const std::uint8_t> in;
     std::uint64_t pos = 0;
@@ -462,7 +462,7 @@ EncodeResult encodeTiff(const Image& image, const ExifFields* exif,
         return encodeFailure(CodecStatus::EncodeFailed, "no picture");
     }
     EncodeResult result;
-    MemoryStream s;
+    TiffMemoryStream s;
     s.out = &result.bytes;
     result.bytes.reserve(image.byteSize() + 4096);
     if (!writeTiff(s, image, exif, resolution)) {
@@ -491,7 +491,7 @@ DecodeResult decodeTiff(std::span<const std::uint8_t> bytes) {
         !((bytes[0] == 'I' && bytes[1] == 'I') || (bytes[0] == 'M' && bytes[1] == 'M'))) {
         return decodeFailure(CodecStatus::UnknownFormat, "not a TIFF file");
     }
-    MemoryStream s;
+    TiffMemoryStream s;
     s.in = bytes;
     TiffPtr t = openStream(s, "rm");
     if (!t) {

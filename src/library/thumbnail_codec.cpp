@@ -10,8 +10,8 @@ namespace lumo {
 namespace {
 
 // Size of the preview panes: a big file in the thumbnail folder is decoded no larger.
-constexpr int kPreviewWidth = 92;
-constexpr int kPreviewHeight = 74;
+constexpr int kStoredPreviewWidth = 92;
+constexpr int kStoredPreviewHeight = 74;
 
 }  // namespace
 
@@ -24,8 +24,8 @@ ThumbnailPicture readThumbnail(const std::string& path) {
     JpegHeader header;
     int denominator = 1;
     if (readJpegHeader(bytes, header)) {
-        denominator =
-            jpegScaleDenominatorFor(header.width, header.height, kPreviewWidth, kPreviewHeight);
+        denominator = jpegScaleDenominatorFor(header.width, header.height, kStoredPreviewWidth,
+                                              kStoredPreviewHeight);
     }
     DecodeResult decoded = decodeImage(bytes, denominator);
     if (!decoded.ok()) {

@@ -9,7 +9,7 @@ namespace lumo {
 
 namespace {
 
-std::uint8_t limited(long long v) {
+std::uint8_t limitedWide(long long v) {
     return static_cast<std::uint8_t>(std::clamp<long long>(v, 0, 255));
 }
 
@@ -34,14 +34,14 @@ PlaneTable identityTable() {
 }
 
 PlaneTable intensityTable(int value) {
-    return makeTable([value](int i) { return limited(static_cast<long long>(i) + value); });
+    return makeTable([value](int i) { return limitedWide(static_cast<long long>(i) + value); });
 }
 
 PlaneTable colourBalanceTable(int value) {
     return makeTable([value](int i) {
         const double x = i / 255.0;
         const double bump = std::fabs((1.0 - (x - 1.0) * (x - 1.0)) * 255.0 - i);
-        return limited(static_cast<long long>(std::trunc(bump * value / 100.0 + i)));
+        return limitedWide(static_cast<long long>(std::trunc(bump * value / 100.0 + i)));
     });
 }
 
@@ -52,7 +52,7 @@ std::optional<PlaneTable> whiteBalanceTable(int sample) {
     if (sample <= 0) {
         return makeTable([](int) { return std::uint8_t{255}; });
     }
-    return makeTable([sample](int i) { return limited(i * 255 / sample); });
+    return makeTable([sample](int i) { return limitedWide(i * 255 / sample); });
 }
 
 std::optional<PlaneTable> blackBalanceTable(int sample) {
@@ -67,7 +67,7 @@ std::optional<PlaneTable> blackBalanceTable(int sample) {
     const float offset = static_cast<float>(255.0 - (255.0 / range) * 255.0);
     return makeTable([range, offset](int i) {
         const double v = static_cast<double>(i * 255 / range) + static_cast<double>(offset);
-        return limited(static_cast<long long>(std::trunc(v)));
+        return limitedWide(static_cast<long long>(std::trunc(v)));
     });
 }
 
@@ -80,13 +80,15 @@ PlaneTable contrastTable(int value) {
     if (!std::isfinite(factor)) {
         return makeTable([](int i) { return static_cast<std::uint8_t>(i >= 128 ? 255 : 0); });
     }
-    return makeTable([factor](int i) { return limited(std::lround((i - 128) * factor + 128)); });
+    return makeTable(
+        [factor](int i) { return limitedWide(std::lround((i - 128) * factor + 128)); });
 }
 
 PlaneTable gammaTable(int gammaTimes100) {
     const double exponent = 100.0 / std::max(gammaTimes100, 1);
-    return makeTable(
-        [exponent](int i) { return limited(std::lround(255.0 * std::pow(i / 255.0, exponent))); });
+    return makeTable([exponent](int i) {
+        return limitedWide(std::lround(255.0 * std::pow(i / 255.0, exponent)));
+    });
 }
 
 PlaneTable negativeTable() {

@@ -11,7 +11,7 @@ namespace lumo {
 
 namespace {
 
-constexpr int kShift = 14;
+constexpr int kSharpenShift = 14;
 
 // `columns` holds the row's width in samples plus one pixel either side.
 void sharpenRows(const Image& source, Image& target, int begin, int end, int factor, int* columns) {
@@ -34,7 +34,8 @@ void sharpenRows(const Image& source, Image& target, int begin, int end, int fac
         for (int j = 0; j < bytes; ++j) {
             const int sum = col[j - bpp] + col[j] + col[j + bpp];
             const int detail = 9 * mid[j] - sum;
-            const int v = mid[j] + ((detail * factor + (1 << (kShift - 1))) >> kShift);
+            const int v =
+                mid[j] + ((detail * factor + (1 << (kSharpenShift - 1))) >> kSharpenShift);
             out[j] = static_cast<std::uint8_t>(std::clamp(v, 0, 255));
         }
     }
@@ -48,7 +49,7 @@ bool sharpen(Image& picture, int amount) {
     }
     amount = std::clamp(amount, -1000, 1000);
     const double strength = amount > 0 ? amount / 250.0 : amount / 1000.0;
-    const int factor = static_cast<int>(std::lround(strength / 9.0 * (1 << kShift)));
+    const int factor = static_cast<int>(std::lround(strength / 9.0 * (1 << kSharpenShift)));
     Image target = Image::create(picture.width(), picture.height(), picture.format());
     if (target.isNull()) {
         return false;

@@ -288,7 +288,7 @@ TEST_F(PictureSaveTest, UncreatableFolderIsAnError) {
     }
 }
 
-std::string run(const std::string& command) {
+std::string runCommand(const std::string& command) {
     std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[512];
@@ -301,7 +301,7 @@ std::string run(const std::string& command) {
 }
 
 bool haveTool(const char* name) {
-    return !run(std::string("command -v ") + name + " 2>/dev/null").empty();
+    return !runCommand(std::string("command -v ") + name + " 2>/dev/null").empty();
 }
 
 TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
@@ -318,9 +318,9 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
         ASSERT_TRUE(outcome.error.ok());
         for (const std::string& file : {path, outcome.thumbnailPath}) {
             if (exiftool) {
-                const std::string out =
-                    run("exiftool -s -DateTimeOriginal -CreateDate -ExposureTime -UserComment '" +
-                        file + "'");
+                const std::string out = runCommand(
+                    "exiftool -s -DateTimeOriginal -CreateDate -ExposureTime -UserComment '" +
+                    file + "'");
                 EXPECT_NE(out.find("DateTimeOriginal                : 2026:03:05 14:07:09"),
                           std::string::npos)
                     << out;
@@ -334,7 +334,7 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
                     << out;
             }
             if (exiv2) {
-                const std::string out = run("exiv2 -q -pt '" + file + "' 2>/dev/null");
+                const std::string out = runCommand("exiv2 -q -pt '" + file + "' 2>/dev/null");
                 EXPECT_NE(out.find("Exif.Photo.DateTimeOriginal"), std::string::npos) << out;
                 EXPECT_NE(out.find("2026:03:05 14:07:09"), std::string::npos) << out;
                 EXPECT_NE(out.find("1/250 s"), std::string::npos) << out;

@@ -19,16 +19,12 @@
 
 #include "annotation/scale_calibration.h"
 #include "annotation/scale_input.h"
+#include "annotation/ui/qt_ann_painter.h"
 #include "document/kro_doc.h"
 #include "imaging/ui/qt_text.h"
 
 namespace lumo {
 namespace {
-
-QColor fromColorRef(std::uint32_t c) {
-    return QColor(static_cast<int>(c & 0xff), static_cast<int>((c >> 8) & 0xff),
-                  static_cast<int>((c >> 16) & 0xff));
-}
 
 std::uint32_t toColorRef(const QColor& c) {
     return static_cast<std::uint32_t>(c.red()) | static_cast<std::uint32_t>(c.green()) << 8 |
@@ -37,7 +33,7 @@ std::uint32_t toColorRef(const QColor& c) {
 
 void showSwatch(QPushButton* button, std::uint32_t colour) {
     QPixmap swatch(16, 12);
-    swatch.fill(fromColorRef(colour));
+    swatch.fill(colourFromRef(colour));
     button->setIcon(QIcon(swatch));
 }
 
@@ -239,7 +235,7 @@ void CKroScaleDialog::pickColour(bool background) {
     if (background && r.backgroundOn == 0) {
         return;
     }
-    const auto chosen = chooseColour(fromColorRef(background ? r.backgroundColour : r.lineColour));
+    const auto chosen = chooseColour(colourFromRef(background ? r.backgroundColour : r.lineColour));
     if (!chosen) {
         return;
     }

@@ -5,13 +5,13 @@
 #include <QVBoxLayout>
 
 #include "document/message_strings.h"
+#include "imaging/ui/qt_text.h"
 
 namespace lumo {
 namespace {
 
-QString message(int id) {
-    const std::string_view text = messageString(id);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+QString messageText(int id) {
+    return toQString(messageString(id));
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ CKroPrintNowDlg::CKroPrintNowDlg(const QString& document, const QString& printer
     setObjectName(QStringLiteral("printNow"));
     setWindowTitle(QStringLiteral("LUMO-1"));
     auto* layout = new QVBoxLayout(this);
-    for (const QString& text : {message(62482), document, printer}) {
+    for (const QString& text : {messageText(62482), document, printer}) {
         auto* label = new QLabel(text, this);
         label->setAlignment(Qt::AlignHCenter);
         layout->addWidget(label);
@@ -29,7 +29,7 @@ CKroPrintNowDlg::CKroPrintNowDlg(const QString& document, const QString& printer
     page_ = new QLabel(this);
     page_->setAlignment(Qt::AlignHCenter);
     layout->addWidget(page_);
-    cancel_ = new QPushButton(message(62484), this);
+    cancel_ = new QPushButton(messageText(62484), this);
     layout->addWidget(cancel_, 0, Qt::AlignHCenter);
     connect(cancel_, &QPushButton::clicked, this, &CKroPrintNowDlg::reject);
 }

@@ -8,15 +8,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "annotation/ui/qt_ann_painter.h"
 #include "imaging/pixel_ops.h"
 
 namespace lumo {
 namespace {
-
-QColor fromColorRef(std::uint32_t c) {
-    return QColor(static_cast<int>(c & 0xff), static_cast<int>((c >> 8) & 0xff),
-                  static_cast<int>((c >> 16) & 0xff));
-}
 
 QRect toQRect(const ScaleBarRect& r) {
     return QRect(r.left, r.top, r.width(), r.height());
@@ -49,9 +45,9 @@ void paintScaleBar(QPainter& p, const ScaleBarGeometry& g, const ScaleBarLayout&
     if (g.vertical) {
         p.rotate(-90);
     }
-    const QColor line = fromColorRef(g.lineColour);
+    const QColor line = colourFromRef(g.lineColour);
     if (layout.background) {
-        p.fillRect(toQRect(*layout.background), fromColorRef(g.backgroundColour));
+        p.fillRect(toQRect(*layout.background), colourFromRef(g.backgroundColour));
     }
     for (const ScaleBarRect& tick : layout.ticks) {
         p.fillRect(toQRect(tick), line);

@@ -22,7 +22,7 @@ namespace {
 // Enhancement offsets outside 0 ... 15 would be put back to 0 at the next start; the shading
 // gain is defined up to a level of 100.
 constexpr int kMaxOffset = 15;
-constexpr int kMaxShadingLevel = 100;
+constexpr int kShadingLevelLimit = 100;
 
 void setChecked(QCheckBox* box, bool on) {
     const QSignalBlocker block(box);
@@ -70,7 +70,7 @@ CKroPropertyPage5::CKroPropertyPage5(CKroMainControlView& panel, CKroDoc& doc, Q
 
     auto* shadingRow = new QHBoxLayout;
     shading_ = new QCheckBox(QStringLiteral("Shading Correction:"), this);
-    shadingLevel_ = new CLimitedSpinBox(0, kMaxShadingLevel, this);
+    shadingLevel_ = new CLimitedSpinBox(0, kShadingLevelLimit, this);
     shadingLive_ = new QCheckBox(QStringLiteral("Live"), this);
     shadingRow->addWidget(shading_);
     shadingRow->addWidget(shadingLevel_);
@@ -175,7 +175,7 @@ void CKroPropertyPage5::Refresh() {
     setChecked(enhanceLive_, doc_.m_AutoEnhanceLive != 0);
     setChecked(shadingLive_, panel_.ShadingLiveOn());
     setChecked(shading_, panel_.ShadingOn());
-    setValue(shadingLevel_, std::clamp(doc_.m_ShadingLevel, 0, kMaxShadingLevel));
+    setValue(shadingLevel_, std::clamp(doc_.m_ShadingLevel, 0, kShadingLevelLimit));
     enableEdits();
     const bool cooling = doc_.m_Cooling != 0;
     if (cooling_->isChecked() != cooling) {
