@@ -13,7 +13,7 @@
 #include "annotation/ui/box_property_dialog.h"
 #include "annotation/ui/line_property_dialog.h"
 #include "annotation/ui/text_property_dialog.h"
-#include "output/view_geometry.h"
+#include "output/ui/visible_picture.h"
 
 namespace lumo {
 
@@ -69,27 +69,24 @@ void AnnotationHost::setPicture(const QImage* clean) {
 }
 
 void AnnotationHost::setView(const ViewGeometry& view) {
-    const ViewRectF src = view.visibleSource();
-    const ViewPointF a = view.imageToPane({src.left, src.top});
-    const ViewPointF b = view.imageToPane({src.right(), src.bottom()});
+    const VisiblePicture shown = visiblePicture(view);
     const ViewRectF d = view.destination();
     const double scale = view.zoom() / 100.0;
-    const QRectF source(src.left, src.top, src.width, src.height);
-    const QRectF target(a.x, a.y, b.x - a.x, b.y - a.y);
     const QSize paneSize(view.paneWidth(), view.paneHeight());
-    if (source == source_ && target == target_ && screen_.size() == paneSize &&
-        map_.scale == scale && map_.dx == d.left && map_.dy == d.top) {
+    if (shown.source == shown_.source && shown.target == shown_.target &&
+        screen_.size() == paneSize && map_.scale == scale && map_.dx == d.left &&
+        map_.dy == d.top) {
         return;
     }
-    source_ = source;
-    target_ = target;
+    shown_ = shown;
     map_ = {scale, d.left, d.top};
-    clip_ = target.toAlignedRect() & QRect(QPoint(0, 0), paneSize);
+    clip_ = shown.target.toAlignedRect() & QRect(QPoint(0, 0), paneSize);
     if (screen_.size() != paneSize) {
         screen_ = paneSize.isEmpty() ? QImage() : QImage(paneSize, QImage::Format_RGB32);
     }
     // Handles and tolerances are sized in screen pixels.
-    set_.setView(1.0 / scale, {static_cast<int>(src.left), static_cast<int>(src.top)});
+    set_.setView(1.0 / scale,
+                 {static_cast<int>(shown.source.left()), static_cast<int>(shown.source.top())});
     markDirty();
 }
 
@@ -121,13 +118,8 @@ void AnnotationHost::rebuild() {
         return;
     }
     {
-        // The same scaling as the pane's own paint: the picture does not shift when the first
-        // annotation appears.
         QPainter p(&screen_);
-        if (!target_.contains(QRectF(screen_.rect()))) {
-            p.fillRect(screen_.rect(), pane_->palette().button());
-        }
-        p.drawImage(target_, *clean_, source_);
+        paintVisiblePicture(p, screen_.rect(), pane_->palette().button(), *clean_, shown_);
     }
     QtAnnPainter dc = painter();
     for (const auto& o : set_.objects()) {

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QObject>
 #include <QPoint>
-#include <QRectF>
 
 #include <functional>
 #include <memory>
@@ -14,14 +13,13 @@
 #include "annotation/annotation_set.h"
 #include "annotation/tool_defaults.h"
 #include "annotation/ui/qt_ann_painter.h"
+#include "output/ui/visible_picture.h"
 
 class QKeyEvent;
 class QMenu;
 class QWidget;
 
 namespace lumo {
-
-class ViewGeometry;
 
 // The annotations of the picture a still pane shows. They are painted at the pane's
 // resolution over the visible part of the picture, scaled as the pane shows it (the pane's own
@@ -107,8 +105,7 @@ private:
     QImage screen_;
     bool dirty_ = true;
     // The view: the picture part drawn, where it lands on the pane and the mapping between.
-    QRectF source_;
-    QRectF target_;
+    VisiblePicture shown_;
     AnnTargetMap map_;
     QRect clip_;
     AnnotationSet set_;

@@ -13,6 +13,7 @@
 #include "imaging/ui/ui_thread.h"
 #include "output/ui/annotation_host.h"
 #include "output/ui/pane_scroll_bars.h"
+#include "output/ui/visible_picture.h"
 
 namespace lumo {
 
@@ -222,19 +223,15 @@ void DisplayPane::paintEvent(QPaintEvent*) {
         }
         return;
     }
-    // Only the part inside the pane is scaled and drawn; the pane around it (if any) gets the
-    // button face.
-    const ViewRectF src = g.visibleSource();
-    const ViewPointF a = g.imageToPane({src.left, src.top});
-    const ViewPointF b = g.imageToPane({src.right(), src.bottom()});
-    const QRectF target(a.x, a.y, b.x - a.x, b.y - a.y);
-    if (!target.contains(QRectF(rect()))) {
-        p.fillRect(rect(), palette().button());
-    }
+    // With annotations the host's bitmap holds the view: the scaled picture and the face
+    // around it. The corner between two scroll bars lies outside it.
     if (const QImage* annotated = live ? nullptr : annotations_->screen()) {
+        if (annotated->size() != size()) {
+            p.fillRect(rect(), palette().button());
+        }
         p.drawImage(QPoint(0, 0), *annotated);
     } else {
-        p.drawImage(target, img, QRectF(src.left, src.top, src.width, src.height));
+        paintVisiblePicture(p, rect(), palette().button(), img, visiblePicture(g));
     }
 
     const ViewRectF d = g.destination();
