@@ -22,10 +22,10 @@ public:
 
     // Enables or disables the whole user interface (the main window and its panes).
     virtual void EnableUserInterface(bool enable) = 0;
-    // Forwards each set bit of `hints` to its receiver; `value` goes to the scale dialog.
-    // With stopLive, live view is stopped first and restarted afterwards when it ran. While an
-    // operation's route runs, the hints are held and sent when it has ended.
-    virtual void Refresh(std::uint32_t hints, int value, bool stopLive) = 0;
+    // Forwards each set bit of `hints` to its receiver. With stopLive, live view is stopped
+    // first and restarted afterwards when it ran. While an operation's route runs, the hints are
+    // held and sent when it has ended.
+    virtual void Refresh(std::uint32_t hints, bool stopLive) = 0;
     // The busy mark: an operation runs (or, with SetBusy, a run the panel leads).
     virtual void SetBusy(bool busy) = 0;
     virtual bool IsBusy() const = 0;

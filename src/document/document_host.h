@@ -19,15 +19,18 @@ public:
     virtual ~DocumentHost() = default;
     virtual bool HasMainFrame() const { return false; }
     virtual void CaptionChanged(const std::string& /*caption*/) {}
-    virtual void RefreshViews(std::uint32_t /*hint*/) {}
-    virtual void EnableMainWindow(bool /*enable*/) {}
+    // Hands each set bit of `hints` to its receivers; with stopLive, live view rests meanwhile.
+    virtual void Refresh(std::uint32_t /*hints*/, bool /*stopLive*/) {}
+    virtual void EnableUserInterface(bool /*enable*/) {}
     virtual void SetWaitCursor(bool /*on*/) {}
     bool IsLiveRunning() const override { return false; }
     void StopLive() override {}
     void StartLive() override {}
     virtual void SetBusy(bool /*busy*/) {}
     // Moves the live pane to the other side (flips LiveWindowLeft and lays the panes out).
-    virtual void SwapLivePane() {}
+    virtual void SwapDisplays() {}
+    // A message box with OK only. On the UI thread it is shown before the call returns; from
+    // another thread it is queued to the UI thread and the caller goes on.
     virtual void ShowMessage(std::string_view /*text*/, std::string_view /*caption*/,
                              MessageIcon /*icon*/) {}
 };
@@ -40,6 +43,6 @@ inline constexpr std::uint32_t kHintFocusMark = hint::kFocus;
 inline constexpr std::uint32_t kHintDirection = hint::kShading;
 inline constexpr std::uint32_t kHintResolution = hint::kLiveDisplay;
 inline constexpr std::uint32_t kHintZoomTool = hint::kStillDisplay;
-inline constexpr std::uint32_t kHintSettingsLoaded = hint::kControlPanel2;
+inline constexpr std::uint32_t kHintSettingsLoaded = hint::kSettingsLoaded;
 
 }  // namespace lumo

@@ -1,8 +1,10 @@
 #pragma once
 
-// Settings-changed hints: a 32-bit mask whose bits each name one receiver. The document sends
-// them when a setting changes, the main frame and the flow controller broadcast them, and each
-// receiver acts on its own bit.
+// Refresh hints: a 32-bit mask. The low bits each name a receiver that must take a changed
+// setting again; the high bits name events (settings loaded, a folder listed, a file added,
+// replaced or removed, a shot taken) that their receivers follow. The document and the frame
+// send them, the main frame and the flow controller broadcast them, and each receiver acts on its
+// own bits.
 
 #include <cstdint>
 
@@ -25,12 +27,12 @@ inline constexpr std::uint32_t kStillDisplay = 0x1000;
 inline constexpr std::uint32_t kFileOutput = 0x2000;
 inline constexpr std::uint32_t kPrinterOutput = 0x4000;
 inline constexpr std::uint32_t kFileDeletion = 0x8000;
-inline constexpr std::uint32_t kControlPanel2 = 0x10000;
-inline constexpr std::uint32_t kThumbnail1 = 0x20000;
-inline constexpr std::uint32_t kThumbnail2 = 0x40000;
-inline constexpr std::uint32_t kThumbnail3 = 0x80000;
-inline constexpr std::uint32_t kThumbnail4 = 0x100000;
-inline constexpr std::uint32_t kScaleDialog = 0x200000;
+inline constexpr std::uint32_t kSettingsLoaded = 0x10000;  // a setting file or the INI was read
+inline constexpr std::uint32_t kFolderListed = 0x20000;    // the picture folder is listed anew
+inline constexpr std::uint32_t kFileAdded = 0x40000;       // a new picture file was saved
+inline constexpr std::uint32_t kFileReplaced = 0x80000;    // a picture file was written over
+inline constexpr std::uint32_t kFilesRemoved = 0x100000;   // picture files were deleted
+inline constexpr std::uint32_t kShotTaken = 0x200000;       // a shot has ended
 }  // namespace hint
 
 }  // namespace lumo

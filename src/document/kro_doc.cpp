@@ -233,7 +233,7 @@ bool CKroDoc::LoadSettingFile(const std::string& path) {
     if (m_LiveWindowLeft != liveLeft) {
         m_LiveWindowLeft = liveLeft;
         if (m_host != nullptr) {
-            m_host->SwapLivePane();
+            m_host->SwapDisplays();
         }
     }
     UpdateCaption();
@@ -249,13 +249,13 @@ bool CKroDoc::LoadSettingFile(const std::string& path) {
 
 void CKroDoc::Refresh(std::uint32_t hint) {
     if (m_host != nullptr) {
-        m_host->RefreshViews(hint);
+        m_host->Refresh(hint, false);
     }
 }
 
 void CKroDoc::EnableWindow(bool enable) {
     if (m_host != nullptr) {
-        m_host->EnableMainWindow(enable);
+        m_host->EnableUserInterface(enable);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "document/error_table.h"
+#include "document/picture_state.h"
 #include "flow/buffer_control.h"
 #include "flow/flow_document.h"
 #include "flow/hints.h"
@@ -405,7 +406,7 @@ int CKroFlowControl::SwapDisplays() {
         m_pDocument->ClearPendingError();
     }
     if (m_pFrame != nullptr) {
-        m_pFrame->DisableControls();
+        m_pFrame->EnableUserInterface(false);
     }
     const bool liveLeft = m_pDocument != nullptr && m_pDocument->GetLiveWindowLeft() == 1;
     if (m_pMainDisplay != nullptr) {
@@ -464,7 +465,8 @@ unsigned long CKroFlowControl::MeasureBalance(int black) {
         answer = secondary == 1 ? camera->RunBlackBalance() : camera->RunWhiteBalance();
     }
     if (answer == 0 && m_pFrame != nullptr) {
-        m_pFrame->ShowMessage(secondary == 1 ? "BlackBalance failed" : "WhiteBalance failed");
+        m_pFrame->ShowMessage(secondary == 1 ? "BlackBalance failed" : "WhiteBalance failed",
+                              kCaptionBase, MessageIcon::Information);
     }
     StopProgressThread();
     if (m_pProgressWindow != nullptr) {

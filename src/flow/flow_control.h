@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 
+#include "document/document_host.h"
 #include "flow/component.h"
 
 namespace lumo {
@@ -50,11 +51,12 @@ public:
 class FlowFrame {
 public:
     virtual ~FlowFrame() = default;
-    virtual void DisableControls() = 0;
-    // Refresh broadcast of `hint`, stopping live view first when `stopLive` is set.
-    virtual void Refresh(std::uint32_t hint, bool stopLive) = 0;
-    // A message box with OK only.
-    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void EnableUserInterface(bool enable) = 0;
+    // Refresh broadcast of `hints`, stopping live view first when `stopLive` is set.
+    virtual void Refresh(std::uint32_t hints, bool stopLive) = 0;
+    // A message box with OK only; the route does not wait for it.
+    virtual void ShowMessage(std::string_view text, std::string_view caption,
+                             MessageIcon icon) = 0;
 };
 
 namespace component_id {
@@ -126,6 +128,8 @@ public:
     short GetStillBufferIndex() const { return m_stillBuffer.load(); }
     short GetLiveBufferIndex() const { return m_liveBuffer.load(); }
     int SwapDisplays();
+    // The display output that shows the still picture (the other one shows live).
+    DisplayControl* StillDisplay() const;
     unsigned long MeasureBalance(int black);
     int LoadPreview(int slot);
     void RequestStop() { m_stopRequest.store(1); }
@@ -133,7 +137,6 @@ public:
 
 private:
     void SetDisplayRoles();
-    DisplayControl* StillDisplay() const;
     int CameraStep();
     int SaveStep();
     int RunStep(ComponentId id, bool liveRoute, int result, bool& finished);

@@ -15,7 +15,7 @@ void RefreshDispatch::AddReceiver(std::uint32_t bits, Receiver receiver) {
 void RefreshDispatch::AddComponent(std::uint32_t bits, CKroComponent* component) {
     if (component != nullptr) {
         AddReceiver(
-            bits, [component](std::uint32_t bit, std::intptr_t) { component->OnUpdateHint(bit); });
+            bits, [component](std::uint32_t bit) { component->OnUpdateHint(bit); });
     }
 }
 
@@ -24,7 +24,7 @@ void RefreshDispatch::SetDisplays(CKroComponent* mainDisplay, CKroComponent* sub
     m_pSubDisplay = subDisplay;
 }
 
-void RefreshDispatch::Dispatch(std::uint32_t mask, int liveWindowLeft, std::intptr_t extra) const {
+void RefreshDispatch::Dispatch(std::uint32_t mask, int liveWindowLeft) const {
     for (int shift = 0; shift < 32; ++shift) {
         const std::uint32_t bit = std::uint32_t{1} << shift;
         if ((mask & bit) == 0) {
@@ -40,7 +40,7 @@ void RefreshDispatch::Dispatch(std::uint32_t mask, int liveWindowLeft, std::intp
         }
         for (const Entry& entry : m_receivers) {
             if ((entry.bits & bit) != 0) {
-                entry.receiver(bit, extra);
+                entry.receiver(bit);
             }
         }
     }

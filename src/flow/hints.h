@@ -17,8 +17,8 @@ class CKroComponent;
 
 class RefreshDispatch {
 public:
-    // Called with the single bit and the broadcast's extra argument (used by the scale dialog).
-    using Receiver = std::function<void(std::uint32_t bit, std::intptr_t extra)>;
+    // Called with the single bit.
+    using Receiver = std::function<void(std::uint32_t bit)>;
 
     // `bits` may name several bits; the receiver is called once per matching bit. For the two
     // display bits use SetDisplays instead.
@@ -28,7 +28,7 @@ public:
     void SetDisplays(CKroComponent* mainDisplay, CKroComponent* subDisplay);
 
     // Delivers every set bit, lowest first. liveWindowLeft = 1: the main display shows live.
-    void Dispatch(std::uint32_t mask, int liveWindowLeft, std::intptr_t extra = 0) const;
+    void Dispatch(std::uint32_t mask, int liveWindowLeft) const;
 
 private:
     struct Entry {

@@ -103,7 +103,7 @@ void DisplayDocumentLink::ShowCaution(const char* caption, const char* text) {
 
 void DisplayDocumentLink::RequestRouteRebuild() {
     if (m_doc.Host()) {
-        m_doc.Host()->RefreshViews(hint::kRoutes);
+        m_doc.Host()->Refresh(hint::kRoutes, false);
     }
 }
 

@@ -59,7 +59,7 @@ int CKroFileOutput::Execute(short buffer) {
     } else if (state == ImageState::Loaded) {
         doc->SetImageState(ImageState::LoadedSaved);
     }
-    m_lastHint = existed ? hint::kThumbnail3 : hint::kThumbnail2;
+    m_lastHint = existed ? hint::kFileReplaced : hint::kFileAdded;
     return 1;
 }
 

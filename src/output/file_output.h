@@ -42,8 +42,8 @@ public:
     void SetEnvironment(SaveEnvironment environment) { m_environment = std::move(environment); }
     void SetClock(std::function<std::tm()> clock) { m_clock = std::move(clock); }
 
-    // What the thumbnail view is told after the last successful save: hint::kThumbnail2 for a
-    // new file, hint::kThumbnail3 for a replaced one; 0 after a failure.
+    // What the thumbnail view is told after the last successful save: hint::kFileAdded for a
+    // new file, hint::kFileReplaced for a replaced one; 0 after a failure.
     std::uint32_t LastHint() const { return m_lastHint; }
     const SaveOutcome& LastOutcome() const { return m_lastOutcome; }
 

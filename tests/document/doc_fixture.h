@@ -30,12 +30,12 @@ struct RecordingHost : DocumentHost {
     std::vector<std::string> events;
     bool HasMainFrame() const override { return mainFrame; }
     void CaptionChanged(const std::string& caption) override { captions.push_back(caption); }
-    void RefreshViews(std::uint32_t hint) override { hints.push_back(hint); }
+    void Refresh(std::uint32_t hint, bool) override { hints.push_back(hint); }
     bool IsLiveRunning() const override { return live; }
     void StopLive() override { events.push_back("stop"); }
     void StartLive() override { events.push_back("start"); }
-    void SwapLivePane() override { events.push_back("swap"); }
-    void EnableMainWindow(bool on) override { events.push_back(on ? "enable" : "disable"); }
+    void SwapDisplays() override { events.push_back("swap"); }
+    void EnableUserInterface(bool on) override { events.push_back(on ? "enable" : "disable"); }
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon) override {
         messages.push_back(std::string(caption) + ": " + std::string(text));
     }

@@ -200,11 +200,17 @@ private:
 
 class FakeFrame : public FlowFrame {
 public:
-    void DisableControls() override { log.push_back("disable"); }
+    void EnableUserInterface(bool enable) override {
+        if (!enable) {
+            log.push_back("disable");
+        }
+    }
     void Refresh(std::uint32_t hint, bool stopLive) override {
         log.push_back("refresh " + std::to_string(hint) + (stopLive ? " stop" : ""));
     }
-    void ShowMessage(const std::string& text) override { log.push_back("message " + text); }
+    void ShowMessage(std::string_view text, std::string_view, MessageIcon) override {
+        log.push_back("message " + std::string(text));
+    }
     std::vector<std::string> log;
 };
 

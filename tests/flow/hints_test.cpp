@@ -13,15 +13,13 @@ TEST(RefreshDispatch, EachBitReachesOnlyItsReceivers) {
     CallLog log;
     FakeDisplay mainDisplay{"main", log}, subDisplay{"sub", log};
     FakeProcess<CKroItoIProcess> colour{"colour", log}, shading{"shading", log};
-    std::vector<std::string> seen;
+    std::vector<std::uint32_t> seen;
     RefreshDispatch dispatch;
     dispatch.SetDisplays(&mainDisplay, &subDisplay);
     dispatch.AddComponent(hint::kColour, &colour);
     dispatch.AddComponent(hint::kShading, &shading);
-    dispatch.AddReceiver(hint::kThumbnail1 | hint::kThumbnail2 | hint::kScaleDialog,
-                         [&](std::uint32_t bit, std::intptr_t extra) {
-                             seen.push_back(std::to_string(bit) + ":" + std::to_string(extra));
-                         });
+    dispatch.AddReceiver(hint::kFolderListed | hint::kFileAdded | hint::kShotTaken,
+                         [&](std::uint32_t bit) { seen.push_back(bit); });
 
     struct Case {
         std::uint32_t mask;
@@ -49,8 +47,8 @@ TEST(RefreshDispatch, EachBitReachesOnlyItsReceivers) {
         EXPECT_EQ(shading.hints, c.shading) << std::hex << c.mask;
     }
     seen.clear();
-    dispatch.Dispatch(hint::kThumbnail2 | hint::kScaleDialog | hint::kControlPanel, 1, 7);
-    EXPECT_EQ(seen, (std::vector<std::string>{"262144:7", "2097152:7"}));
+    dispatch.Dispatch(hint::kFileAdded | hint::kShotTaken | hint::kControlPanel, 1);
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{hint::kFileAdded, hint::kShotTaken}));
 }
 
 }  // namespace

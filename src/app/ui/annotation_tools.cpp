@@ -161,12 +161,8 @@ void AnnotationTools::RunSet() {
 
 void CMainFrame::WireAnnotations() {
     m_annotationTools = std::make_unique<AnnotationTools>(m_doc, *this);
-    for (CommandId command : {CommandId::Annotation, CommandId::AnnotationTool}) {
-        if (QAction* action = Action(command)) {
-            connect(action, &QAction::triggered, m_annotationTools.get(),
-                    [this] { m_annotationTools->Open(); });
-            action->setEnabled(true);
-        }
+    for (const char* name : {action::kAnnotation, action::kAnnotationTool}) {
+        m_actions->Bind(name, [this] { m_annotationTools->Open(); });
     }
     m_fileCommands->annotationsExist = [this] {
         DisplayPane* still = m_annotationTools->StillPane();

@@ -284,7 +284,7 @@ void CKroMainControlView::StoreOnClose() {
 }
 
 void CKroMainControlView::OnUpdate(std::uint32_t hint) {
-    if (hint == hint::kControlPanel2) {
+    if (hint == hint::kSettingsLoaded) {
         reloadSettings();
     }
 }
@@ -743,7 +743,7 @@ void CKroMainControlView::showMessage(const QString& text) {
 }
 
 void CKroMainControlView::refresh(std::uint32_t hints, bool stopLive) {
-    frame_.Refresh(hints, 0, stopLive);
+    frame_.Refresh(hints, stopLive);
 }
 
 }  // namespace lumo

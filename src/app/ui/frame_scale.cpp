@@ -33,16 +33,18 @@ FrameScale::FrameScale(CMainFrame& frame) : QObject(&frame), frame_(frame), doc_
                 sub->burnInto(picture);
             }
         });
-    for (CommandId command : {CommandId::Scale, CommandId::ScaleTool}) {
-        if (QAction* action = frame.Action(command)) {
-            action->setEnabled(true);
-            connect(action, &QAction::triggered, this, &FrameScale::openDialog);
-        }
+    for (const char* name : {action::kScale, action::kScaleTool}) {
+        frame.Actions().Bind(name, [this] { openDialog(); });
     }
-    frame.AddRefreshReceiver(hint::kScaleDialog, [this](std::uint32_t, std::intptr_t size) {
-        if (dialog_) {
-            dialog_->setResizeChoice(static_cast<int>(size));
+    // After a shot the dialog shows the reduction the shot is saved with: 75, 50 or 25 % (0-2)
+    // when a still picture is saved reduced, else none (-1).
+    frame.AddRefreshReceiver(hint::kShotTaken, [this](std::uint32_t) {
+        if (!dialog_) {
+            return;
         }
+        const bool reduced = doc_.StillModeSelected() && doc_.m_ResizeSave == 1 &&
+                             doc_.m_ResizeSaveSize <= 2;
+        dialog_->setResizeChoice(reduced ? static_cast<int>(doc_.m_ResizeSaveSize) : -1);
     });
 }
 

@@ -36,7 +36,7 @@ void CMainFrame::EnterPictureFullScreen() {
         StopLive();
     }
     SuspendExternalTrigger();
-    Refresh(hint::kRoutes, -1, true);
+    Refresh(hint::kRoutes, true);
     m_fullScreen->ShowOn(screen());
     m_fullScreen->SetLeadPosition(picture.width(), picture.height());
     m_fullScreen->ShowBuffer(-1);
@@ -57,7 +57,7 @@ void CMainFrame::EnterLiveFullScreen() {
     // From here the live buffer is made at the quick size and the route ends on the window. The
     // shading step picks its table for that size frame by frame, so no table is rebuilt.
     m_doc.m_highResLive = 1;
-    Refresh(hint::kRoutes, -1, true);
+    Refresh(hint::kRoutes, true);
     m_fullScreen->ShowOn(screen());
     if (m_doc.m_Dir90 == 1) {
         m_fullScreen->SetLeadPosition(kQuickHeight, kQuickWidth);
@@ -75,7 +75,7 @@ void CMainFrame::LeaveFullScreen() {
     if (m_doc.m_highResLive.load() == 1) {
         StopLive();
         m_doc.m_highResLive = 0;
-        Refresh(hint::kRoutes, -1, true);
+        Refresh(hint::kRoutes, true);
         StartLive();
     } else if (m_liveBeforeFullScreen) {
         StartLive();

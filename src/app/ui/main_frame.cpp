@@ -62,7 +62,7 @@ constexpr const char* kThumbnailSample = "Thumbnail: 999-999 Selected: 999 Total
 constexpr std::uint32_t kRefreshAll = hint::kControlPanel | hint::kRoutes | hint::kCameraInput |
                                       hint::kFileInput | hint::kProfile | hint::kFocus |
                                       hint::kNoiseCut | hint::kColour | hint::kLiveDisplay |
-                                      hint::kStillDisplay | hint::kThumbnail1;
+                                      hint::kStillDisplay | hint::kFolderListed;
 
 }  // namespace
 
@@ -102,6 +102,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
         }
     });
 
+    m_actions = std::make_unique<FrameActions>(*this, [this] { return m_interfaceEnabled; });
     CreateStatusBar();
     CreatePanes();
     CreateComponents();
@@ -109,9 +110,13 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     CreateToolBar();
     WirePrinting();
     WireAnnotations();
-    DecorateFrameActions(*this);
     WireRefresh();
     WireLibraryCommands();
+    if (m_panel != nullptr) {
+        m_actions->Bind(action::kExposure, [this] { m_panel->OnExposureButton(); });
+    }
+    m_actions->AttachUnplaced();
+    setWindowIcon(ProgramIcon());
     m_scale = new FrameScale(*this);
     // The window starts disabled; the first live pass (or a start-up without live) enables it.
     m_interfaceEnabled = true;
@@ -254,7 +259,7 @@ void CMainFrame::CreateComponents() {
     for (CKroDisplayOutput* display : {m_mainDisplay.get(), m_subDisplay.get()}) {
         display->AttachDisplayDocument(&m_displayLink);
         display->SetRefresh(
-            [this](std::uint32_t hint, bool stopLive) { Refresh(hint, -1, stopLive); });
+            [this](std::uint32_t hint, bool stopLive) { Refresh(hint, stopLive); });
         display->SetStatusText([this](const std::string& text) {
             postToUi(this, [this, text] { statusBar()->showMessage(toQString(text)); });
         });
@@ -293,151 +298,154 @@ void CMainFrame::CreateComponents() {
     m_initialised = ok;
 }
 
-QAction* CMainFrame::AddCommand(QMenu* menu, CommandId command, const QString& text,
-                                std::function<void()> handler, bool enabled) {
-    auto* action = new QAction(text, this);
-    action->setData(commandNumber(command));
-    action->setObjectName(QStringLiteral("command%1").arg(commandNumber(command)));
-    action->setEnabled(enabled);
-    if (handler) {
-        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
-    }
-    if (menu != nullptr) {
-        menu->addAction(action);
-    }
-    return action;
+QAction* CMainFrame::Action(std::string_view name) const {
+    return m_actions != nullptr ? m_actions->Find(name) : nullptr;
 }
 
-QAction* CMainFrame::Action(CommandId command) const {
-    return Action(commandNumber(command));
+void CMainFrame::Place(QMenu* menu, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (name == nullptr) {
+            menu->addSeparator();
+        } else if (QAction* action = Action(name)) {
+            menu->addAction(action);
+        }
+    }
 }
 
-QAction* CMainFrame::Action(int number) const {
-    return findChild<QAction*>(QStringLiteral("command%1").arg(number));
+CKroDisplayOutput& CMainFrame::StillDisplay() {
+    return m_flow.StillDisplay() == m_subDisplay.get() ? *m_subDisplay : *m_mainDisplay;
+}
+
+CKroDisplayOutput& CMainFrame::LiveDisplay() {
+    return m_flow.StillDisplay() == m_subDisplay.get() ? *m_mainDisplay : *m_subDisplay;
 }
 
 void CMainFrame::CreateMenus() {
-    // Commands whose dialogs belong to later work stay visible but disabled.
+    namespace a = action;
+    FrameActions& act = *m_actions;
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    AddCommand(
-        file, CommandId::Open, tr("&Open\tCtrl+O"), [this] { OpenWithDialog(); }, true)
-        ->setShortcut(QKeySequence::Open);
-    AddCommand(
-        file, CommandId::Save, tr("&Save\tCtrl+S"), [this] { RunFileCommand(&FileCommands::Save); },
-        false)
-        ->setShortcut(QKeySequence::Save);
-    AddCommand(
-        file, CommandId::SaveAs, tr("Save &As..."),
-        [this] { RunFileCommand(&FileCommands::SaveAs); }, false);
-    file->addSeparator();
-    QMenu* setting = file->addMenu(tr("Setting"));
-    AddCommand(setting, CommandId::LoadSettingFile, tr("Load"), [this] { loadSettingFile(); });
-    AddCommand(setting, CommandId::SaveSettingFile, tr("Save"), [this] { saveSettingFile(); });
-    file->addSeparator();
-    AddCommand(file, CommandId::Print, tr("&Print...\tCtrl+P"), {}, false);
-    AddCommand(file, CommandId::PrintPreview, tr("Print Pre&view"), {}, false);
-    AddCommand(file, CommandId::LayoutPrint, tr("Layout Print"), {}, false);
-    AddCommand(file, CommandId::LayoutPreview, tr("Layout Preview"), {}, false);
-    AddCommand(file, CommandId::PrinterSetting, tr("P&rinter Setting..."), {}, false);
-    file->addSeparator();
-    AddCommand(file, CommandId::Delete, tr("Delete"), {}, false);
-    file->addSeparator();
-    AddCommand(file, CommandId::Exit, tr("E&xit"), [this] { close(); });
+    Place(file, {a::kOpen, a::kSave, a::kSaveAs, nullptr});
+    Place(file->addMenu(tr("Setting")), {a::kLoadSettingFile, a::kSaveSettingFile});
+    Place(file, {nullptr, a::kPrint, a::kPrintPreview, a::kLayoutPrint, a::kLayoutPreview,
+                 a::kPrinterSetting, nullptr, a::kDelete, nullptr, a::kExit});
+    act.Bind(a::kOpen, [this] { OpenWithDialog(); });
+    act.Bind(a::kSave, [this] { RunFileCommand(&FileCommands::Save); });
+    act.Bind(a::kSaveAs, [this] { RunFileCommand(&FileCommands::SaveAs); });
+    act.Bind(a::kLoadSettingFile, [this] { loadSettingFile(); });
+    act.Bind(a::kSaveSettingFile, [this] { saveSettingFile(); });
+    act.Bind(a::kExit, [this] { close(); });
 
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    AddCommand(
-        edit, CommandId::Retouch, tr("&Retouch"), [this] { Retouch(); }, false);
-    auto* kept = edit->addAction(tr("Previous &Unsaved Picture"), this, [this] {
+    Place(menuBar()->addMenu(tr("&Edit")), {a::kRetouch, a::kPreviousUnsaved});
+    act.Bind(a::kRetouch, [this] { Retouch(); });
+    act.Bind(a::kPreviousUnsaved, [this] {
         if (!IsBusy()) {
             RestoreUnsavedShot();
         }
     });
-    kept->setObjectName(QStringLiteral("previousUnsavedPicture"));
-    kept->setStatusTip(tr("Shows again the unsaved picture a newer shot replaced"));
-    kept->setEnabled(false);
 
-    QMenu* view = menuBar()->addMenu(tr("&View"));
-    auto stillDisplay = [this]() -> CKroDisplayOutput& {
-        return m_doc.m_LiveWindowLeft == 1 ? *m_subDisplay : *m_mainDisplay;
-    };
-    AddCommand(view, CommandId::StillZoomIn, tr("Zoom +"),
-               [stillDisplay] { stillDisplay().ZoomIn(); });
-    AddCommand(view, CommandId::StillZoomOut, tr("Zoom -"),
-               [stillDisplay] { stillDisplay().ZoomOut(); });
-    AddCommand(view, CommandId::StillFitToScreen, tr("&Fit to Screen"),
-               [stillDisplay] { stillDisplay().FitToScreen(); });
-    AddCommand(view, CommandId::StillFullScreen, tr("Fu&ll Screen"),
-               [this] { EnterPictureFullScreen(); });
-    view->addSeparator();
-    AddCommand(view, CommandId::ZoomRect, tr("Zoom Re&ct"),
-               [this] { m_doc.SetZoomToolCommand(CommandId::ZoomRect); });
-    view->addSeparator();
-    AddCommand(view, CommandId::RefreshThumbnails, tr("&Refresh Thumbnail"), [this] {
+    Place(menuBar()->addMenu(tr("&View")),
+          {a::kStillZoomIn, a::kStillZoomOut, a::kStillFit, a::kStillFullScreen, nullptr,
+           a::kZoomRect, nullptr, a::kRefreshThumbnails});
+    act.Bind(a::kStillZoomIn, [this] { StillDisplay().ZoomIn(); });
+    act.Bind(a::kStillZoomOut, [this] { StillDisplay().ZoomOut(); });
+    act.Bind(a::kStillFit, [this] { StillDisplay().FitToScreen(); });
+    act.Bind(a::kStillFullScreen, [this] { EnterPictureFullScreen(); });
+    act.Bind(a::kZoomRect, [this] {
+        m_doc.SetZoomToolCommand(CommandId::ZoomRect);
+        UpdateLiveChecks();
+    });
+    act.Bind(a::kRefreshThumbnails, [this] {
         const LivePause pause(*this);
         EnableUserInterface(false);
         UpdateImageFolders();
-        m_thumbnails->OnUpdateHint(hint::kThumbnail1);
+        m_thumbnails->OnUpdateHint(hint::kFolderListed);
         EnableUserInterface(true);
     });
 
-    QMenu* live = menuBar()->addMenu(tr("&Live"));
-    QAction* on = AddCommand(live, CommandId::LiveOn, tr("&On"), [this] { toggleLive(); });
-    on->setCheckable(true);
+    Place(menuBar()->addMenu(tr("&Live")), {a::kLiveOn, a::kLiveZoomIn, a::kLiveZoomOut,
+                                            a::kLiveFit, a::kLiveFullScreen, nullptr,
+                                            a::kDisplayRight});
+    act.Bind(a::kLiveOn, [this] { toggleLive(); });
     // Live zoom: live is stopped and restarted around the step.
     auto liveZoom = [this](void (CKroDisplayOutput::*step)()) {
         return [this, step] {
-            CKroDisplayOutput& display =
-                m_doc.m_LiveWindowLeft == 1 ? *m_mainDisplay : *m_subDisplay;
             const LivePause pause(*this);
-            (display.*step)();
+            (LiveDisplay().*step)();
         };
     };
-    AddCommand(live, CommandId::LiveZoomIn, tr("Zoom +"), liveZoom(&CKroDisplayOutput::ZoomIn));
-    AddCommand(live, CommandId::LiveZoomOut, tr("Zoom -"), liveZoom(&CKroDisplayOutput::ZoomOut));
-    AddCommand(live, CommandId::LiveFitToScreen, tr("&Fit to Screen"),
-               liveZoom(&CKroDisplayOutput::FitToScreen));
-    AddCommand(live, CommandId::LiveFullScreen, tr("Fu&ll Screen"),
-               [this] { EnterLiveFullScreen(); });
-    live->addSeparator();
-    QAction* right =
-        AddCommand(live, CommandId::DisplayRight, tr("Display &Right"), [this] { SwapDisplays(); });
-    right->setCheckable(true);
+    act.Bind(a::kLiveZoomIn, liveZoom(&CKroDisplayOutput::ZoomIn));
+    act.Bind(a::kLiveZoomOut, liveZoom(&CKroDisplayOutput::ZoomOut));
+    act.Bind(a::kLiveFit, liveZoom(&CKroDisplayOutput::FitToScreen));
+    act.Bind(a::kLiveFullScreen, [this] { EnterLiveFullScreen(); });
+    act.Bind(a::kDisplayRight, [this] { SwapDisplays(); });
 
     m_optionMenu = menuBar()->addMenu(tr("&Option"));
-    QAction* trigger = AddCommand(m_optionMenu, CommandId::ExternalTrigger, tr("External Tri&gger"),
-                                  [this] { ToggleExternalTrigger(); });
-    trigger->setCheckable(true);
-    AddCommand(m_optionMenu, CommandId::Scale, tr("&Scale"), {}, false);
-    AddCommand(m_optionMenu, CommandId::Annotation, tr("&Annotation"), {}, false);
-    AddCommand(m_optionMenu, CommandId::Maintenance, tr("Maintenance"),
-               [this] { ToggleMaintenanceWindow(m_doc, *this, m_panel, this); });
-    QAction* fixed =
-        AddCommand(m_optionMenu, CommandId::FixedWindowSize, tr("Fixed Window Size"), [this] {
-            m_doc.ToggleFixedWindowSize();
-            UpdateLiveChecks();
-        });
-    fixed->setCheckable(true);
-    m_optionMenu->addSeparator();
-    AddCommand(m_optionMenu, CommandId::LauncherProperty, tr("&Launcher Property"),
-               [this] { showLauncherProperty(); });
-    m_optionMenu->addSeparator();
+    Place(m_optionMenu, {a::kExternalTrigger, a::kScale, a::kAnnotation, a::kMaintenance,
+                         a::kFixedWindowSize, nullptr, a::kLauncherProperty, nullptr});
+    act.Bind(a::kExternalTrigger, [this] { ToggleExternalTrigger(); });
+    act.Bind(a::kMaintenance, [this] { ToggleMaintenanceWindow(m_doc, *this, m_panel, this); });
+    act.Bind(a::kFixedWindowSize, [this] {
+        m_doc.ToggleFixedWindowSize();
+        UpdateLiveChecks();
+    });
+    act.Bind(a::kLauncherProperty, [this] { showLauncherProperty(); });
 
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    AddCommand(help, CommandId::About, tr("&About..."), [this] { showAbout(); });
+    Place(menuBar()->addMenu(tr("&Help")), {a::kAbout});
+    act.Bind(a::kAbout, [this] { showAbout(); });
     UpdateLiveChecks();
 }
 
 void CMainFrame::CreateToolBar() {
+    namespace a = action;
+    FrameActions& act = *m_actions;
     m_toolBar = addToolBar(QString::fromLatin1(kToolBarTitle));
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
-    m_toolBar->setIconSize(QSize(18, 20));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Pictures with the short texts as tooltips keep the bar within a 1280-pixel window.
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->setIconSize(QSize(20, 20));
+    auto place = [this](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            m_toolBar->addAction(Action(name));
+        }
+        m_toolBar->addSeparator();
+    };
+    place({a::kOpen, a::kSave});
+    place({a::kDelete});
+    place({a::kPrint, a::kPrintPreview});
+    place({a::kRetouch, a::kAnnotationTool, a::kScaleTool});
+    place({a::kMainZoomIn, a::kMainZoomOut, a::kMainFit, a::kMainFullScreen});
+    // The pointer tools show which one is active; Right and Live show their state pressed.
+    auto* pointerTools = new QActionGroup(this);
+    for (const char* name : {a::kArrowTool, a::kZoomRect, a::kHandTool}) {
+        pointerTools->addAction(Action(name));
+    }
+    place({a::kArrowTool, a::kZoomRect, a::kHandTool});
+    m_toolBar->addAction(Action(a::kRightButton));
+    m_toolBar->addAction(Action(a::kLiveButton));
+    // Blank room pushes the second zoom group over the pane it acts on.
+    auto* spacer = new QWidget(m_toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+    place({a::kSubZoomIn, a::kSubZoomOut, a::kSubFit, a::kSubFullScreen});
+    m_toolBar->addAction(Action(a::kAbout));
+    m_toolBar->setMovable(true);
+
+    act.Bind(a::kArrowTool, [this] {
+        m_doc.SetZoomToolCommand(CommandId::ArrowTool);
+        UpdateLiveChecks();
+    });
+    act.Bind(a::kHandTool, [this] {
+        m_doc.SetZoomToolCommand(CommandId::HandTool);
+        UpdateLiveChecks();
+    });
+    act.Bind(a::kRightButton, [this] { SwapDisplays(); });
+    act.Bind(a::kLiveButton, [this] { toggleLive(); });
     auto paneZoom = [this](bool left, void (CKroDisplayOutput::*step)()) {
         return [this, left, step] {
             CKroDisplayOutput& display = left ? *m_mainDisplay : *m_subDisplay;
             std::optional<LivePause> pause;
-            if ((m_doc.m_LiveWindowLeft == 1) == left) {
-                pause.emplace(*this);  // the pane shows live
+            if (&display == &LiveDisplay()) {
+                pause.emplace(*this);
             }
             (display.*step)();
         };
@@ -445,69 +453,21 @@ void CMainFrame::CreateToolBar() {
     // Full screen of what the pane shows.
     auto paneFullScreen = [this](bool left) {
         return [this, left] {
-            if ((m_doc.m_LiveWindowLeft == 1) == left) {
+            if ((left ? m_mainDisplay.get() : m_subDisplay.get()) == &LiveDisplay()) {
                 EnterLiveFullScreen();
             } else {
                 EnterPictureFullScreen();
             }
         };
     };
-    auto tool = [this](CommandId command, const QString& text, std::function<void()> handler,
-                       bool enabled = true) {
-        QAction* existing = Action(command);
-        QAction* action = existing != nullptr
-                              ? existing
-                              : AddCommand(nullptr, command, text, std::move(handler), enabled);
-        action->setIconText(text);  // the button's short text, the menu keeps its caption
-        m_toolBar->addAction(action);
-        return action;
-    };
-    tool(CommandId::Open, tr("Open"), {}, true);
-    tool(CommandId::Save, tr("Save"), {}, false);
-    m_toolBar->addSeparator();
-    tool(CommandId::Delete, tr("Delete"), {}, false);
-    m_toolBar->addSeparator();
-    tool(CommandId::Print, tr("Print"), {}, false);
-    tool(CommandId::PrintPreview, tr("Preview"), {}, false);
-    m_toolBar->addSeparator();
-    tool(CommandId::Retouch, tr("Retouch"), {}, false);
-    tool(CommandId::AnnotationTool, tr("Annotation"), {}, false);
-    tool(CommandId::ScaleTool, tr("Scale"), {}, false);
-    m_toolBar->addSeparator();
-    tool(CommandId::MainPaneZoomIn, tr("+"), paneZoom(true, &CKroDisplayOutput::ZoomIn));
-    tool(CommandId::MainPaneZoomOut, tr("-"), paneZoom(true, &CKroDisplayOutput::ZoomOut));
-    tool(CommandId::MainPaneFitToScreen, tr("Fit"),
-         paneZoom(true, &CKroDisplayOutput::FitToScreen));
-    tool(CommandId::MainPaneFullScreen, tr("Full"), paneFullScreen(true));
-    m_toolBar->addSeparator();
-    // The pointer tools show which one is active; Right and Live show their state pressed.
-    auto* pointerTools = new QActionGroup(this);
-    for (QAction* pointer :
-         {tool(CommandId::ArrowTool, tr("Arrow"),
-               [this] { m_doc.SetZoomToolCommand(CommandId::ArrowTool); }),
-          tool(CommandId::ZoomRect, tr("Zoom"), {}),  // the menu's Zoom Rect command
-          tool(CommandId::HandTool, tr("Hand"),
-               [this] { m_doc.SetZoomToolCommand(CommandId::HandTool); })}) {
-        pointer->setCheckable(true);
-        pointerTools->addAction(pointer);
-        connect(pointer, &QAction::triggered, this, [this] { UpdateLiveChecks(); });
-    }
-    m_toolBar->addSeparator();
-    tool(CommandId::RightButton, tr("Right"), [this] { SwapDisplays(); })->setCheckable(true);
-    QAction* liveButton = tool(CommandId::LiveButton, tr("Live"), [this] { toggleLive(); });
-    liveButton->setCheckable(true);
-    // Blank buttons push the second zoom group over the pane it acts on.
-    auto* spacer = new QWidget(m_toolBar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolBar->addWidget(spacer);
-    tool(CommandId::SubPaneZoomIn, tr("+"), paneZoom(false, &CKroDisplayOutput::ZoomIn));
-    tool(CommandId::SubPaneZoomOut, tr("-"), paneZoom(false, &CKroDisplayOutput::ZoomOut));
-    tool(CommandId::SubPaneFitToScreen, tr("Fit"),
-         paneZoom(false, &CKroDisplayOutput::FitToScreen));
-    tool(CommandId::SubPaneFullScreen, tr("Full"), paneFullScreen(false));
-    m_toolBar->addSeparator();
-    tool(CommandId::About, tr("About"), {});
-    m_toolBar->setMovable(true);
+    act.Bind(a::kMainZoomIn, paneZoom(true, &CKroDisplayOutput::ZoomIn));
+    act.Bind(a::kMainZoomOut, paneZoom(true, &CKroDisplayOutput::ZoomOut));
+    act.Bind(a::kMainFit, paneZoom(true, &CKroDisplayOutput::FitToScreen));
+    act.Bind(a::kMainFullScreen, paneFullScreen(true));
+    act.Bind(a::kSubZoomIn, paneZoom(false, &CKroDisplayOutput::ZoomIn));
+    act.Bind(a::kSubZoomOut, paneZoom(false, &CKroDisplayOutput::ZoomOut));
+    act.Bind(a::kSubFit, paneZoom(false, &CKroDisplayOutput::FitToScreen));
+    act.Bind(a::kSubFullScreen, paneFullScreen(false));
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -547,7 +507,7 @@ QString CMainFrame::ClockText(const QTime& time) {
 void CMainFrame::WireRefresh() {
     m_dispatch.SetDisplays(m_mainDisplay.get(), m_subDisplay.get());
     m_dispatch.AddReceiver(hint::kRoutes,
-                           [this](std::uint32_t bit, std::intptr_t) { m_flow.OnUpdateHint(bit); });
+                           [this](std::uint32_t bit) { m_flow.OnUpdateHint(bit); });
     m_dispatch.AddComponent(hint::kCameraInput, &m_camera);
     m_dispatch.AddComponent(hint::kFileInput, &m_fileInput);
     m_dispatch.AddComponent(hint::kProfile, &m_profile);
@@ -558,15 +518,15 @@ void CMainFrame::WireRefresh() {
     m_dispatch.AddComponent(hint::kShading, &m_shading);
     if (m_panel != nullptr) {
         m_dispatch.AddReceiver(
-            hint::kControlPanel | hint::kControlPanel2,
-            [this](std::uint32_t bit, std::intptr_t) { m_panel->OnUpdate(bit); });
+            hint::kControlPanel | hint::kSettingsLoaded,
+            [this](std::uint32_t bit) { m_panel->OnUpdate(bit); });
         connect(this, &CMainFrame::externalTriggerFired, m_panel,
                 &CKroMainControlView::OnExposureButton);
     }
     m_dispatch.AddReceiver(
-        hint::kThumbnail1 | hint::kThumbnail2 | hint::kThumbnail3 | hint::kThumbnail4,
-        [this](std::uint32_t bit, std::intptr_t) {
-            if (bit == hint::kThumbnail1) {
+        hint::kFolderListed | hint::kFileAdded | hint::kFileReplaced | hint::kFilesRemoved,
+        [this](std::uint32_t bit) {
+            if (bit == hint::kFolderListed) {
                 UpdateImageFolders();
             }
             m_thumbnails->OnUpdateHint(bit);
@@ -579,11 +539,7 @@ void CMainFrame::AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receive
 
 void CMainFrame::UpdateSaveCommands() {
     const bool picture = m_fileCommands != nullptr && m_fileCommands->CanSave();
-    for (CommandId command : {CommandId::Save, CommandId::SaveAs, CommandId::Retouch}) {
-        if (QAction* action = Action(command)) {
-            action->setEnabled(picture);
-        }
-    }
+    m_actions->UpdateEnabling(picture, HasKeptUnsavedShot());
 }
 
 void CMainFrame::RunFileCommand(int (FileCommands::*command)()) {
@@ -669,12 +625,12 @@ void CMainFrame::StartUp() {
 
 void CMainFrame::RefreshAll() {
     const LivePause pause(*this);
-    Refresh(kRefreshAll, -1, false);
+    Refresh(kRefreshAll, false);
     // Tables for a shading switched on in the settings are built before live view shows a frame.
     if (m_doc.m_ShadingOption == 1) {
-        RecalculateShading([this] { Refresh(hint::kRoutes, -1, false); });
+        RecalculateShading([this] { Refresh(hint::kRoutes, false); });
     } else {
-        Refresh(hint::kShading, -1, false);
+        Refresh(hint::kShading, false);
     }
 }
 
@@ -682,8 +638,7 @@ void CMainFrame::SetImageState(int state) {
     m_doc.SetImageState(state);
     if (state == 0) {
         m_buffers.SetCurrentStill(Image());
-        CKroDisplayOutput& still = m_doc.m_LiveWindowLeft == 1 ? *m_subDisplay : *m_mainDisplay;
-        still.ShowCurrentStill();
+        StillDisplay().ShowCurrentStill();
     }
 }
 
@@ -725,13 +680,13 @@ void CMainFrame::OnStateChanged(OperationState) {
     UpdateLiveChecks();
     if (!m_ops.IsWorking() && m_heldHints != 0) {
         const std::uint32_t held = std::exchange(m_heldHints, 0);
-        Refresh(held, std::exchange(m_heldValue, -1), false);
+        Refresh(held, false);
     }
 }
 
-void CMainFrame::Refresh(std::uint32_t hints, int value, bool stopLive) {
+void CMainFrame::Refresh(std::uint32_t hints, bool stopLive) {
     if (QThread::currentThread() != thread()) {
-        postToUi(this, [this, hints, value, stopLive] { Refresh(hints, value, stopLive); });
+        postToUi(this, [this, hints, stopLive] { Refresh(hints, stopLive); });
         return;
     }
     if (m_shutDown) {
@@ -740,14 +695,13 @@ void CMainFrame::Refresh(std::uint32_t hints, int value, bool stopLive) {
     if (m_ops.IsWorking()) {
         // Rebuilding routes or tables under the running route would pull them from under it.
         m_heldHints |= hints;
-        m_heldValue = value;
         return;
     }
     std::optional<LivePause> pause;
     if (stopLive) {
         pause.emplace(*this);
     }
-    m_dispatch.Dispatch(hints, static_cast<int>(m_doc.m_LiveWindowLeft), value);
+    m_dispatch.Dispatch(hints, static_cast<int>(m_doc.m_LiveWindowLeft));
 }
 
 void CMainFrame::BeginLive() {
@@ -855,35 +809,28 @@ void CMainFrame::toggleLive() {
 }
 
 void CMainFrame::UpdateLiveChecks() {
+    namespace a = action;
     const bool live = IsLiveRunning();
-    if (QAction* on = Action(CommandId::LiveOn)) {
-        on->setChecked(live);
-    }
-    if (QAction* button = Action(CommandId::LiveButton)) {
-        button->setChecked(live);
-    }
-    for (CommandId command : {CommandId::DisplayRight, CommandId::RightButton}) {
-        if (QAction* right = Action(command)) {
-            right->setChecked(m_doc.m_LiveWindowLeft == 0);
+    const std::pair<const char*, bool> checks[] = {
+        {a::kLiveOn, live},
+        {a::kLiveButton, live},
+        {a::kDisplayRight, m_doc.m_LiveWindowLeft == 0},
+        {a::kRightButton, m_doc.m_LiveWindowLeft == 0},
+        {a::kArrowTool, m_doc.ZoomTool() == 0},
+        {a::kZoomRect, m_doc.ZoomTool() == 1},
+        {a::kHandTool, m_doc.ZoomTool() == 2},
+        {a::kExternalTrigger, m_doc.m_ExternalTrigger == 1},
+        {a::kFixedWindowSize, m_doc.m_WindowSizeMode == 0},
+    };
+    for (const auto& [name, checked] : checks) {
+        if (QAction* action = Action(name)) {
+            action->setChecked(checked);
         }
-    }
-    const std::pair<CommandId, int> pointers[] = {
-        {CommandId::ArrowTool, 0}, {CommandId::ZoomRect, 1}, {CommandId::HandTool, 2}};
-    for (const auto& [command, zoomTool] : pointers) {
-        if (QAction* pointer = Action(command)) {
-            pointer->setChecked(m_doc.ZoomTool() == zoomTool);
-        }
-    }
-    if (QAction* trigger = Action(CommandId::ExternalTrigger)) {
-        trigger->setChecked(m_doc.m_ExternalTrigger == 1);
-    }
-    if (QAction* fixed = Action(CommandId::FixedWindowSize)) {
-        fixed->setChecked(m_doc.m_WindowSizeMode == 0);
     }
 }
 
 DisplayPane* CMainFrame::LivePane() const {
-    return m_doc.m_LiveWindowLeft == 1 ? m_mainPane : m_subPane;
+    return m_flow.StillDisplay() == m_subDisplay.get() ? m_mainPane : m_subPane;
 }
 
 void CMainFrame::Capture(bool timeLapse, OperationDone done) {
@@ -912,7 +859,7 @@ void CMainFrame::Capture(bool timeLapse, OperationDone done) {
         if (m_flow.PrepareBuffer(m_flow.GetStillBufferIndex(), 0) == 0) {
             return false;
         }
-        Refresh(hint::kCameraInput, -1, false);
+        Refresh(hint::kCameraInput, false);
         if (!timeLapse) {
             KeepUnsavedShot();
         }
@@ -953,18 +900,13 @@ void CMainFrame::EndTimeLapse() {
 int CMainFrame::FinishCapture(bool timeLapse) {
     const bool succeeded = m_doc.m_lastResult.load() == 1;
     if (succeeded && m_doc.m_AutoSave == 1) {
-        Refresh(hint::kThumbnail2, -1, false);
+        Refresh(hint::kFileAdded, false);
     }
     if (!succeeded && timeLapse) {
         return 0;
     }
-    int scaleValue = -1;
-    if (m_doc.StillModeSelected() && m_doc.m_ResizeSave == 1 && m_doc.m_ResizeSaveSize <= 2) {
-        scaleValue = static_cast<int>(m_doc.m_ResizeSaveSize);
-    }
-    Refresh(hint::kScaleDialog, scaleValue, false);
-    CKroDisplayOutput& still = m_doc.m_LiveWindowLeft == 1 ? *m_subDisplay : *m_mainDisplay;
-    still.ResetView();
+    Refresh(hint::kShotTaken, false);
+    StillDisplay().ResetView();
     return 1;
 }
 
@@ -986,10 +928,10 @@ int CMainFrame::Save(std::function<void(bool saved)> done) {
         if (m_doc.GetPendingError(code, subCode)) {
             ReportError(code, subCode);
         } else if (failure) {
-            ShowMessage(ShotExceptionMessage(failure));
+            ReportFailure(failure);
         } else {
             saved = m_doc.m_lastResult.load() == 1;
-            Refresh(*existed ? hint::kThumbnail3 : hint::kThumbnail2, -1, false);
+            Refresh(*existed ? hint::kFileReplaced : hint::kFileAdded, false);
         }
         UpdateSaveCommands();
         if (done) {
@@ -1114,19 +1056,26 @@ void CMainFrame::SetWaitCursor(bool on) {
     }
 }
 
+void CMainFrame::ReportFailure(std::exception_ptr failure) {
+    // Queued: the operation's end is not held up by the box.
+    postToUi(this, [this, text = ShotExceptionMessage(failure)] {
+        ShowMessage(text, kCaptionBase, MessageIcon::Information);
+    });
+}
+
 void CMainFrame::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
+    if (QThread::currentThread() != thread()) {
+        // A route thread does not wait for the box.
+        postToUi(this, [this, text = std::string(text), caption = std::string(caption), icon] {
+            ShowMessage(text, caption, icon);
+        });
+        return;
+    }
     QMessageBox box(icon == MessageIcon::Error     ? QMessageBox::Critical
                     : icon == MessageIcon::Warning ? QMessageBox::Warning
                                                    : QMessageBox::Information,
                     toQString(caption), toQString(text), QMessageBox::Ok, this);
     box.exec();
-}
-
-void CMainFrame::ShowMessage(const std::string& text) {
-    // Called from route threads: shown on the UI thread, the route does not wait for it.
-    postToUi(this, [this, text] {
-        QMessageBox::information(this, QString::fromLatin1(kCaptionBase), toQString(text));
-    });
 }
 
 // ---- Commands ------------------------------------------------------------------------------
@@ -1193,9 +1142,9 @@ void CMainFrame::RebuildToolMenu() {
     const auto& tools = m_tools.tools();
     for (std::size_t i = 0; i < tools.size(); ++i) {
         const int index = static_cast<int>(i);
-        QAction* action =
-            AddCommand(m_optionMenu, userToolCommand(index), toQString(tools[i].title),
-                       [this, index] { RunUserTool(index); });
+        QAction* action = m_optionMenu->addAction(toQString(tools[i].title), this,
+                                                  [this, index] { RunUserTool(index); });
+        action->setObjectName(QStringLiteral("userTool%1").arg(index));
         m_toolActions.push_back(action);
     }
 }
@@ -1333,7 +1282,7 @@ void CMainFrame::RecalculateShading(std::function<void()> done) {
     shading.finished = [this, done](std::exception_ptr failure) {
         m_shadingNow->StopAnimation();
         if (failure) {
-            ShowMessage(ShotExceptionMessage(failure));
+            ReportFailure(failure);
         }
         if (done) {
             done();
@@ -1364,33 +1313,27 @@ void CMainFrame::WirePrinting() {
     });
     m_initialised = m_flow.SetOutput(cid::kPrinterOutput, &m_printer) == 1 && m_initialised;
 
-    auto command = [this](CommandId id, std::function<void()> run) {
-        QAction* action = Action(id);
-        if (action == nullptr) {
-            action = AddCommand(nullptr, id, QString(), {});
-            addAction(action);  // no menu entry: reached by its shortcut
-        }
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+    auto command = [this](const char* name, std::function<void()> run) {
+        m_actions->Bind(name, [this, run = std::move(run)] {
             if (!IsBusy()) {
                 run();
             }
         });
-        return action;
     };
-    command(CommandId::Print, [this] { RunPrintCommand(PrintKind::SinglePrint, false); });
-    command(CommandId::PrintPreview, [this] { RunPrintCommand(PrintKind::SinglePreview, false); });
-    command(CommandId::LayoutPrint, [this] { RunPrintCommand(PrintKind::LayoutPrint, true); });
-    command(CommandId::LayoutPreview, [this] { RunPrintCommand(PrintKind::LayoutPreview, true); });
-    command(CommandId::PrinterSetting, [this] { m_printer.PrinterSetup(); });
+    namespace a = action;
+    command(a::kPrint, [this] { RunPrintCommand(PrintKind::SinglePrint, false); });
+    command(a::kPrintPreview, [this] { RunPrintCommand(PrintKind::SinglePreview, false); });
+    command(a::kLayoutPrint, [this] { RunPrintCommand(PrintKind::LayoutPrint, true); });
+    command(a::kLayoutPreview, [this] { RunPrintCommand(PrintKind::LayoutPreview, true); });
+    command(a::kPrinterSetting, [this] { m_printer.PrinterSetup(); });
     auto lastWasLayout = [this] {
         return isPrintKind(m_printer.Kind()) &&
                isLayoutKind(static_cast<PrintKind>(m_printer.Kind()));
     };
-    command(CommandId::PlainPrint, [this, lastWasLayout] {
+    command(a::kPlainPrint, [this, lastWasLayout] {
         RunPrintCommand(lastWasLayout() ? PrintKind::LayoutPrint : PrintKind::SinglePrint, false);
-    })->setShortcut(QKeySequence::Print);
-    command(CommandId::PlainPrintPreview, [this, lastWasLayout] {
+    });
+    command(a::kPlainPrintPreview, [this, lastWasLayout] {
         RunPrintCommand(lastWasLayout() ? PrintKind::LayoutPreview : PrintKind::SinglePreview,
                         false);
     });

@@ -12,6 +12,7 @@
 #include "app/frame_services.h"
 #include "app/operation_controller.h"
 #include "app/ui/file_commands.h"
+#include "app/ui/frame_actions.h"
 #include "app/user_tools.h"
 #include "app/worker_thread.h"
 #include "document/command_id.h"
@@ -93,7 +94,9 @@ public:
 
     // FrameServices.
     void EnableUserInterface(bool enable) override;
-    void Refresh(std::uint32_t hints, int value, bool stopLive) override;
+    // FrameServices, FlowFrame and DocumentHost alike.
+    // FrameServices, FlowFrame and DocumentHost alike.
+    void Refresh(std::uint32_t hints, bool stopLive) override;
     void StartLive() override { m_ops.StartLive(); }
     void StopLive() override { m_ops.StopLive(); }
     bool IsLiveRunning() const override { return m_liveRunning.load(); }
@@ -178,9 +181,12 @@ public:
 
     QLabel* ClockLabel() const { return m_clock; }
     UserToolList& UserTools() { return m_tools; }
-    QAction* Action(CommandId command) const;
-    // The action carrying command number `number` (also a user tool's).
-    QAction* Action(int number) const;
+    // The command of that name (frame_action_table.h); null for an unknown name.
+    QAction* Action(std::string_view name) const;
+    FrameActions& Actions() { return *m_actions; }
+    // The display output that shows the still picture, and the one that shows live.
+    CKroDisplayOutput& StillDisplay();
+    CKroDisplayOutput& LiveDisplay();
     // Live frames taken by the live worker so far.
     std::uint64_t LivePasses() const { return m_livePasses.load(); }
 
@@ -203,16 +209,11 @@ public:
     // DocumentHost.
     bool HasMainFrame() const override { return true; }
     void CaptionChanged(const std::string& caption) override;
-    void RefreshViews(std::uint32_t hint) override { Refresh(hint, -1, false); }
-    void EnableMainWindow(bool enable) override { EnableUserInterface(enable); }
     void SetWaitCursor(bool on) override;
-    void SwapLivePane() override { SwapDisplays(); }
+    // DocumentHost and FlowFrame.
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
-
-    // FlowFrame.
-    void DisableControls() override { EnableUserInterface(false); }
-    void Refresh(std::uint32_t hint, bool stopLive) override { Refresh(hint, -1, stopLive); }
-    void ShowMessage(const std::string& text) override;
+    // What an operation threw, in a message box once the operation has ended.
+    void ReportFailure(std::exception_ptr failure);
 
 signals:
     // The external trigger fired while a shot may be taken: the control panel takes one as if
@@ -258,15 +259,15 @@ private:
     void UpdateLiveChecks();
     void Shutdown();
     void UpdateImageFolders();
-    // Save and Save As are offered while there is a picture.
+    // Applies the actions' enabling rules (a picture on screen, an unsaved shot kept).
     void UpdateSaveCommands();
     void WireMerge();
     void RunFileCommand(int (FileCommands::*command)());
     void OpenPicture(const QString& path);
     // File > Open: the image file dialog in open mode on the image folder, then the open route.
     void OpenWithDialog();
-    QAction* AddCommand(QMenu* menu, CommandId command, const QString& text,
-                        std::function<void()> handler, bool enabled = true);
+    // Adds the named actions to `menu`; a null name is a separator.
+    void Place(QMenu* menu, std::initializer_list<const char*> names);
     // The print commands, the printer output's wiring and its print operation.
     void WirePrinting();
     void RunPrintCommand(PrintKind kind, bool askLayout);
@@ -331,6 +332,7 @@ private:
     QLabel* m_clock = nullptr;
     QTimer* m_clockTimer = nullptr;
     QTimer* m_abortRepeat = nullptr;
+    std::unique_ptr<FrameActions> m_actions;
     std::vector<QAction*> m_toolActions;
 
     bool m_initialised = false;
@@ -356,7 +358,6 @@ private:
     QString m_settingFolder;  // where the setting-file dialogs were used last
     // Refresh hints that came while an operation's route ran, sent when it has ended.
     std::uint32_t m_heldHints = 0;
-    int m_heldValue = -1;
 
     std::unique_ptr<AnnotationTools> m_annotationTools;
 

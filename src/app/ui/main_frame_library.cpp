@@ -17,10 +17,7 @@
 namespace lumo {
 
 void CMainFrame::WireLibraryCommands() {
-    if (QAction* remove = Action(CommandId::Delete)) {
-        remove->setEnabled(true);
-        connect(remove, &QAction::triggered, this, [this] { DeleteCheckedPictures(); });
-    }
+    m_actions->Bind(action::kDelete, [this] { DeleteCheckedPictures(); });
     connect(m_thumbnails, &CKroThumbnailView::propertyRequested, this,
             [this](const QString& path) { ShowFileInformation(path, this); });
 }
@@ -47,7 +44,7 @@ int CMainFrame::DeleteCheckedPictures() {
         m_presenter->showMessageBox(text, caption);
     };
     services.enableInterface = [this](bool enable) { EnableUserInterface(enable); };
-    services.picturesDeleted = [this] { Refresh(hint::kThumbnail4, -1, false); };
+    services.picturesDeleted = [this] { Refresh(hint::kFilesRemoved, false); };
     return RunDeleteCommand(m_library.GetPathList(), services, this);
 }
 

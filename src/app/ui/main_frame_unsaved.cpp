@@ -47,14 +47,11 @@ void CMainFrame::KeepUnsavedShot() {
 }
 
 void CMainFrame::AfterShotOverUnsaved() {
-    QAction* restore = findChild<QAction*>(QStringLiteral("previousUnsavedPicture"));
     const Image current = m_buffers.GetCurrentStill();
     if (!m_keptShot.picture.isNull() && current.sharesPixelsWith(m_keptShot.picture)) {
         m_keptShot = {};  // the shot failed: the older picture is still the one on screen
     }
-    if (restore != nullptr) {
-        restore->setEnabled(HasKeptUnsavedShot());
-    }
+    UpdateSaveCommands();
     ShowKeptShotNotice();
 }
 
@@ -84,12 +81,9 @@ bool CMainFrame::RestoreUnsavedShot() {
     m_doc.SetImageSize(kept.picture.width(), kept.picture.height());
     m_doc.Picture().SetTexts(kept.texts);
     m_doc.SetImageState(static_cast<int>(ImageState::Captured));
-    CKroDisplayOutput& still = m_doc.m_LiveWindowLeft == 1 ? *m_subDisplay : *m_mainDisplay;
-    still.ShowCurrentStill();
-    still.ResetView();
-    if (QAction* restore = findChild<QAction*>(QStringLiteral("previousUnsavedPicture"))) {
-        restore->setEnabled(HasKeptUnsavedShot());
-    }
+    StillDisplay().ShowCurrentStill();
+    StillDisplay().ResetView();
+    UpdateSaveCommands();
     ShowKeptShotNotice();
     return true;
 }

@@ -27,7 +27,7 @@ void CMainFrame::Retouch() {
         if (m_doc.GetPendingError(code, subCode)) {
             ReportError(code, subCode);
         } else if (failure) {
-            ShowMessage(ShotExceptionMessage(failure));
+            ReportFailure(failure);
         }
         UpdateSaveCommands();
         if (std::exchange(m_mergeAfterRetouch, false)) {

@@ -173,18 +173,18 @@ void CKroThumbnailView::OnUpdateHint(std::uint32_t hint) {
         return;
     }
     switch (hint) {
-        case hint::kThumbnail1:
+        case hint::kFolderListed:
             ListFolder();
             Refresh();
             break;
-        case hint::kThumbnail2:
+        case hint::kFileAdded:
             m_count = std::max(List().AddSaved(m_document->GetSavePath()), 0);
             [[fallthrough]];
-        case hint::kThumbnail3:
+        case hint::kFileReplaced:
             m_first = std::max(List().GetFirst(), 0);
             Refresh();
             break;
-        case hint::kThumbnail4:
+        case hint::kFilesRemoved:
             List().RemoveMarked();
             List().ClearMarks();
             OnJumpToEnd();

@@ -75,8 +75,8 @@ TEST_F(AnnotationOnFrameTest, DrawEditAndSaveWithAnnotationsBurntIn) {
     ASSERT_FALSE(clean.isNull());
     AnnotationTools& tools = *frame.Annotations();
     AnnotationHost& host = pane_->annotations();
-    ASSERT_TRUE(frame.Action(CommandId::Annotation)->isEnabled());
-    frame.Action(CommandId::Annotation)->trigger();
+    ASSERT_TRUE(frame.Action(action::kAnnotation)->isEnabled());
+    frame.Action(action::kAnnotation)->trigger();
     ASSERT_TRUE(tools.IsOpen());
     EXPECT_EQ(doc_->m_toolWindows.refuseScaleDialog(), "Please close annotation tool.");
 
@@ -186,11 +186,11 @@ TEST_F(AnnotationOnFrameTest, PaletteAndScaleDialogExcludeEachOther) {
         cautions << caption + ": " + text;
     };
     doc_->m_toolWindows.setScaleDialogOpen(true);
-    frame.Action(CommandId::AnnotationTool)->trigger();
+    frame.Action(action::kAnnotationTool)->trigger();
     EXPECT_FALSE(tools.IsOpen());
     EXPECT_EQ(cautions, QStringList{"LUMO-1 Caution: Please close scale dialog."});
     doc_->m_toolWindows.setScaleDialogOpen(false);
-    frame.Action(CommandId::AnnotationTool)->trigger();
+    frame.Action(action::kAnnotationTool)->trigger();
     EXPECT_TRUE(tools.IsOpen());
 
     // An unfinished polygon goes when another tool button is clicked.

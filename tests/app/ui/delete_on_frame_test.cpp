@@ -83,7 +83,7 @@ TEST_F(DeleteOnFrameTest, YesToAllMovesTheCheckedPicturesToTheTrashAndTheStripFo
     for (int position = 0; position < 3; ++position) {
         QTest::mouseClick(strip.Preview(position), Qt::LeftButton);
     }
-    QAction* remove = frame.Action(CommandId::Delete);
+    QAction* remove = frame.Action(action::kDelete);
     ASSERT_TRUE(remove->isEnabled());
 
     test::QuestionAnswerer answerer({DeleteAnswer::YesToAll});

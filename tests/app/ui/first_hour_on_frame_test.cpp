@@ -35,8 +35,8 @@ TEST_F(FirstHourOnFrameTest, ToolbarTogglesShowTheirStateAndTipsSayWhatTheyDo) {
     writeProgramIni();
     CMainFrame& frame = start();
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
-    QAction* live = frame.Action(CommandId::LiveButton);
-    QAction* right = frame.Action(CommandId::RightButton);
+    QAction* live = frame.Action(action::kLiveButton);
+    QAction* right = frame.Action(action::kRightButton);
     ASSERT_TRUE(live && right);
     EXPECT_TRUE(live->isChecked());   // pressed while live view runs
     EXPECT_TRUE(right->isChecked());  // live is on the right (LiveWindowLeft 0)
@@ -46,12 +46,11 @@ TEST_F(FirstHourOnFrameTest, ToolbarTogglesShowTheirStateAndTipsSayWhatTheyDo) {
     live->trigger();
     EXPECT_TRUE(live->isChecked());
 
-    const CommandId pointers[] = {CommandId::ArrowTool, CommandId::ZoomRect, CommandId::HandTool};
-    for (CommandId chosen : pointers) {
+    const char* const pointers[] = {action::kArrowTool, action::kZoomRect, action::kHandTool};
+    for (const char* chosen : pointers) {
         frame.Action(chosen)->trigger();
-        for (CommandId other : pointers) {
-            EXPECT_EQ(frame.Action(other)->isChecked(), other == chosen)
-                << commandNumber(chosen) << " " << commandNumber(other);
+        for (const char* other : pointers) {
+            EXPECT_EQ(frame.Action(other)->isChecked(), other == chosen) << chosen << " " << other;
         }
     }
 
@@ -76,7 +75,7 @@ TEST_F(FirstHourOnFrameTest, FixedWindowSizeChoosesTheNormalLayoutNextTime) {
     writeProgramIni();
     CMainFrame* frame = &start();
     EXPECT_TRUE(frame->IsLargeLayout());
-    QAction* fixed = frame->Action(CommandId::FixedWindowSize);
+    QAction* fixed = frame->Action(action::kFixedWindowSize);
     EXPECT_FALSE(fixed->isChecked());
     QTimer::singleShot(0, [] {
         if (QWidget* box = QApplication::activeModalWidget()) {
@@ -125,7 +124,7 @@ TEST_F(FirstHourOnFrameTest, LoadErrorsNameTheFileAndTheReason) {
     writeFile("img/cut.jpg", jpeg);
     const std::string path = this->path("img/cut.jpg");
     frame.chooseOpenPath = [&](const QString&) { return QString::fromStdString(path); };
-    frame.Action(CommandId::Open)->trigger();
+    frame.Action(action::kOpen)->trigger();
     ASSERT_EQ(presenter_.errorTexts.size(), 1u);
     const std::string& text = presenter_.errorTexts[0];
     EXPECT_EQ(text.rfind("Image loading unsuccessful \u2014 " + path + ": ", 0), 0u) << text;
@@ -181,7 +180,7 @@ TEST_F(FirstHourOnFrameTest, APngPictureOpensAndIsSavedInAWrittenFormat) {
     EXPECT_EQ(open.imageType(), CKroFileDialog::kPngImageType);
 
     frame.chooseOpenPath = [&](const QString&) { return QString::fromStdString(path); };
-    frame.Action(CommandId::Open)->trigger();
+    frame.Action(action::kOpen)->trigger();
     ASSERT_TRUE(presenter_.errors.empty());
     EXPECT_EQ(doc_->GetImageState(), ImageState::Loaded);
     const Image still = frame.Buffers().GetCurrentStill();
@@ -231,7 +230,7 @@ TEST_F(FirstHourOnFrameTest, LabelsTipsAndTheEmptyPaneReadAsMeant) {
     for (QAction* action : frame.findChildren<QAction*>()) {
         EXPECT_FALSE(action->text().contains(QStringLiteral("(&"))) << action->text().toStdString();
     }
-    EXPECT_EQ(frame.Action(CommandId::About)->text(), QStringLiteral("&About..."));
+    EXPECT_EQ(frame.Action(action::kAbout)->text(), QStringLiteral("&About..."));
     CUserToolsDlg tools(UserToolList{}, &frame);
     for (QLabel* label : tools.findChildren<QLabel*>()) {
         if (label->text().contains(QLatin1Char('&'))) {

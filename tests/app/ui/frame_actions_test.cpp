@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolBar>
 
 #include <map>
@@ -16,39 +17,102 @@ namespace {
 
 class FrameActionsTest : public FrameFixture {};
 
+// The keys a combination is typed with on a US layout: "Ctrl++" is Ctrl+Shift+=, so it clashes
+// with a command on Ctrl+Shift+=.
+QString physicalKeys(const QKeyCombination& combination) {
+    static const std::map<int, int> unshifted = {
+        {'+', '='}, {'_', '-'}, {')', '0'}, {'!', '1'}, {'@', '2'}, {'#', '3'},  {'$', '4'},
+        {'%', '5'}, {'^', '6'}, {'&', '7'}, {'*', '8'}, {'(', '9'}, {'{', '['},  {'}', ']'},
+        {':', ';'}, {'"', '\''}, {'<', ','}, {'>', '.'}, {'?', '/'}, {'~', '`'}, {'|', '\\'}};
+    int key = combination.key();
+    Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    if (const auto it = unshifted.find(key); it != unshifted.end()) {
+        key = it->second;
+        modifiers |= Qt::ShiftModifier;
+    }
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key))).toString();
+}
+
 TEST_F(FrameActionsTest, ToolbarAndMenuCommandsHavePicturesAndTheUsualShortcuts) {
     writeProgramIni();
     CMainFrame& frame = start();
-    for (CommandId command :
-         {CommandId::Open, CommandId::Save, CommandId::Print, CommandId::MainPaneZoomIn,
-          CommandId::MainPaneFullScreen, CommandId::SubPaneFullScreen, CommandId::LiveButton,
-          CommandId::HandTool, CommandId::About}) {
-        QAction* action = frame.Action(command);
-        ASSERT_NE(action, nullptr) << commandNumber(command);
-        EXPECT_FALSE(action->icon().isNull()) << commandNumber(command);
-        EXPECT_FALSE(action->icon().pixmap(20, 20).isNull()) << commandNumber(command);
+    for (const char* name :
+         {action::kOpen, action::kSave, action::kPrint, action::kMainZoomIn,
+          action::kMainFullScreen, action::kSubFullScreen, action::kLiveButton,
+          action::kHandTool, action::kAbout}) {
+        QAction* command = frame.Action(name);
+        ASSERT_NE(command, nullptr) << name;
+        EXPECT_FALSE(command->icon().isNull()) << name;
+        EXPECT_FALSE(command->icon().pixmap(20, 20).isNull()) << name;
     }
-    const std::pair<CommandId, QKeySequence> shortcuts[] = {
-        {CommandId::Open, QKeySequence::Open},
-        {CommandId::StillZoomIn, QKeySequence::ZoomIn},
-        {CommandId::StillZoomOut, QKeySequence::ZoomOut},
-        {CommandId::StillFullScreen, QKeySequence(Qt::Key_F11)},
-        {CommandId::LiveFullScreen, QKeySequence(QStringLiteral("Shift+F11"))},
-        {CommandId::LiveOn, QKeySequence(QStringLiteral("Ctrl+L"))},
+    const std::pair<const char*, QList<QKeySequence>> shortcuts[] = {
+        {action::kOpen, {QKeySequence(QStringLiteral("Ctrl+O"))}},
+        {action::kStillZoomIn,
+         {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))}},
+        {action::kStillZoomOut, {QKeySequence(QStringLiteral("Ctrl+-"))}},
+        {action::kStillFit, {QKeySequence(QStringLiteral("Ctrl+0"))}},
+        {action::kStillFullScreen, {QKeySequence(Qt::Key_F11)}},
+        {action::kLiveFullScreen, {QKeySequence(QStringLiteral("Shift+F11"))}},
+        {action::kLiveOn, {QKeySequence(QStringLiteral("Ctrl+L"))}},
+        {action::kPlainPrint, {QKeySequence(QStringLiteral("Ctrl+P"))}},
     };
-    for (const auto& [command, keys] : shortcuts) {
-        EXPECT_EQ(frame.Action(command)->shortcut(), keys) << commandNumber(command);
-    }
-    // No two commands share a shortcut.
-    std::map<QString, int> seen;
-    for (QAction* action : frame.findChildren<QAction*>()) {
-        if (!action->shortcut().isEmpty()) {
-            EXPECT_EQ(++seen[action->shortcut().toString()], 1)
-                << action->shortcut().toString().toStdString();
-        }
+    for (const auto& [name, keys] : shortcuts) {
+        EXPECT_EQ(frame.Action(name)->shortcuts(), keys) << name;
     }
     EXPECT_FALSE(frame.windowIcon().isNull());
     EXPECT_FALSE(ProgramIcon().pixmap(48, 48).isNull());
+}
+
+// Every shortcut of the window, counted by the keys the user presses: two commands on one set of
+// keys make Qt run neither ("Ambiguous shortcut overload").
+TEST_F(FrameActionsTest, NoTwoCommandsShareTheKeysThatTypeTheirShortcut) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    std::map<QString, QStringList> owners;
+    for (QAction* command : frame.findChildren<QAction*>()) {
+        for (const QKeySequence& keys : command->shortcuts()) {
+            owners[physicalKeys(keys[0])] << command->objectName();
+        }
+    }
+    ASSERT_FALSE(owners.empty());
+    for (const auto& [keys, names] : owners) {
+        EXPECT_EQ(names.size(), 1) << keys.toStdString() << ": " << names.join(u' ').toStdString();
+    }
+}
+
+// The picture zooms from the keyboard on every key the README names, and live zoom on its own.
+TEST_F(FrameActionsTest, ZoomKeysReachTheirCommands) {
+    writeProgramIni();
+    CMainFrame& frame = start();
+    ASSERT_TRUE(waitForLiveFrames(frame, 1));
+    frame.activateWindow();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            warnings << text;
+        });
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* command;
+    } presses[] = {
+        {Qt::Key_Plus, Qt::ControlModifier, action::kStillZoomIn},
+        {Qt::Key_Equal, Qt::ControlModifier, action::kStillZoomIn},
+        {Qt::Key_Minus, Qt::ControlModifier, action::kStillZoomOut},
+        {Qt::Key_0, Qt::ControlModifier, action::kStillFit},
+        {Qt::Key_Equal, Qt::ControlModifier | Qt::AltModifier, action::kLiveZoomIn},
+        {Qt::Key_Minus, Qt::ControlModifier | Qt::AltModifier, action::kLiveZoomOut},
+        {Qt::Key_0, Qt::ControlModifier | Qt::AltModifier, action::kLiveFit},
+    };
+    for (const auto& press : presses) {
+        QSignalSpy triggered(frame.Action(press.command), &QAction::triggered);
+        QTest::keyClick(&frame, press.key, press.modifiers);
+        EXPECT_EQ(triggered.count(), 1) << press.command << " " << press.key;
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("Ambiguous")).isEmpty())
+        << warnings.join(u'\n').toStdString();
 }
 
 TEST_F(FrameActionsTest, KeysDriveLiveAndTheExposureButton) {
@@ -61,7 +125,7 @@ TEST_F(FrameActionsTest, KeysDriveLiveAndTheExposureButton) {
     QTest::keyClick(&frame, Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(frame.IsLiveRunning());
 
-    QAction* exposure = frame.findChild<QAction*>(QStringLiteral("exposureShortcut"));
+    QAction* exposure = frame.Action(action::kExposure);
     ASSERT_NE(exposure, nullptr);
     EXPECT_EQ(exposure->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
     QTest::keyClick(&frame, Qt::Key_E, Qt::ControlModifier);

@@ -47,7 +47,7 @@ TEST_F(FullScreenOnFrameTest, PictureFullScreenStopsLiveAndTheLeaveKeyBringsItBa
     ASSERT_NE(window, nullptr);
 
     // No picture yet: nothing happens.
-    frame.Action(CommandId::StillFullScreen)->trigger();
+    frame.Action(action::kStillFullScreen)->trigger();
     EXPECT_FALSE(window->IsShown());
     EXPECT_TRUE(frame.IsLiveRunning());
 
@@ -57,7 +57,7 @@ TEST_F(FullScreenOnFrameTest, PictureFullScreenStopsLiveAndTheLeaveKeyBringsItBa
     ASSERT_FALSE(picture.isNull());
     ASSERT_TRUE(frame.IsLiveRunning());
 
-    frame.Action(CommandId::StillFullScreen)->trigger();
+    frame.Action(action::kStillFullScreen)->trigger();
     ASSERT_TRUE(window->IsShown());
     EXPECT_FALSE(frame.IsLiveRunning());
     EXPECT_FALSE(frame.IsInterfaceEnabled());
@@ -77,7 +77,7 @@ TEST_F(FullScreenOnFrameTest, PictureFullScreenStopsLiveAndTheLeaveKeyBringsItBa
     // Live switched off before: it stays off after the picture full screen.
     frame.toggleLive();
     ASSERT_FALSE(frame.IsLiveRunning());
-    frame.Action(CommandId::StillFullScreen)->trigger();
+    frame.Action(action::kStillFullScreen)->trigger();
     ASSERT_TRUE(window->IsShown());
     QTest::keyClick(window, Qt::Key_End);
     EXPECT_FALSE(window->IsShown());
@@ -96,7 +96,7 @@ TEST_F(FullScreenOnFrameTest, LiveFullScreenTakesTheRouteAndTheTriggerUntilAClic
     EXPECT_EQ(liveBufferSize(frame), QSize(kLiveWidth, kLiveHeight));
     CKroFullScreenOutput* window = frame.FullScreenWindow();
 
-    frame.Action(CommandId::LiveFullScreen)->trigger();
+    frame.Action(action::kLiveFullScreen)->trigger();
     ASSERT_TRUE(window->IsShown());
     EXPECT_EQ(doc_->m_highResLive.load(), 1u);
     EXPECT_EQ(doc_->m_ExternalTrigger, 0u);  // suspended: no shot while the screen is taken

@@ -306,7 +306,7 @@ TEST_F(HostileOpenOnFrameTest, EachFileOpensOrGivesItsMessage) {
         frame.ErrorControl()->Report(0, 0);
         const std::size_t errorsBefore = presenter_.errors.size();
         frame.chooseOpenPath = [&](const QString&) { return QString::fromStdString(path); };
-        frame.Action(57601)->trigger();
+        frame.Action(action::kOpen)->trigger();
         ASSERT_TRUE(waitUntilIdle(frame));
         std::string outcome;
         if (presenter_.errors.size() == errorsBefore) {

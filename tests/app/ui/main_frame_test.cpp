@@ -49,7 +49,7 @@ TEST_F(MainFrameTest, StartsOnTheSimulatorShowsTheSpecimenLiveAndWritesTheIniAtC
     // The first pass enabled the window, which starts disabled.
     EXPECT_TRUE(frame.isEnabled());
     EXPECT_TRUE(frame.IsInterfaceEnabled());
-    EXPECT_TRUE(frame.Action(32837)->isChecked());
+    EXPECT_TRUE(frame.Action(action::kLiveOn)->isChecked());
 
     // The specimen is on screen: many distinct colours in the live pane.
     const QImage shot = frame.LivePane()->grab().toImage();
@@ -63,11 +63,11 @@ TEST_F(MainFrameTest, StartsOnTheSimulatorShowsTheSpecimenLiveAndWritesTheIniAtC
     EXPECT_TRUE(presenter_.errors.empty());
 
     // Live off keeps the picture; live on again delivers frames again.
-    frame.Action(32837)->trigger();
+    frame.Action(action::kLiveOn)->trigger();
     EXPECT_FALSE(frame.IsLiveRunning());
-    EXPECT_FALSE(frame.Action(32837)->isChecked());
-    EXPECT_FALSE(frame.Action(32820)->isChecked());  // Live shows pressed while it runs
-    frame.Action(32837)->trigger();
+    EXPECT_FALSE(frame.Action(action::kLiveOn)->isChecked());
+    EXPECT_FALSE(frame.Action(action::kLiveButton)->isChecked());  // Live shows pressed while it runs
+    frame.Action(action::kLiveOn)->trigger();
     EXPECT_TRUE(frame.IsLiveRunning());
     EXPECT_TRUE(waitForLiveFrames(frame, 2));
 
@@ -100,10 +100,10 @@ TEST_F(MainFrameTest, SwappingThePanesMovesLiveAndKeepsItRunning) {
     writeProgramIni();
     CMainFrame& frame = start();
     ASSERT_TRUE(waitForLiveFrames(frame, 2));
-    frame.Action(32838)->trigger();
+    frame.Action(action::kDisplayRight)->trigger();
     EXPECT_EQ(doc_->m_LiveWindowLeft, 1u);
     EXPECT_EQ(frame.LivePane(), frame.MainDisplayPane());
-    EXPECT_TRUE(frame.Action(32838)->isChecked() == false);
+    EXPECT_TRUE(frame.Action(action::kDisplayRight)->isChecked() == false);
     EXPECT_TRUE(frame.IsLiveRunning());
     EXPECT_TRUE(waitForLiveFrames(frame, 2));
 }
@@ -135,7 +135,7 @@ TEST_F(MainFrameTest, AutoSavedShotsGetTheirOwnFilesAndSaveAsWritesTheChosenOne)
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
     frame.StopLive();
     ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
-    QAction* save = frame.findChild<QAction*>(QStringLiteral("command57603"));
+    QAction* save = frame.Action(action::kSave);
     ASSERT_NE(save, nullptr);
     EXPECT_FALSE(save->isEnabled());  // no picture yet
 
@@ -220,12 +220,12 @@ TEST_F(MainFrameTest, OpenCommandLoadsTheChosenPictureWithItsCaptureTexts) {
         offered = folder;
         return QString();  // Cancel changes nothing
     };
-    frame.Action(57601)->trigger();
+    frame.Action(action::kOpen)->trigger();
     EXPECT_EQ(offered.toStdString(), path("img/"));
     EXPECT_EQ(doc_->GetImageState(), ImageState::CapturedSaved);
 
     frame.chooseOpenPath = [&](const QString&) { return QString::fromStdString(saved); };
-    frame.Action(57601)->trigger();
+    frame.Action(action::kOpen)->trigger();
     EXPECT_TRUE(presenter_.errors.empty());
     EXPECT_EQ(doc_->GetImageState(), ImageState::Loaded);
     const Image opened = frame.Buffers().GetCurrentStill();
@@ -240,7 +240,7 @@ TEST_F(MainFrameTest, OpenCommandLoadsTheChosenPictureWithItsCaptureTexts) {
     frame.chooseOpenPath = [&](const QString&) {
         return QString::fromStdString(path("img/broken.jpg"));
     };
-    frame.Action(57601)->trigger();
+    frame.Action(action::kOpen)->trigger();
     ASSERT_EQ(presenter_.errors.size(), 1u);
     EXPECT_EQ(presenter_.errors[0].first, 120);
 }
@@ -301,19 +301,18 @@ TEST_F(MainFrameTest, RefreshDuringAShotIsHeldUntilTheRouteHasEnded) {
     writeProgramIni();
     CMainFrame& frame = start();
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
-    std::vector<std::intptr_t> delivered;
-    frame.AddRefreshReceiver(hint::kFileDeletion, [&](std::uint32_t, std::intptr_t value) {
-        delivered.push_back(value);
-    });
+    std::vector<std::uint32_t> delivered;
+    frame.AddRefreshReceiver(hint::kFileDeletion,
+                             [&](std::uint32_t bit) { delivered.push_back(bit); });
     ASSERT_EQ(doc_->SetResolution(13, 1, 2), 1);
     bool ended = false;
     frame.Capture(false, [&](int, std::exception_ptr) { ended = true; });
     ASSERT_TRUE(frame.Operations().IsWorking());
     EXPECT_FALSE(frame.IsInterfaceEnabled());
-    frame.Refresh(hint::kFileDeletion, 7, false);
+    frame.Refresh(hint::kFileDeletion, false);
     EXPECT_TRUE(delivered.empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000));
-    EXPECT_EQ(delivered, std::vector<std::intptr_t>{7});
+    EXPECT_EQ(delivered, std::vector<std::uint32_t>{hint::kFileDeletion});
     ASSERT_TRUE(waitUntilIdle(frame));
     EXPECT_TRUE(frame.IsInterfaceEnabled());
     EXPECT_TRUE(frame.IsLiveRunning());

@@ -273,7 +273,7 @@ TEST_F(MaintenanceOnFrameTest, TableEditsReachTheIniAtClose) {
     writeProgramIni();
     CMainFrame& frame = start();
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
-    QAction* command = frame.Action(CommandId::Maintenance);
+    QAction* command = frame.Action(action::kMaintenance);
     ASSERT_TRUE(command->isEnabled());
     command->trigger();
     CKroMaintenanceDlg* w = window(frame);
@@ -331,7 +331,7 @@ TEST_F(MaintenanceOnFrameTest, BlackBalanceRunsAsTheFramesOperation) {
     writeProgramIni();
     CMainFrame& frame = start();
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
-    frame.Action(CommandId::Maintenance)->trigger();
+    frame.Action(action::kMaintenance)->trigger();
     CKroMaintenanceDlg* w = window(frame);
     ASSERT_NE(w, nullptr);
     int cautions = 0;
@@ -377,7 +377,7 @@ TEST_F(MaintenanceOnFrameTest, BlackBalanceBringsTheDarkLevelToZero) {
     ASSERT_EQ(capture(frame, false), 1);
     const double before = darkLevel("Img_001.bmp");
 
-    frame.Action(CommandId::Maintenance)->trigger();
+    frame.Action(action::kMaintenance)->trigger();
     CKroMaintenanceDlg* w = window(frame);
     ASSERT_NE(w, nullptr);
     w->showCaution = [](const QString&, const QString&) {};

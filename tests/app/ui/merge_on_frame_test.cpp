@@ -28,7 +28,7 @@ TEST_F(MergeOnFrameTest, FileMergeOpensTheMergeDialogAndSavesTheComposite) {
     ASSERT_TRUE(std::filesystem::exists(dir_ / "img" / "Img_001.tif"));
     QTest::qWait(0);
 
-    frame.Action(CommandId::Retouch)->trigger();
+    frame.Action(action::kRetouch)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.RetouchEditor().Dialog() != nullptr; }));
     frame.RetouchEditor().Dialog()->action("fileMerge")->trigger();
     MergeDialog* merge = nullptr;

@@ -28,7 +28,7 @@ struct FakeFrame : FrameServices {
     std::function<void(bool)> onBalance;
 
     void EnableUserInterface(bool enable) override { events.push_back(enable ? "ui:1" : "ui:0"); }
-    void Refresh(std::uint32_t mask, int, bool stopLive) override {
+    void Refresh(std::uint32_t mask, bool stopLive) override {
         hints.push_back(mask);
         events.push_back("refresh:" + std::to_string(mask) + (stopLive ? ":stop" : ""));
     }

@@ -46,19 +46,19 @@ TEST_F(PrintOnFrameTest, LayoutCommandsPrintTheCheckedPicturesAndCtrlPRemembersT
     };
     printer.runPreview = [&](QPrintPreviewDialog&) { ++previews; };
 
-    for (CommandId command : {CommandId::Print, CommandId::PrintPreview, CommandId::LayoutPrint,
-                              CommandId::LayoutPreview, CommandId::PrinterSetting,
-                              CommandId::PlainPrint, CommandId::PlainPrintPreview}) {
-        ASSERT_NE(frame.Action(command), nullptr) << commandNumber(command);
-        EXPECT_TRUE(frame.Action(command)->isEnabled()) << commandNumber(command);
+    for (const char* command :
+         {action::kPrint, action::kPrintPreview, action::kLayoutPrint, action::kLayoutPreview,
+          action::kPrinterSetting, action::kPlainPrint, action::kPlainPrintPreview}) {
+        ASSERT_NE(frame.Action(command), nullptr) << command;
+        EXPECT_TRUE(frame.Action(command)->isEnabled()) << command;
     }
-    EXPECT_EQ(frame.Action(CommandId::PlainPrint)->shortcut(), QKeySequence(QKeySequence::Print));
+    EXPECT_EQ(frame.Action(action::kPlainPrint)->shortcut(), QKeySequence(QKeySequence::Print));
 
-    frame.Action(CommandId::LayoutPreview)->trigger();
+    frame.Action(action::kLayoutPreview)->trigger();
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(typeDialogs, 1);
     // Ctrl+P after a layout preview prints the layout, with the type already chosen.
-    frame.Action(CommandId::PlainPrint)->trigger();
+    frame.Action(action::kPlainPrint)->trigger();
     ASSERT_TRUE(waitUntilIdle(frame));
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(typeDialogs, 1);

@@ -30,7 +30,7 @@ TEST_F(RetouchOnFrameTest, EditedFineShotIsStoredAndSaved) {
     writeProgramIni("FineMode=1\nFinePhotoMode=0\nAutoSave=0\n");
     CMainFrame& frame = start();
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
-    QAction* retouch = frame.Action(CommandId::Retouch);
+    QAction* retouch = frame.Action(action::kRetouch);
     EXPECT_FALSE(retouch->isEnabled());  // no picture yet
     ASSERT_EQ(capture(frame, false), 1);
     QTest::qWait(0);

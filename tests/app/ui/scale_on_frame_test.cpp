@@ -34,7 +34,7 @@ protected:
         return frame;
     }
     CKroScaleDialog* openDialog(CMainFrame& frame) {
-        frame.Action(CommandId::Scale)->trigger();
+        frame.Action(action::kScale)->trigger();
         CKroScaleDialog* dialog = frame.Scale()->dialog();
         EXPECT_NE(dialog, nullptr);
         if (dialog != nullptr) {
@@ -196,17 +196,17 @@ TEST_F(ScaleOnFrameTest, ScaleDialogAndAnnotationPaletteExcludeEachOther) {
         cautions.push_back(caption + ": " + text);
     };
     doc_->m_toolWindows.setPaletteOpen(true);
-    frame.Action(CommandId::ScaleTool)->trigger();
+    frame.Action(action::kScaleTool)->trigger();
     doc_->m_toolWindows.setPaletteOpen(false);
     EXPECT_EQ(frame.Scale()->dialog(), nullptr);
     ASSERT_EQ(cautions.size(), 1u);
     EXPECT_EQ(cautions[0], "LUMO-1 Caution: Please close annotation tool.");
 
-    frame.Action(CommandId::ScaleTool)->trigger();
+    frame.Action(action::kScaleTool)->trigger();
     CKroScaleDialog* dialog = frame.Scale()->dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(doc_->m_toolWindows.scaleDialogOpen());
-    frame.Action(CommandId::Scale)->trigger();  // already open: the same dialog
+    frame.Action(action::kScale)->trigger();  // already open: the same dialog
     EXPECT_EQ(frame.Scale()->dialog(), dialog);
     dialog->cancel();
     EXPECT_FALSE(doc_->m_toolWindows.scaleDialogOpen());

@@ -51,7 +51,7 @@ TEST_F(UnsavedOnFrameTest, AnUnsavedShotIsAskedAboutAndAnOlderOneStaysReachable)
     frame.chooseOpenPath = [&](const QString&) {
         return QString::fromStdString(path("img/other.bmp"));
     };
-    frame.Action(CommandId::Open)->trigger();
+    frame.Action(action::kOpen)->trigger();
     frame.LoadSettingFileFrom(QString::fromStdString(path("none.kro")));
     EXPECT_FALSE(frame.close());
     EXPECT_EQ(asked_, 3);
@@ -62,7 +62,7 @@ TEST_F(UnsavedOnFrameTest, AnUnsavedShotIsAskedAboutAndAnOlderOneStaysReachable)
     EXPECT_TRUE(presenter_.messages.empty());  // the setting file was never tried
 
     // A new shot replaces it on screen as before, and the older one can be brought back.
-    QAction* previous = frame.findChild<QAction*>(QStringLiteral("previousUnsavedPicture"));
+    QAction* previous = frame.Action(action::kPreviousUnsaved);
     ASSERT_NE(previous, nullptr);
     EXPECT_FALSE(previous->isEnabled());
     ASSERT_EQ(capture(frame, false), 1);
@@ -178,7 +178,7 @@ TEST_F(UnsavedOnFrameTest, ResavedPicturesKeepTheirOwnCaptureData) {
 
     auto open = [&](const std::string& file) {
         frame.chooseOpenPath = [&](const QString&) { return QString::fromStdString(file); };
-        frame.Action(CommandId::Open)->trigger();
+        frame.Action(action::kOpen)->trigger();
         EXPECT_EQ(doc_->GetImageState(), ImageState::Loaded) << file;
     };
     auto saveAs = [&](const std::string& file, int type) {
