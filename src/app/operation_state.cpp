@@ -48,8 +48,6 @@ std::string_view stateName(OperationState state) {
             return "time-lapse";
         case OperationState::Closing:
             return "closing";
-        case OperationState::Closed:
-            return "closed";
     }
     return "?";
 }

@@ -21,7 +21,6 @@ enum class OperationState {
     Printing,    // pages are printed
     TimeLapse,   // a time-lapse run
     Closing,     // the window closes once the running operation has ended
-    Closed,      // shut down: nothing starts any more
 };
 
 OperationState stateOf(OperationKind kind);

@@ -228,7 +228,9 @@ public:
     std::atomic<std::uint32_t> m_abort{0};
 
     // The persistent settings below take their defaults from the registry
-    // (kro_doc_registry.cpp) and nowhere else: the constructor applies them.
+    // (kro_doc_registry.cpp), which the constructor applies. Two start from the constructor
+    // instead: the balance rectangles, which a start-up read replaces only with a complete
+    // rectangle text, and the parsed scale records, made from the default scale texts.
     // ---- USER: texts -----------------------------------------------------------------------
     // Cut to the registry's buffer size when read: 259 characters for the folder, 255 for the
     // others.

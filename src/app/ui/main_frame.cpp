@@ -888,7 +888,6 @@ void CMainFrame::Capture(bool timeLapse, OperationDone done) {
     }
 }
 
-// The shot's end on the UI thread: the thumbnail strip and the scale value follow the picture.
 bool CMainFrame::BeginTimeLapse(std::function<void()> stop) {
     return !m_busy && m_ops.BeginSession(OperationKind::TimeLapse, std::move(stop));
 }
@@ -897,6 +896,7 @@ void CMainFrame::EndTimeLapse() {
     m_ops.EndSession();
 }
 
+// The shot's end on the UI thread: the thumbnail strip and the scale dialog follow the picture.
 int CMainFrame::FinishCapture(bool timeLapse) {
     const bool succeeded = m_doc.m_lastResult.load() == 1;
     if (succeeded && m_doc.m_AutoSave == 1) {

@@ -116,9 +116,8 @@ public:
     void PrintCurrentPicture() override;
 
     // The save operation (Save, Save As and the merge dialog): 1 when it started, 0 when another
-    // operation runs. Its errors are reported when it ends.
-    // Starts the save operation; `done` follows with whether the file was written (at once with
-    // false when it could not start). 1 when started.
+    // operation runs; its errors are reported when it ends. `done` follows with whether the file
+    // was written (at once with false when it could not start).
     int Save(std::function<void(bool saved)> done = {});
     // Before the unsaved picture on screen would be dropped: asks whether to save it. True when
     // the caller may go on now (nothing unsaved, or "No"); after "Yes" the save runs and

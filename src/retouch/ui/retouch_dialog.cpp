@@ -196,42 +196,55 @@ void CKroRetouchDlg::restoreWorking() {
 void CKroRetouchDlg::trial(int page) {
     pending_ = true;
     Image w = base_.clone();
-    int failed = 0;
-    if (page == kEnhance) {
-        // Brightness, contrast and gamma are display settings of the preview, then sharpness.
-        if (calc_.Brightness(&w, enhance_->brightness()) != 0 ||
-            calc_.Contrast(&w, enhance_->contrast()) != 0 ||
-            calc_.Gamma(&w, enhance_->gammaTimes100()) != 0 ||
-            calc_.Sharpness(&w, enhance_->sharpness()) != 0) {
-            failed = 2;
+    for (const FullEdit& step : pageEdits(page)) {
+        if (step.edit(w) != 0) {
+            // The preview reports every enhance failure as one.
+            fail(page == kEnhance ? 2 : step.detail);
+            return;
         }
-    } else if (page == kColor) {
-        if (calc_.Hue(&w, color_->hue()) != 0) {
-            failed = 7;
-        } else if (calc_.Saturation(&w, color_->saturation() * 10) != 0) {
-            failed = 8;
-        } else if (calc_.Intensity(&w, color_->intensity()) != 0) {
-            failed = 9;
-        } else if (calc_.ColorBalance(&w, color_->cyanRed(), color_->magentaGreen(),
-                                      color_->yellowBlue()) != 0) {
-            failed = 10;
-        }
-    } else if (page == kBalance && sample_.taken()) {
-        const bool white = balanceMode_ != 1;
-        const std::int16_t status =
-            white ? calc_.WhiteBalance(&w, sample_.red, sample_.green, sample_.blue)
-                  : calc_.BlackBalance(&w, sample_.red, sample_.green, sample_.blue);
-        if (status != 0) {
-            failed = white ? 12 : 13;
-        }
-    }
-    if (failed != 0) {
-        fail(failed);
-        return;
     }
     working_ = w;
     preview_->setPicture(working_);
     preview_->setViewRect(crop_ ? *crop_ : initialView_);
+}
+
+// One chain for the preview and the full-size picture, so Apply makes what the preview showed.
+// Brightness, contrast and gamma act on the preview as display settings, over the sharpened
+// picture: they follow sharpness here too.
+std::vector<CKroRetouchDlg::FullEdit> CKroRetouchDlg::pageEdits(int page) const {
+    std::vector<FullEdit> edits;
+    const CKroRetouchCalc calc = calc_;
+    if (page == kEnhance) {
+        const int sharpness = enhance_->sharpness();
+        const int brightness = enhance_->brightness();
+        const int contrast = enhance_->contrast();
+        const int gamma = enhance_->gammaTimes100();
+        edits.push_back({[=](Image& p) { return calc.Sharpness(&p, sharpness); }, 3});
+        edits.push_back({[=](Image& p) { return calc.Brightness(&p, brightness); }, 4});
+        edits.push_back({[=](Image& p) { return calc.Contrast(&p, contrast); }, 5});
+        edits.push_back({[=](Image& p) { return calc.Gamma(&p, gamma); }, 6});
+    } else if (page == kColor) {
+        const int hue = color_->hue();
+        const int saturation = color_->saturation() * 10;
+        const int intensity = color_->intensity();
+        const int cr = color_->cyanRed();
+        const int mg = color_->magentaGreen();
+        const int yb = color_->yellowBlue();
+        edits.push_back({[=](Image& p) { return calc.Hue(&p, hue); }, 7});
+        edits.push_back({[=](Image& p) { return calc.Saturation(&p, saturation); }, 8});
+        edits.push_back({[=](Image& p) { return calc.Intensity(&p, intensity); }, 9});
+        edits.push_back({[=](Image& p) { return calc.ColorBalance(&p, cr, mg, yb); }, 10});
+    } else if (page == kBalance && sample_.taken()) {
+        const SampleColour s = sample_;
+        if (balanceMode_ != 1) {
+            edits.push_back(
+                {[=](Image& p) { return calc.WhiteBalance(&p, s.red, s.green, s.blue); }, 12});
+        } else {
+            edits.push_back(
+                {[=](Image& p) { return calc.BlackBalance(&p, s.red, s.green, s.blue); }, 13});
+        }
+    }
+    return edits;
 }
 
 // ---- Pages -----------------------------------------------------------------------------------
@@ -292,52 +305,27 @@ void CKroRetouchDlg::onBalance(int what) {
 }
 
 std::vector<CKroRetouchDlg::FullEdit> CKroRetouchDlg::applyEdits(int page) {
-    std::vector<FullEdit> edits;
-    const CKroRetouchCalc calc = calc_;
+    bool listed = true;
     if (page == kEnhance) {
-        const int sharpness = enhance_->sharpness();
-        const int brightness = enhance_->brightness();
-        const int contrast = enhance_->contrast();
-        const int gamma = enhance_->gammaTimes100();
-        if (!append(RetouchOp{kEnhanceApplied, {sharpness, brightness, contrast, gamma, 0, 0}})) {
-            return edits;
-        }
-        edits.push_back({[=](Image& p) { return calc.Sharpness(&p, sharpness); }, 3});
-        edits.push_back({[=](Image& p) { return calc.Brightness(&p, brightness); }, 4});
-        edits.push_back({[=](Image& p) { return calc.Contrast(&p, contrast); }, 5});
-        edits.push_back({[=](Image& p) { return calc.Gamma(&p, gamma); }, 6});
+        listed = append(RetouchOp{kEnhanceApplied,
+                                  {enhance_->sharpness(), enhance_->brightness(),
+                                   enhance_->contrast(), enhance_->gammaTimes100(), 0, 0}});
     } else if (page == kColor) {
-        const int hue = color_->hue();
-        const int saturation = color_->saturation() * 10;
-        const int intensity = color_->intensity();
-        const int cr = color_->cyanRed();
-        const int mg = color_->magentaGreen();
-        const int yb = color_->yellowBlue();
-        if (!append(RetouchOp{kColorApplied, {hue, saturation, intensity, cr, mg, yb}})) {
-            return edits;
-        }
-        edits.push_back({[=](Image& p) { return calc.Hue(&p, hue); }, 7});
-        edits.push_back({[=](Image& p) { return calc.Saturation(&p, saturation); }, 8});
-        edits.push_back({[=](Image& p) { return calc.Intensity(&p, intensity); }, 9});
-        edits.push_back({[=](Image& p) { return calc.ColorBalance(&p, cr, mg, yb); }, 10});
+        listed = append(RetouchOp{kColorApplied,
+                                  {color_->hue(), color_->saturation() * 10, color_->intensity(),
+                                   color_->cyanRed(), color_->magentaGreen(),
+                                   color_->yellowBlue()}});
     } else if (page == kBalance && sample_.taken() && balanceMode_ >= 0) {
         const SampleColour s = sample_;
-        const bool white = balanceMode_ == 0;
-        if (!append(RetouchOp{white ? kWhiteApplied : kBlackApplied,
-                              {s.red, s.green, s.blue, 0, 0, 0}})) {
-            return edits;
-        }
-        if (white) {
-            edits.push_back(
-                {[=](Image& p) { return calc.WhiteBalance(&p, s.red, s.green, s.blue); }, 12});
-        } else {
-            edits.push_back(
-                {[=](Image& p) { return calc.BlackBalance(&p, s.red, s.green, s.blue); }, 13});
-        }
+        listed = append(RetouchOp{balanceMode_ == 0 ? kWhiteApplied : kBlackApplied,
+                                  {s.red, s.green, s.blue, 0, 0, 0}});
     } else if (page == kSize) {
         appliedSize_ = size_->choice();
+        return {};
+    } else {
+        return {};
     }
-    return edits;
+    return listed ? pageEdits(page) : std::vector<FullEdit>{};
 }
 
 void CKroRetouchDlg::applyPage(int page) {

@@ -108,6 +108,8 @@ private:
     // The working picture from the committed one with the page's trial settings.
     void trial(int page);
     void restoreWorking();
+    // The edits the page's settings make, in order; the trial and Apply both run them.
+    std::vector<FullEdit> pageEdits(int page) const;
     // The page's Apply: the edits to make on the committed picture (the entry is appended).
     std::vector<FullEdit> applyEdits(int page);
     void applyPage(int page);
