@@ -212,6 +212,11 @@ public:
     void SetShading(const ShadingSettings& settings);
     TimeLapseSettings TimeLapse() const;
     void SetTimeLapse(const TimeLapseSettings& settings);
+    SaveSettings Save() const;
+    void SetSave(const SaveSettings& settings);
+    // The camera follows a changed enhancement or colour mode at once.
+    OptionSettings Options() const;
+    void SetOptions(const OptionSettings& settings);
     SettingObservers& Observers() { return m_observers; }
 
     // ---- Working flags (shared with worker threads) ----------------------------------------

@@ -72,4 +72,54 @@ void CKroDoc::SetTimeLapse(const TimeLapseSettings& settings) {
     m_observers.Notify(SettingGroup::TimeLapse);
 }
 
+SaveSettings CKroDoc::Save() const {
+    return {m_FileFormat, m_AutoSave != 0, m_SaveFolder, m_SavePrefix, m_SaveBody};
+}
+
+void CKroDoc::SetSave(const SaveSettings& settings) {
+    if (settings == Save()) {
+        return;
+    }
+    m_FileFormat = settings.fileFormat;
+    m_AutoSave = flag(settings.autoSave);
+    m_SaveFolder = settings.folder;
+    m_SavePrefix = settings.prefix;
+    m_SaveBody = settings.body;
+    m_observers.Notify(SettingGroup::Save);
+}
+
+OptionSettings CKroDoc::Options() const {
+    return {m_ResizeSave != 0,      m_ResizeSaveSize,  m_AutoPrint != 0,
+            m_AutoEnhance != 0,     m_AutoEnhanceLive != 0, m_ContrastOffset,
+            m_SharpnessOffset,      m_LevelOffset,     m_ColorMode};
+}
+
+void CKroDoc::SetOptions(const OptionSettings& settings) {
+    const OptionSettings before = Options();
+    if (settings == before) {
+        return;
+    }
+    m_ResizeSave = flag(settings.resizeSave);
+    m_ResizeSaveSize = settings.resizeSaveSize;
+    m_AutoPrint = flag(settings.autoPrint);
+    m_AutoEnhance = flag(settings.autoEnhance);
+    m_AutoEnhanceLive = flag(settings.autoEnhanceLive);
+    m_ContrastOffset = settings.contrastOffset;
+    m_SharpnessOffset = settings.sharpnessOffset;
+    m_LevelOffset = settings.levelOffset;
+    m_ColorMode = settings.colorMode;
+    if (settings.autoEnhance != before.autoEnhance ||
+        settings.autoEnhanceLive != before.autoEnhanceLive ||
+        settings.contrastOffset != before.contrastOffset ||
+        settings.sharpnessOffset != before.sharpnessOffset ||
+        settings.levelOffset != before.levelOffset) {
+        ApplyEnhancement();
+    }
+    if (settings.colorMode != before.colorMode) {
+        SetColorMode(settings.colorMode == 1 ? 1 : 0);
+        SetInvertColorMode(settings.colorMode == 2 ? 1 : 0);
+    }
+    m_observers.Notify(SettingGroup::Options);
+}
+
 }  // namespace lumo

@@ -5,6 +5,7 @@
 // registry only) and tells its observers which group changed.
 
 #include <cstdint>
+#include <string>
 
 #include "document/setting_codecs.h"
 
@@ -15,6 +16,8 @@ enum class SettingGroup : std::uint8_t {
     ColourBalance,  // the colour-balance correction
     Shading,        // the shading correction
     TimeLapse,      // interval and number of shots of a time-lapse run
+    Save,           // file type, automatic save, the folder and the name parts
+    Options,        // reduced saving, auto print, enhancement and its offsets, colour mode
     All,            // a whole setting file or the INI was read
 };
 
@@ -49,6 +52,28 @@ struct TimeLapseSettings {
     std::uint32_t seconds{};
     std::uint32_t totalShots{};
     bool operator==(const TimeLapseSettings&) const = default;
+};
+
+struct SaveSettings {
+    std::uint32_t fileFormat{};  // the Photo page's file type, 0-5
+    bool autoSave{};
+    std::string folder;
+    std::string prefix;
+    std::string body;
+    bool operator==(const SaveSettings&) const = default;
+};
+
+struct OptionSettings {
+    bool resizeSave{};
+    std::uint32_t resizeSaveSize{};  // 0-2: 75, 50 or 25 %
+    bool autoPrint{};
+    bool autoEnhance{};      // the camera's enhancement on shots
+    bool autoEnhanceLive{};  // and on live view
+    std::uint32_t contrastOffset{};
+    std::uint32_t sharpnessOffset{};
+    std::uint32_t levelOffset{};
+    std::uint32_t colorMode{};  // 0 colour, 1 monochrome, 2 inverted
+    bool operator==(const OptionSettings&) const = default;
 };
 
 }  // namespace lumo

@@ -26,14 +26,15 @@ TEST(RefreshDispatch, EachBitReachesOnlyItsReceivers) {
         int liveWindowLeft;
         std::vector<std::uint32_t> main, sub, colour, shading;
     };
+    using namespace hint;
     const Case cases[] = {
-        {0x800, 1, {0x800}, {}, {}, {}},
-        {0x800, 0, {}, {0x800}, {}, {}},
-        {0x1000, 1, {}, {0x1000}, {}, {}},
-        {0x1800, 0, {0x1000}, {0x800}, {}, {}},
-        {0x600, 1, {}, {}, {0x200}, {0x400}},
-        {0xFFFFFFFF, 1, {0x800}, {0x1000}, {0x200}, {0x400}},
-        {0x1, 1, {}, {}, {}, {}},
+        {kLiveDisplay, 1, {kLiveDisplay}, {}, {}, {}},
+        {kLiveDisplay, 0, {}, {kLiveDisplay}, {}, {}},
+        {kStillDisplay, 1, {}, {kStillDisplay}, {}, {}},
+        {kLiveDisplay | kStillDisplay, 0, {kStillDisplay}, {kLiveDisplay}, {}, {}},
+        {kColour | kShading, 1, {}, {}, {kColour}, {kShading}},
+        {0xFFFFFFFF, 1, {kLiveDisplay}, {kStillDisplay}, {kColour}, {kShading}},
+        {kControlPanel, 1, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         mainDisplay.hints.clear();

@@ -263,7 +263,7 @@ void CKroMainControlView::InitialUpdate() {
             &CKroPropertySheet::RefreshAll);
 
     initialising_ = false;
-    copy_.sensitivity = -1;  // sent to the camera again by the reload
+    gainGiven_ = -1;  // sent to the camera again by the reload
     reloadSettings(true);
 }
 
@@ -629,9 +629,10 @@ void CKroMainControlView::startTimeLapse() {
     if (busy_ || frame_.IsBusy()) {
         return;
     }
-    const std::int64_t interval = IntervalSeconds(copy_.hours, copy_.minutes, copy_.seconds);
+    const TimeLapseSettings timer = doc_.TimeLapse();
+    const std::int64_t interval = IntervalSeconds(timer.hours, timer.minutes, timer.seconds);
     const std::int64_t minimum = ExposureWholeSeconds();
-    switch (CheckTimeLapseStart(interval, minimum, copy_.totalShots)) {
+    switch (CheckTimeLapseStart(interval, minimum, intent_.totalShots)) {
         case TimeLapseStart::TooShort:
             showMessage(QStringLiteral("too short intervals"));
             return;
@@ -649,12 +650,16 @@ void CKroMainControlView::startTimeLapse() {
     busy_ = true;
     liveWasRunning_ = frame_.IsLiveRunning();
     doc_.m_timeLapseRunning = 1;
-    savedAutoSave_ = doc_.m_AutoSave;
-    savedAutoPrint_ = doc_.m_AutoPrint;
-    doc_.m_AutoSave = 1;
-    doc_.m_AutoPrint = 0;
-    refresh(hint::kRoutes, false);
-    const TimeLapseRun run{copy_.totalShots, copy_.hours, copy_.minutes, copy_.seconds, minimum};
+    // Every shot of the run is saved and none printed; the user's choices come back at its end.
+    savedSave_ = doc_.Save();
+    savedOptions_ = doc_.Options();
+    SaveSettings save = savedSave_;
+    save.autoSave = true;
+    doc_.SetSave(save);
+    OptionSettings options = savedOptions_;
+    options.autoPrint = false;
+    doc_.SetOptions(options);
+    const TimeLapseRun run{intent_.totalShots, timer.hours, timer.minutes, timer.seconds, minimum};
     auto ended = [this](int result) { endTimeLapse(result); };
     const bool shown = timeLapseRunner_ ? timeLapseRunner_(run, ended) : showRunWindow(run, ended);
     if (!shown) {
@@ -701,9 +706,12 @@ void CKroMainControlView::stopTimeLapse() {
 }
 
 void CKroMainControlView::endTimeLapse(int /*result*/) {
-    doc_.m_AutoSave = savedAutoSave_;
-    doc_.m_AutoPrint = savedAutoPrint_;
-    refresh(hint::kRoutes, false);
+    SaveSettings save = doc_.Save();
+    save.autoSave = savedSave_.autoSave;
+    doc_.SetSave(save);
+    OptionSettings options = doc_.Options();
+    options.autoPrint = savedOptions_.autoPrint;
+    doc_.SetOptions(options);
     doc_.m_timeLapseRunning = 0;
     busy_ = false;
     // Last: once the session has ended a close that waited for it goes on.
@@ -717,7 +725,6 @@ void CKroMainControlView::SetTimerMode(bool on) {
     TimeLapseSettings timer = doc_.TimeLapse();
     timer.enabled = on;
     doc_.SetTimeLapse(timer);
-    copy_.enableTimeLapse = on ? 1 : 0;
     if (on) {
         if (doc_.m_ExternalTrigger != 0 && !triggerSwitchedOff_) {
             frame_.ToggleExternalTrigger();

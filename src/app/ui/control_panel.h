@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/focus_meter.h"
+#include "document/setting_groups.h"
 
 class QCheckBox;
 class QLabel;
@@ -150,10 +151,10 @@ public:
     bool IsInitialising() const { return initialising_; }
     bool IsBusy() const { return busy_; }
     std::uint32_t PanelExposure() const { return exposure_; }
-    std::uint32_t PanelTotalShots() const { return copy_.totalShots; }
-    bool ColorBalanceOn() const { return copy_.colorBalance; }
-    bool ShadingOn() const { return copy_.shading; }
-    bool ShadingLiveOn() const { return copy_.shadingLive; }
+    std::uint32_t PanelTotalShots() const { return intent_.totalShots; }
+    bool ColorBalanceOn() const { return intent_.colorBalance; }
+    bool ShadingOn() const { return intent_.shading; }
+    bool ShadingLiveOn() const { return intent_.shadingLive; }
     bool WhiteAreaSelecting() const { return whiteSelecting_; }
     bool BlackAreaSelecting() const { return blackSelecting_; }
     ExposureButtonState exposureButtonState() const { return buttonState_; }
@@ -203,32 +204,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The settings the pages edit, as the panel last applied them.
-    struct Copies {
-        int sensitivity = -1;
-        int fineResolution = 0;
-        int quickResolution = 10;
-        int fineMode = 1;
-        int fileFormat = 4;
-        int autoSave = 0;
-        std::string saveFolder, savePrefix, saveBody;
-        int liveWindowLeft = 0;
-        int flip = 0;
-        int direction = 0;
-        int wbSampleRect = 1;
-        int enableTimeLapse = 0;
-        std::uint32_t hours = 0, minutes = 0, seconds = 0;
-        std::uint32_t totalShots = 0;
-        int resizeSave = 0;
-        int resizeSaveSize = 0;
-        int autoPrint = 0;
-        int colorMode = 0;
-        int noiseCut = 0;
+    // What the user chose where the setting in force may differ: colour balance and shading are
+    // in force only with a value to apply, and a loaded setting file's shot count is shown
+    // without being stored.
+    struct Intent {
         bool colorBalance = false;
-        std::int16_t red = 0, green = 0, blue = 0;
         bool shading = false;
         bool shadingLive = false;
-        std::int32_t shadingLevel = 0;
+        std::uint32_t totalShots = 0;
     };
 
     void buildControls();
@@ -242,6 +225,8 @@ private:
     // The shot's end: auto exposure back as it was, the error reported or the picture printed.
     void finishShot(bool aeSwitchedOff, std::exception_ptr failure);
     void applyModeResolution();
+    // Writes the option group; a change the camera must take is made with live view resting.
+    void writeOptions(const OptionSettings& options);
     void applyDirectionCode();
     void setExposureBoxText(const std::string& text, bool caretToEnd = false);
     void setSliderPosition(int position);
@@ -259,7 +244,8 @@ private:
     CKroDoc& doc_;
     FrameServices& frame_;
 
-    Copies copy_;
+    Intent intent_;
+    int gainGiven_ = -1;  // the sensitivity the camera was given last; -1: none yet
     std::uint32_t exposure_ = 0;  // camera units; may differ from ExposureTime until applied
     bool busy_ = false;
     bool liveWasRunning_ = false;
@@ -299,8 +285,8 @@ private:
     TimeLapseRunner timeLapseRunner_;
     CKroTimerRunDlg* runWindow_ = nullptr;
     std::function<std::chrono::nanoseconds()> runClock_;
-    std::uint32_t savedAutoSave_ = 0;
-    std::uint32_t savedAutoPrint_ = 0;
+    SaveSettings savedSave_;  // what a time-lapse run gives back at its end
+    OptionSettings savedOptions_;
 };
 
 }  // namespace lumo

@@ -8,6 +8,8 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include <optional>
+
 #include "app/control_panel_logic.h"
 #include "app/frame_services.h"
 #include "app/ui/control_panel.h"
@@ -30,37 +32,13 @@ std::uint32_t flag(int on) {
 }  // namespace
 
 void CKroMainControlView::copySettingsFromDocument() {
-    copy_.sensitivity = static_cast<int>(doc_.m_Sensitivity);
     exposure_ = doc_.m_ExposureTime;
-    copy_.fineResolution = static_cast<int>(doc_.m_FinePhotoMode);
-    copy_.quickResolution = static_cast<int>(doc_.m_QuickPhotoMode);
-    copy_.fineMode = static_cast<int>(doc_.m_FineMode);
-    copy_.fileFormat = static_cast<int>(doc_.m_FileFormat);
-    copy_.autoSave = static_cast<int>(doc_.m_AutoSave);
-    copy_.saveFolder = doc_.m_SaveFolder;
-    copy_.savePrefix = doc_.m_SavePrefix;
-    copy_.saveBody = doc_.m_SaveBody;
-    copy_.liveWindowLeft = static_cast<int>(doc_.m_LiveWindowLeft);
-    copy_.flip = static_cast<int>(doc_.m_Flip);
-    copy_.direction = static_cast<int>(doc_.m_Direction);
-    copy_.wbSampleRect = static_cast<int>(doc_.m_WBSampleRect);
-    copy_.enableTimeLapse = static_cast<int>(doc_.m_EnableTimeLapse);
-    copy_.hours = doc_.m_IntervalHour;
-    copy_.minutes = doc_.m_IntervalMin;
-    copy_.seconds = doc_.m_IntervalSec;
-    copy_.totalShots = doc_.m_TotalShots;
-    copy_.resizeSave = static_cast<int>(doc_.m_ResizeSave);
-    copy_.resizeSaveSize = static_cast<int>(doc_.m_ResizeSaveSize);
-    copy_.autoPrint = static_cast<int>(doc_.m_AutoPrint);
-    copy_.colorMode = static_cast<int>(doc_.m_ColorMode);
-    copy_.noiseCut = static_cast<int>(doc_.m_AutoNoiseReduction);
-    copy_.colorBalance = doc_.m_RGBOption != 0;
-    copy_.red = doc_.m_RGBRed;
-    copy_.green = doc_.m_RGBGreen;
-    copy_.blue = doc_.m_RGBBlue;
-    copy_.shading = doc_.m_ShadingOption != 0;
-    copy_.shadingLive = doc_.m_ShadingLive != 0;
-    copy_.shadingLevel = doc_.m_ShadingLevel;
+    const ColourBalanceSettings balance = doc_.ColourBalance();
+    intent_.colorBalance = balance.on;
+    const ShadingSettings shading = doc_.Shading();
+    intent_.shading = shading.on;
+    intent_.shadingLive = shading.live;
+    intent_.totalShots = doc_.m_TotalShots;
 }
 
 // ---- Reload ---------------------------------------------------------------------------------
@@ -96,18 +74,11 @@ void CKroMainControlView::reloadSettings(bool keepExposureText) {
     ApplyFocusDocking(static_cast<int>(doc_.m_FocusTargetDocking));
     SetTimerMode(doc_.m_EnableTimeLapse != 0);
 
-    copy_.direction = static_cast<int>(doc_.m_Direction);
-    copy_.flip = static_cast<int>(doc_.m_Flip);
     applyDirectionCode();
 
-    copy_.noiseCut = static_cast<int>(doc_.m_AutoNoiseReduction);
-    copy_.shading = doc_.m_ShadingOption != 0;
-    copy_.shadingLive = doc_.m_ShadingLive != 0;
-    copy_.shadingLevel = doc_.m_ShadingLevel;
-    copy_.colorBalance = doc_.m_RGBOption != 0;
-    copy_.red = doc_.m_RGBRed;
-    copy_.green = doc_.m_RGBGreen;
-    copy_.blue = doc_.m_RGBBlue;
+    intent_.shading = doc_.m_ShadingOption != 0;
+    intent_.shadingLive = doc_.m_ShadingLive != 0;
+    intent_.colorBalance = doc_.m_RGBOption != 0;
 
     whiteSelecting_ = blackSelecting_ = false;
     doc_.m_whiteAreaSelecting = 0;
@@ -147,27 +118,24 @@ void CKroMainControlView::reloadSettings(bool keepExposureText) {
 
 void CKroMainControlView::applyModeResolution() {
     const UiPause pause(frame_);
+    const auto fine = static_cast<std::int16_t>(doc_.m_FinePhotoMode);
+    const auto quick = static_cast<std::int16_t>(doc_.m_QuickPhotoMode);
     std::int16_t index = kFineFirst;
-    if (copy_.fineMode != 0) {
-        index = copy_.fineResolution >= 1 && copy_.fineResolution <= 9
-                    ? static_cast<std::int16_t>(copy_.fineResolution)
-                    : kFineFirst;
+    if (doc_.m_FineMode != 0) {
+        index = fine >= 1 && fine <= 9 ? fine : kFineFirst;
     } else {
-        index = copy_.quickResolution >= 11 && copy_.quickResolution <= 13
-                    ? static_cast<std::int16_t>(copy_.quickResolution)
-                    : kQuickFirst;
+        index = quick >= 11 && quick <= 13 ? quick : kQuickFirst;
     }
     doc_.SetResolution(index, 1, 2);
 }
 
 void CKroMainControlView::ApplyFineMode(int fine) {
-    const int mode = fine != 0 ? 1 : 0;
+    const std::uint32_t mode = flag(fine);
     mode_->setText(mode != 0 ? QStringLiteral("Fine") : QStringLiteral("Quick"));
-    if (mode == copy_.fineMode && static_cast<int>(doc_.m_FineMode) == mode) {
+    if (doc_.m_FineMode == mode) {
         return;
     }
-    copy_.fineMode = mode;
-    doc_.m_FineMode = static_cast<std::uint32_t>(mode);
+    doc_.m_FineMode = mode;
     applyModeResolution();
 }
 
@@ -175,9 +143,8 @@ void CKroMainControlView::ApplyFineResolution(int index) {
     if (index < 0 || index > 9) {
         return;
     }
-    copy_.fineResolution = index;
     doc_.m_FinePhotoMode = static_cast<std::uint32_t>(index);
-    if (copy_.fineMode != 0) {  // the Fine list is in use only in Fine mode
+    if (doc_.m_FineMode != 0) {  // the Fine list is in use only in Fine mode
         applyModeResolution();
     }
 }
@@ -186,9 +153,8 @@ void CKroMainControlView::ApplyQuickResolution(int choice) {
     if (choice < 0 || choice > 3) {
         return;
     }
-    copy_.quickResolution = choice + kQuickFirst;
-    doc_.m_QuickPhotoMode = static_cast<std::uint32_t>(copy_.quickResolution);
-    if (copy_.fineMode == 0) {
+    doc_.m_QuickPhotoMode = static_cast<std::uint32_t>(choice + kQuickFirst);
+    if (doc_.m_FineMode == 0) {
         applyModeResolution();
     }
 }
@@ -197,11 +163,11 @@ void CKroMainControlView::ApplySensitivity(int sensitivity) {
     if (sensitivity < 0 || sensitivity > 2) {
         return;
     }
-    if (sensitivity != copy_.sensitivity) {
+    if (sensitivity != gainGiven_) {
         const UiPause pause(frame_);
         doc_.SetGain(static_cast<std::int16_t>(sensitivity));
     }
-    copy_.sensitivity = sensitivity;
+    gainGiven_ = sensitivity;
     doc_.m_Sensitivity = static_cast<std::uint32_t>(sensitivity);
     emit sensitivitySelected(sensitivity);
 }
@@ -218,30 +184,34 @@ void CKroMainControlView::ApplyFileFormat(int format) {
     if (format < 0 || format > 5) {
         return;
     }
-    copy_.fileFormat = format;
-    doc_.m_FileFormat = static_cast<std::uint32_t>(format);
+    SaveSettings save = doc_.Save();
+    save.fileFormat = static_cast<std::uint32_t>(format);
+    doc_.SetSave(save);
 }
 
 void CKroMainControlView::ApplyAutoSave(int on) {
     const UiPause pause(frame_);
-    copy_.autoSave = static_cast<int>(flag(on));
-    doc_.m_AutoSave = flag(on);
-    refresh(hint::kRoutes);
+    SaveSettings save = doc_.Save();
+    save.autoSave = on != 0;
+    doc_.SetSave(save);
 }
 
 void CKroMainControlView::ApplySaveFolder(const std::string& text) {
-    copy_.saveFolder = text;
-    doc_.m_SaveFolder = text;
+    SaveSettings save = doc_.Save();
+    save.folder = text;
+    doc_.SetSave(save);
 }
 
 void CKroMainControlView::ApplySavePrefix(const std::string& text) {
-    copy_.savePrefix = text;
-    doc_.m_SavePrefix = text;
+    SaveSettings save = doc_.Save();
+    save.prefix = text;
+    doc_.SetSave(save);
 }
 
 void CKroMainControlView::ApplySaveBody(const std::string& text) {
-    copy_.saveBody = text;
-    doc_.m_SaveBody = text;
+    SaveSettings save = doc_.Save();
+    save.body = text;
+    doc_.SetSave(save);
 }
 
 // ---- Live picture ---------------------------------------------------------------------------
@@ -249,13 +219,12 @@ void CKroMainControlView::ApplySaveBody(const std::string& text) {
 void CKroMainControlView::applyDirectionCode() {
     const UiPause pause(frame_);
     const LivePause live(frame_);
-    doc_.SetDirectionCode(copy_.direction + (copy_.flip != 0 ? 4 : 0));
+    doc_.SetDirectionCode(static_cast<int>(doc_.m_Direction) + (doc_.m_Flip != 0 ? 4 : 0));
     doc_.SetFocusValueFrom3(0, 0, 0);
     ClearFocusMeter();
 }
 
 void CKroMainControlView::ApplyFlip(int flip) {
-    copy_.flip = static_cast<int>(flag(flip));
     doc_.m_Flip = flag(flip);
     applyDirectionCode();
 }
@@ -264,7 +233,6 @@ void CKroMainControlView::ApplyDirection(int direction) {
     if (direction < 0 || direction > 3 || direction == static_cast<int>(doc_.m_Direction)) {
         return;
     }
-    copy_.direction = direction;
     doc_.m_Direction = static_cast<std::uint32_t>(direction);
     applyDirectionCode();
     const bool upright = direction == 0 || direction == 2;
@@ -276,12 +244,11 @@ void CKroMainControlView::ApplyDirection(int direction) {
 }
 
 void CKroMainControlView::ApplyWBSampleRect(int rectangle) {
-    const int value = static_cast<int>(flag(rectangle));
-    if (value == copy_.wbSampleRect && doc_.m_WBSampleRect == flag(value)) {
+    const std::uint32_t value = flag(rectangle);
+    if (doc_.m_WBSampleRect == value) {
         return;
     }
-    copy_.wbSampleRect = value;
-    doc_.m_WBSampleRect = flag(value);
+    doc_.m_WBSampleRect = value;
     if (whiteSelecting_) {
         doc_.SetMeasuringTool(value != 0 ? 3 : 2);
         refresh(hint::kLiveDisplay);
@@ -335,30 +302,26 @@ void CKroMainControlView::ApplyAeAreaSize(int size) {
 
 void CKroMainControlView::ApplyColorBalance(int on) {
     const UiPause pause(frame_);
-    copy_.colorBalance = on != 0;
-    const bool anyValue = copy_.red != 0 || copy_.green != 0 || copy_.blue != 0;
+    intent_.colorBalance = on != 0;
     ColourBalanceSettings balance = doc_.ColourBalance();
-    balance.on = balance.live = copy_.colorBalance && anyValue;
+    const bool anyValue = balance.red != 0 || balance.green != 0 || balance.blue != 0;
+    balance.on = balance.live = intent_.colorBalance && anyValue;
     doc_.SetColourBalance(balance);
-    refresh(hint::kColour | hint::kRoutes);
 }
 
 void CKroMainControlView::ApplyRGBRed(std::int16_t value) {
-    copy_.red = value;
     ColourBalanceSettings balance = doc_.ColourBalance();
     balance.red = value;
     doc_.SetColourBalance(balance);
 }
 
 void CKroMainControlView::ApplyRGBGreen(std::int16_t value) {
-    copy_.green = value;
     ColourBalanceSettings balance = doc_.ColourBalance();
     balance.green = value;
     doc_.SetColourBalance(balance);
 }
 
 void CKroMainControlView::ApplyRGBBlue(std::int16_t value) {
-    copy_.blue = value;
     ColourBalanceSettings balance = doc_.ColourBalance();
     balance.blue = value;
     doc_.SetColourBalance(balance);
@@ -368,9 +331,6 @@ void CKroMainControlView::ApplyRGBBlue(std::int16_t value) {
 
 void CKroMainControlView::ApplyInterval(std::uint32_t hours, std::uint32_t minutes,
                                         std::uint32_t seconds) {
-    copy_.hours = hours;
-    copy_.minutes = minutes;
-    copy_.seconds = seconds;
     TimeLapseSettings timer = doc_.TimeLapse();
     timer.hours = hours;
     timer.minutes = minutes;
@@ -379,7 +339,7 @@ void CKroMainControlView::ApplyInterval(std::uint32_t hours, std::uint32_t minut
 }
 
 void CKroMainControlView::ApplyTotalShots(std::uint32_t count) {
-    copy_.totalShots = count;
+    intent_.totalShots = count;
     if (doc_.m_settingsLoading.load() == 0) {
         TimeLapseSettings timer = doc_.TimeLapse();
         timer.totalShots = count;
@@ -389,74 +349,88 @@ void CKroMainControlView::ApplyTotalShots(std::uint32_t count) {
 
 // ---- Options --------------------------------------------------------------------------------
 
-void CKroMainControlView::ApplyResizeSave(int on) {
-    copy_.resizeSave = static_cast<int>(flag(on));
-    doc_.m_ResizeSave = flag(on);
-    refresh(hint::kResize | hint::kRoutes);
+void CKroMainControlView::writeOptions(const OptionSettings& options) {
+    const OptionSettings before = doc_.Options();
+    if (options == before) {
+        return;
+    }
+    const bool camera = options.autoEnhance != before.autoEnhance ||
+                        options.autoEnhanceLive != before.autoEnhanceLive ||
+                        options.contrastOffset != before.contrastOffset ||
+                        options.sharpnessOffset != before.sharpnessOffset ||
+                        options.levelOffset != before.levelOffset ||
+                        options.colorMode != before.colorMode;
+    {
+        // The camera takes an enhancement or colour mode change with live view resting.
+        std::optional<UiPause> pause;
+        std::optional<LivePause> live;
+        if (camera) {
+            pause.emplace(frame_);
+            live.emplace(frame_);
+        }
+        doc_.SetOptions(options);
+    }
     rebuildOptionSummary();
+}
+
+void CKroMainControlView::ApplyResizeSave(int on) {
+    OptionSettings options = doc_.Options();
+    options.resizeSave = on != 0;
+    writeOptions(options);
 }
 
 void CKroMainControlView::ApplyResizeSaveSize(int size) {
     if (size < 0 || size > 2) {
         return;
     }
-    copy_.resizeSaveSize = size;
-    doc_.m_ResizeSaveSize = static_cast<std::uint32_t>(size);
-    refresh(hint::kResize);
-    rebuildOptionSummary();
+    OptionSettings options = doc_.Options();
+    options.resizeSaveSize = static_cast<std::uint32_t>(size);
+    writeOptions(options);
 }
 
 void CKroMainControlView::ApplyAutoPrint(int on) {
-    copy_.autoPrint = static_cast<int>(flag(on));
-    doc_.m_AutoPrint = flag(on);
-    refresh(hint::kRoutes);
-    rebuildOptionSummary();
+    OptionSettings options = doc_.Options();
+    options.autoPrint = on != 0;
+    writeOptions(options);
 }
 
 void CKroMainControlView::ApplyEnhance(int on) {
-    {
-        const UiPause pause(frame_);
-        const LivePause live(frame_);
-        doc_.m_AutoEnhance = flag(on);
-        doc_.ApplyEnhancement();
-    }
-    rebuildOptionSummary();
-    refresh(hint::kRoutes);
+    OptionSettings options = doc_.Options();
+    options.autoEnhance = on != 0;
+    writeOptions(options);
 }
 
 void CKroMainControlView::ApplyContrastOffset(int value) {
-    doc_.m_ContrastOffset = static_cast<std::uint32_t>(value);
-    rebuildOptionSummary();
+    OptionSettings options = doc_.Options();
+    options.contrastOffset = static_cast<std::uint32_t>(value);
+    writeOptions(options);
 }
 
 void CKroMainControlView::ApplyLevelOffset(int value) {
-    doc_.m_LevelOffset = static_cast<std::uint32_t>(value);
-    rebuildOptionSummary();
+    OptionSettings options = doc_.Options();
+    options.levelOffset = static_cast<std::uint32_t>(value);
+    writeOptions(options);
 }
 
 void CKroMainControlView::ApplySharpnessOffset(int value) {
-    doc_.m_SharpnessOffset = static_cast<std::uint32_t>(value);
-    rebuildOptionSummary();
+    OptionSettings options = doc_.Options();
+    options.sharpnessOffset = static_cast<std::uint32_t>(value);
+    writeOptions(options);
 }
 
 void CKroMainControlView::ApplyEnhanceLive(int on) {
-    {
-        const UiPause pause(frame_);
-        const LivePause live(frame_);
-        doc_.m_AutoEnhanceLive = flag(on);
-        doc_.ApplyEnhancement();
-    }
-    refresh(hint::kRoutes);
+    OptionSettings options = doc_.Options();
+    options.autoEnhanceLive = on != 0;
+    writeOptions(options);
 }
 
 void CKroMainControlView::ApplyColorMode(int mode) {
     if (mode < 0 || mode > 2) {
         return;
     }
-    copy_.colorMode = mode;
-    doc_.m_ColorMode = static_cast<std::uint32_t>(mode);
-    doc_.SetColorMode(mode == 1 ? 1 : 0);
-    doc_.SetInvertColorMode(mode == 2 ? 1 : 0);
+    OptionSettings options = doc_.Options();
+    options.colorMode = static_cast<std::uint32_t>(mode);
+    writeOptions(options);
 }
 
 void CKroMainControlView::ApplyCooling(int on) {
@@ -465,12 +439,12 @@ void CKroMainControlView::ApplyCooling(int on) {
 }
 
 void CKroMainControlView::ApplyShading(int on) {
-    copy_.shading = on != 0;
+    intent_.shading = on != 0;
     ShadingSettings shading = doc_.Shading();
-    shading.on = copy_.shading && copy_.shadingLevel != 0;
+    shading.on = intent_.shading && shading.level != 0;
     doc_.SetShading(shading);
     rebuildOptionSummary();
-    if (copy_.shading) {
+    if (intent_.shading) {
         // The tables are rebuilt as an operation of the frame (live view paused, its window
         // animating); the routes follow once they exist.
         frame_.RecalculateShading([this] { refresh(hint::kRoutes, false); });
@@ -483,9 +457,9 @@ void CKroMainControlView::ApplyShadingLive(int on) {
     {
         const UiPause pause(frame_);
         const LivePause live(frame_);
-        copy_.shadingLive = on != 0;
+        intent_.shadingLive = on != 0;
         ShadingSettings shading = doc_.Shading();
-        shading.live = copy_.shadingLive && copy_.shadingLevel != 0;
+        shading.live = intent_.shadingLive && shading.level != 0;
         doc_.SetShading(shading);
     }
     refresh(hint::kShading | hint::kRoutes);
@@ -494,19 +468,18 @@ void CKroMainControlView::ApplyShadingLive(int on) {
 void CKroMainControlView::ApplyShadingLevel(std::int32_t level) {
     const std::int32_t limited =
         level < 0 ? 0 : (level > kMaxShadingLevel ? kMaxShadingLevel : level);
-    copy_.shadingLevel = limited;
     ShadingSettings shading = doc_.Shading();
     shading.level = limited;
     if (limited != 0) {
-        shading.on = copy_.shading;
-        shading.live = copy_.shadingLive;
+        shading.on = intent_.shading;
+        shading.live = intent_.shadingLive;
     }
     doc_.SetShading(shading);
 }
 
 void CKroMainControlView::rebuildOptionSummary() {
     status_->setText(QString::fromStdString(OptionSummary(
-        copy_.shading, doc_.m_ResizeSave != 0, doc_.m_ResizeSaveSize, doc_.m_AutoPrint != 0,
+        intent_.shading, doc_.m_ResizeSave != 0, doc_.m_ResizeSaveSize, doc_.m_AutoPrint != 0,
         doc_.m_EnableTimeLapse != 0, doc_.m_AutoEnhance != 0)));
 }
 

@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "app/control_panel_logic.h"
+#include "app/setting_effects.h"
 #include "app/ui/annotation_tools.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/frame_actions.h"
@@ -111,6 +112,13 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     WirePrinting();
     WireAnnotations();
     WireRefresh();
+    // A changed settings group reaches the components that depend on it, whoever wrote it.
+    m_settingsObserver = m_doc.Observers().Add([this](SettingGroup group) {
+        const SettingEffect effect = settingEffect(group);
+        if (effect.hints != 0) {
+            Refresh(effect.hints, effect.pausesLive);
+        }
+    });
     WireLibraryCommands();
     if (m_panel != nullptr) {
         m_actions->Bind(action::kExposure, [this] { m_panel->OnExposureButton(); });
@@ -1254,6 +1262,7 @@ void CMainFrame::Shutdown() {
         m_doc.m_highResLive = 0;
     }
     m_shutDown = true;
+    m_doc.Observers().Remove(m_settingsObserver);
     m_ops.Halt();
     m_triggerWorker.requestStop();
     m_triggerWorker.join();

@@ -357,6 +357,7 @@ private:
     QString m_settingFolder;  // where the setting-file dialogs were used last
     // Refresh hints that came while an operation's route ran, sent when it has ended.
     std::uint32_t m_heldHints = 0;
+    int m_settingsObserver = 0;
 
     std::unique_ptr<AnnotationTools> m_annotationTools;
 

@@ -18,25 +18,28 @@ using testing_support::PanelTest;
 using Events = std::vector<std::string>;
 
 TEST_F(PanelTest, ApplyOperationsRefreshTheirReceivers) {
+    using namespace hint;
     auto& panel = makePanel();
     struct Case {
         const char* name;
         std::function<void()> apply;
         std::vector<std::uint32_t> hints;
     } cases[] = {
-        {"AutoSave", [&] { panel.ApplyAutoSave(1); }, {0x2}},
-        {"ResizeSave", [&] { panel.ApplyResizeSave(1); }, {0x82}},
-        {"ResizeSaveSize", [&] { panel.ApplyResizeSaveSize(1); }, {0x80}},
-        {"AutoPrint", [&] { panel.ApplyAutoPrint(1); }, {0x2}},
-        {"Enhance", [&] { panel.ApplyEnhance(1); }, {0x2}},
-        {"EnhanceLive", [&] { panel.ApplyEnhanceLive(1); }, {0x2}},
-        {"FocusTarget", [&] { panel.ApplyFocusTarget(0); }, {0x802}},
-        {"FocusDocking", [&] { panel.ApplyFocusDocking(0); }, {0x800}},
-        {"AeAreaSize", [&] { panel.ApplyAeAreaSize(2); }, {0x802}},
-        {"ColorBalance", [&] { panel.ApplyColorBalance(1); }, {0x202}},
-        {"ShadingLive", [&] { panel.ApplyShadingLive(1); }, {0x402}},
-        {"Shading off", [&] { panel.ApplyShading(0); }, {0x402}},
-        {"FileFormat", [&] { panel.ApplyFileFormat(3); }, {}},
+        {"AutoSave", [&] { panel.ApplyAutoSave(1); }, {kRoutes}},
+        {"ResizeSave", [&] { panel.ApplyResizeSave(1); }, {kResize | kRoutes}},
+        {"ResizeSaveSize", [&] { panel.ApplyResizeSaveSize(1); }, {kResize | kRoutes}},
+        {"AutoPrint", [&] { panel.ApplyAutoPrint(1); }, {kResize | kRoutes}},
+        {"Enhance", [&] { panel.ApplyEnhance(1); }, {kResize | kRoutes}},
+        {"EnhanceLive", [&] { panel.ApplyEnhanceLive(1); }, {kResize | kRoutes}},
+        {"FocusTarget", [&] { panel.ApplyFocusTarget(0); }, {kLiveDisplay | kRoutes}},
+        {"FocusDocking", [&] { panel.ApplyFocusDocking(0); }, {kLiveDisplay}},
+        {"AeAreaSize", [&] { panel.ApplyAeAreaSize(2); }, {kLiveDisplay | kRoutes}},
+        {"ColorBalance", [&] { panel.ApplyColorBalance(1); }, {}},  // no value to apply yet
+        {"Red", [&] { panel.ApplyRGBRed(20); }, {kColour | kRoutes}},
+        {"ShadingLive", [&] { panel.ApplyShadingLive(1); }, {kShading | kRoutes}},
+        {"Shading off", [&] { panel.ApplyShading(0); }, {kShading | kRoutes}},
+        {"FileFormat", [&] { panel.ApplyFileFormat(3); }, {kRoutes}},
+        {"SaveFolder", [&] { panel.ApplySaveFolder("/tmp/x"); }, {kRoutes}},
         {"Interval", [&] { panel.ApplyInterval(0, 1, 2); }, {}},
     };
     for (const Case& c : cases) {
@@ -57,7 +60,13 @@ TEST_F(PanelTest, ChangesThatTouchTheCameraPauseLive) {
     frame_.live = true;
     auto& panel = makePanel();
     panel.ApplyEnhance(1);
-    EXPECT_EQ(frame_.events, (Events{"ui:0", "live:0", "live:1", "ui:1", "refresh:2:stop"}));
+    // The routes are rebuilt while live view still rests for the camera.
+    EXPECT_EQ(frame_.events, (Events{"ui:0", "live:0", "refresh:130:stop", "live:1", "ui:1"}));
+    // An offset reaches the camera as soon as it is set, not at the next switch of the option.
+    clearRecords();
+    panel.ApplyContrastOffset(3);
+    EXPECT_EQ(doc_->CameraControl().GetContrastEnhance(), 3u);
+    EXPECT_EQ(doc_->CameraControl().GetContrastEnhanceMode(), 1);
     clearRecords();
     panel.ApplyExposureUnits(units(0.1));
     EXPECT_EQ(cameraExposure(), units(0.1));

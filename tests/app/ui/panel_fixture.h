@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/frame_services.h"
+#include "app/setting_effects.h"
 #include "app/ui/control_panel.h"
 #include "document/doc_fixture.h"
 
@@ -110,6 +111,13 @@ protected:
     void SetUp() override {
         DocTest::SetUp();
         doc_ = start();
+        // As the main frame does: a changed settings group refreshes what depends on it.
+        doc_->Observers().Add([this](SettingGroup group) {
+            const SettingEffect effect = settingEffect(group);
+            if (effect.hints != 0) {
+                frame_.Refresh(effect.hints, effect.pausesLive);
+            }
+        });
     }
     void TearDown() override {
         panel_.reset();
