@@ -26,8 +26,7 @@ public:
     // first and restarted afterwards when it ran. While an operation's route runs, the hints are
     // held and sent when it has ended.
     virtual void Refresh(std::uint32_t hints, bool stopLive) = 0;
-    // The busy mark: an operation runs (or, with SetBusy, a run the panel leads).
-    virtual void SetBusy(bool busy) = 0;
+    // An operation or a session (a time-lapse run) is under way: other commands wait.
     virtual bool IsBusy() const = 0;
     // A time-lapse run opens a session: the program is busy (every other command refused) while
     // its shots run as operations. `stop` is called when a close arrives during the run; the run

@@ -44,7 +44,15 @@ bool OperationController::Start(Operation operation) {
         live_.stop();
     }
     notify();
-    if (current_.begin && !current_.begin()) {
+    bool begun = true;
+    try {
+        begun = !current_.begin || current_.begin();
+    } catch (...) {
+        // Ends the one way every operation ends, with what was thrown.
+        failure_ = std::current_exception();
+        begun = false;
+    }
+    if (!begun || !current_.work) {
         onWorkEnded();
         return true;
     }

@@ -33,9 +33,11 @@ public:
     struct Operation {
         OperationKind kind = OperationKind::Capture;
         // Owner thread, once live view is paused and before the worker starts; false ends the
-        // operation at once (finished is still called).
+        // operation at once (finished is still called), and so does a throw (finished gets it).
         std::function<bool()> begin;
-        // Worker thread.
+        // Worker thread. Without work the operation is done in `begin` on the owner's thread
+        // (a short step such as opening a picture): it still has live view paused and the
+        // program busy, and `finished` follows at once.
         std::function<void()> work;
         // Owner thread: asks the work to end soon (a close arrived). May be empty: the work
         // then runs to its end.

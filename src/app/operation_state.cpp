@@ -20,6 +20,10 @@ OperationState stateOf(OperationKind kind) {
             return OperationState::Printing;
         case OperationKind::TimeLapse:
             return OperationState::TimeLapse;
+        case OperationKind::Open:
+            return OperationState::Opening;
+        case OperationKind::LoadSettings:
+            return OperationState::LoadingSettings;
     }
     return OperationState::Idle;
 }
@@ -46,6 +50,10 @@ std::string_view stateName(OperationState state) {
             return "printing";
         case OperationState::TimeLapse:
             return "time-lapse";
+        case OperationState::Opening:
+            return "opening";
+        case OperationState::LoadingSettings:
+            return "loading settings";
         case OperationState::Closing:
             return "closing";
     }

@@ -6,7 +6,18 @@ namespace lumo {
 
 // The long operations of the program. Each runs on a worker of the operation controller; at
 // most one runs at a time.
-enum class OperationKind { Capture, Save, Balance, Shading, Retouch, Merge, Print, TimeLapse };
+enum class OperationKind {
+    Capture,
+    Save,
+    Balance,
+    Shading,
+    Retouch,
+    Merge,
+    Print,
+    TimeLapse,
+    Open,          // a picture file is read and shown
+    LoadSettings,  // a setting file is read and put in force
+};
 
 // What the program is doing, as the windows show it.
 enum class OperationState {
@@ -20,6 +31,8 @@ enum class OperationState {
     Merging,     // a merge is composed or saved
     Printing,    // pages are printed
     TimeLapse,   // a time-lapse run
+    Opening,     // a picture file is read
+    LoadingSettings,  // a setting file is read
     Closing,     // the window closes once the running operation has ended
 };
 

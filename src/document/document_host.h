@@ -26,7 +26,6 @@ public:
     bool IsLiveRunning() const override { return false; }
     void StopLive() override {}
     void StartLive() override {}
-    virtual void SetBusy(bool /*busy*/) {}
     // Moves the live pane to the other side (flips LiveWindowLeft and lays the panes out).
     virtual void SwapDisplays() {}
     // A message box with OK only. On the UI thread it is shown before the call returns; from

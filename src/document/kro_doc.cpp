@@ -211,9 +211,6 @@ bool CKroDoc::LoadSettingFile(const std::string& path) {
     if (!settingFileProblem(path).empty() || !file.load(path)) {
         return false;
     }
-    if (m_host != nullptr) {
-        m_host->SetBusy(true);
-    }
     m_settingFilePath = path;
     EnableWindow(false);
     m_settingsLoading = 1;
@@ -239,9 +236,6 @@ bool CKroDoc::LoadSettingFile(const std::string& path) {
     UpdateCaption();
     EnableWindow(true);
     m_settingsLoading = 0;
-    if (m_host != nullptr) {
-        m_host->SetBusy(false);
-    }
     return true;
 }
 

@@ -95,7 +95,7 @@ void CMainFrame::SuspendExternalTrigger() {
         return;
     }
     m_triggerSuspended = true;
-    if (m_triggerWorker.isActive()) {
+    if (m_trigger.IsActive()) {
         ToggleExternalTrigger();
     }
     m_doc.m_ExternalTrigger = 0;
@@ -108,7 +108,7 @@ void CMainFrame::ResumeExternalTrigger() {
     }
     m_triggerSuspended = false;
     m_camera.ReadExternalTrigger();  // a trigger from the full-screen time takes no picture
-    if (!m_triggerWorker.isActive()) {
+    if (!m_trigger.IsActive()) {
         ToggleExternalTrigger();
     }
     m_doc.m_ExternalTrigger = 1;

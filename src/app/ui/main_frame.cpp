@@ -77,6 +77,10 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
       m_saveLink(document),
       m_retouchLink(document),
       m_printLink(document),
+      m_live(LiveHooks()),
+      m_trigger({[this] { return m_camera.ReadExternalTrigger() != 0; },
+                 [this](std::function<void()> call) { postToUi(this, std::move(call)); },
+                 [this] { OnExternalTrigger(); }}),
       m_ops([this](std::function<void()> call) { postToUi(this, std::move(call)); }) {
     setWindowTitle(QString::fromLatin1(kCaptionBase));
     QRect work = m_options.workArea;
@@ -89,7 +93,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
                                     work.height(), 19, 8);
     m_doc.SetHost(this);
     m_ops.SetLiveView(
-        {[this] { return m_liveRunning.load(); }, [this] { BeginLive(); }, [this] { EndLive(); }});
+        {[this] { return m_live.IsRunning(); }, [this] { BeginLive(); }, [this] { EndLive(); }});
     m_ops.SetStateListener([this](OperationState state) { OnStateChanged(state); });
     // A close that waited for an operation goes on once it has ended.
     m_ops.SetCloseListener([this] { QTimer::singleShot(0, this, &QWidget::close); });
@@ -597,17 +601,26 @@ void CMainFrame::OpenPicture(const QString& path) {
     if (IsBusy() || !ConfirmDiscardPicture([this, path] { OpenPicture(path); })) {
         return;
     }
-    const LivePause pause(*this);
-    m_busy = true;
-    m_doc.ClearPendingError();
-    m_doc.SetLoadPath(path.toStdString());
-    m_flow.RunOpen();
+    OperationController::Operation open;
+    open.kind = OperationKind::Open;
+    open.begin = [this, path] {
+        m_doc.ClearPendingError();
+        m_doc.SetLoadPath(path.toStdString());
+        m_flow.RunOpen();
+        return true;
+    };
+    open.finished = [this](std::exception_ptr failure) { ReportOutcome(failure); };
+    m_ops.Start(std::move(open));
+}
+
+void CMainFrame::ReportOutcome(std::exception_ptr failure) {
     int code = 0;
     int subCode = 0;
     if (m_doc.GetPendingError(code, subCode)) {
         ReportError(code, subCode);
+    } else if (failure) {
+        ReportFailure(failure);
     }
-    m_busy = false;
 }
 
 // ---- Start-up ------------------------------------------------------------------------------
@@ -717,7 +730,7 @@ void CMainFrame::BeginLive() {
         ReportError(110, 6);
         return;
     }
-    if (m_closing || m_liveRunning.load() || m_liveWorker.isActive()) {
+    if (m_closing || m_live.IsRunning() || m_live.IsActive()) {
         return;
     }
     m_doc.ClearPendingError();
@@ -730,10 +743,10 @@ void CMainFrame::BeginLive() {
     if (m_doc.m_FocusTargetState == 1) {
         m_focus.OnUpdateHint(hint::kFocus);
     }
-    m_liveRunning.store(true);
-    m_liveWorker.start([this](WorkerThread& self) { LiveLoop(self); });
-    if (DisplayPane* pane = LivePane()) {
-        pane->liveRestarted();
+    if (m_live.Start(m_doc.m_highResLive.load() != 0)) {
+        if (DisplayPane* pane = LivePane()) {
+            pane->liveRestarted();
+        }
     }
 }
 
@@ -742,66 +755,46 @@ bool CMainFrame::IsLiveFramePending() const {
     return IsLiveRunning() && pane != nullptr && pane->waitingForFrame();
 }
 
-void CMainFrame::LiveLoop(WorkerThread& self) {
-    if (m_closing) {
-        return;
-    }
-    m_doc.Camera().SetLiveMode(m_doc.m_highResLive.load() != 0 ? 0 : 1);
-    do {
-        m_flow.RunLive();
-        m_livePasses.fetch_add(1, std::memory_order_relaxed);
-        int code = 0;
-        int subCode = 0;
-        if (m_doc.GetPendingError(code, subCode)) {
-            // The worker ends; the UI takes live view down and reports the error once.
-            postToUi(this, [this, code, subCode] { OnLiveStopped(code, subCode); });
-            return;
-        }
-        std::this_thread::yield();
-        if (!m_firstPassDone.exchange(true)) {
-            postToUi(this, [this] { EnableUserInterface(true); });
-        }
-    } while (!self.stopRequested());
+LiveRunner::Hooks CMainFrame::LiveHooks() {
+    LiveRunner::Hooks hooks;
+    hooks.pass = [this] { m_flow.RunLive(); };
+    hooks.error = [this](int& code, int& subCode) { return m_doc.GetPendingError(code, subCode); };
+    hooks.liveMode = [this](int mode) { m_doc.Camera().SetLiveMode(mode); };
+    hooks.abort = [this](int flag) { m_doc.Abort(flag); };
+    hooks.closing = [this] { return m_closing.load(); };
+    hooks.post = [this](std::function<void()> call) { postToUi(this, std::move(call)); };
+    hooks.failed = [this](int code, int subCode) { OnLiveStopped(code, subCode); };
+    hooks.firstPass = [this] { EnableUserInterface(true); };
+    return hooks;
 }
 
 void CMainFrame::OnLiveStopped(int code, int subCode) {
     if (m_shutDown) {
         return;  // closing: the worker is joined by the close sequence, nothing is shown
     }
-    if (m_liveRunning.load() && !m_liveWorker.isActive()) {
+    if (m_live.IsRunning() && !m_live.IsActive()) {
         FinishLiveStop();
         m_ops.LiveEnded();
     }
     LeaveFullScreen();  // the message is not hidden behind it
     ReportError(code, subCode);
-    if (!m_firstPassDone.exchange(true)) {
+    if (m_live.TakeFirstPass()) {
         EnableUserInterface(true);
     }
 }
 
-// The live worker polls the stop flag after every frame and the camera polls the abort flag
-// every few milliseconds, so the join returns at once without pumping events.
 void CMainFrame::EndLive() {
-    if (!m_liveRunning.load() && !m_liveWorker.isActive()) {
+    if (!m_live.IsRunning() && !m_live.IsActive()) {
         return;
     }
-    m_liveWorker.requestStop();
-    // The camera clears the abort request when an exposure starts, so one raised between two
-    // frames would be lost and the stop would wait out a whole frame of the old (perhaps
-    // minute-long) exposure. It is raised again until the worker has left its loop.
-    do {
-        m_doc.Abort(1);
-        std::this_thread::yield();
-    } while (m_liveWorker.isActive());
-    m_liveWorker.join();
-    m_doc.Abort(0);
-    FinishLiveStop();
+    m_live.Stop();
+    if (DisplayPane* pane = LivePane()) {
+        pane->liveStopped();
+    }
 }
 
 void CMainFrame::FinishLiveStop() {
-    m_liveWorker.join();
-    m_liveRunning.store(false);
-    m_doc.Camera().SetLiveMode(0);
+    m_live.Finish();
     if (DisplayPane* pane = LivePane()) {
         pane->liveStopped();
     }
@@ -897,7 +890,7 @@ void CMainFrame::Capture(bool timeLapse, OperationDone done) {
 }
 
 bool CMainFrame::BeginTimeLapse(std::function<void()> stop) {
-    return !m_busy && m_ops.BeginSession(OperationKind::TimeLapse, std::move(stop));
+    return m_ops.BeginSession(OperationKind::TimeLapse, std::move(stop));
 }
 
 void CMainFrame::EndTimeLapse() {
@@ -995,44 +988,29 @@ void CMainFrame::SwapDisplays() {
 }
 
 void CMainFrame::ToggleExternalTrigger() {
-    if (m_triggerWorker.isActive()) {
-        // The trigger worker looks at its stop flag every 10 ms.
-        m_triggerWorker.requestStop();
-        m_triggerWorker.join();
+    if (m_trigger.IsActive()) {
+        m_trigger.Stop();
         m_doc.m_ExternalTrigger = 0;
     } else {
         m_doc.m_ExternalTrigger = 1;
         if (!m_closing) {
-            m_triggerWorker.start([this](WorkerThread& self) { TriggerLoop(self); });
+            m_doc.m_abort = 0;
+            m_trigger.Start();
         }
     }
     UpdateLiveChecks();
 }
 
-void CMainFrame::TriggerLoop(WorkerThread& self) {
-    if (m_closing) {
+// The shot itself is taken on the UI thread through the panel's EXPOSURE command; a trigger
+// that arrives while a shot may not be taken is dropped.
+void CMainFrame::OnExternalTrigger() {
+    if (m_shutDown || IsBusy() || !m_interfaceEnabled || m_doc.m_EnableTimeLapse != 0 ||
+        IsFullScreenShown()) {
         return;
     }
-    m_doc.m_abort = 0;
-    using namespace std::chrono_literals;
-    while (!self.stopRequested()) {
-        if (m_camera.ReadExternalTrigger() != 0) {
-            // The shot itself is taken on the UI thread through the panel's EXPOSURE command;
-            // a trigger that arrives while busy is dropped.
-            postToUi(this, [this] {
-                if (m_shutDown || IsBusy() || !m_interfaceEnabled || m_doc.m_EnableTimeLapse != 0 ||
-                    IsFullScreenShown()) {
-                    return;
-                }
-                emit externalTriggerFired();
-                // Drops a trigger that came during the shot.
-                m_camera.ReadExternalTrigger();
-            });
-        }
-        for (int i = 0; i < 10 && !self.stopRequested(); ++i) {
-            std::this_thread::sleep_for(10ms);
-        }
-    }
+    emit externalTriggerFired();
+    // Drops a trigger that came during the shot.
+    m_camera.ReadExternalTrigger();
 }
 
 void CMainFrame::ReportError(int code, int subCode) {
@@ -1264,8 +1242,7 @@ void CMainFrame::Shutdown() {
     m_shutDown = true;
     m_doc.Observers().Remove(m_settingsObserver);
     m_ops.Halt();
-    m_triggerWorker.requestStop();
-    m_triggerWorker.join();
+    m_trigger.Stop();
     m_clockTimer->stop();
     m_abortRepeat->stop();
     // Components go: the panes first (they paint from the outputs' views), then the outputs

@@ -10,7 +10,9 @@
 
 #include "app/frame_layout.h"
 #include "app/frame_services.h"
+#include "app/live_runner.h"
 #include "app/operation_controller.h"
+#include "app/trigger_watcher.h"
 #include "app/ui/file_commands.h"
 #include "app/ui/frame_actions.h"
 #include "app/user_tools.h"
@@ -99,9 +101,8 @@ public:
     void Refresh(std::uint32_t hints, bool stopLive) override;
     void StartLive() override { m_ops.StartLive(); }
     void StopLive() override { m_ops.StopLive(); }
-    bool IsLiveRunning() const override { return m_liveRunning.load(); }
-    void SetBusy(bool busy) override { m_busy = busy; }
-    bool IsBusy() const override { return m_busy || m_ops.IsBusy(); }
+    bool IsLiveRunning() const override { return m_live.IsRunning(); }
+    bool IsBusy() const override { return m_ops.IsBusy(); }
     bool BeginTimeLapse(std::function<void()> stop) override;
     void EndTimeLapse() override;
     bool IsOperationRunning() const override { return m_ops.IsOperationRunning(); }
@@ -187,7 +188,7 @@ public:
     CKroDisplayOutput& StillDisplay();
     CKroDisplayOutput& LiveDisplay();
     // Live frames taken by the live worker so far.
-    std::uint64_t LivePasses() const { return m_livePasses.load(); }
+    std::uint64_t LivePasses() const { return m_live.Passes(); }
 
     static QString AboutText();
     static QString ClockText(const QTime& time);
@@ -213,6 +214,8 @@ public:
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     // What an operation threw, in a message box once the operation has ended.
     void ReportFailure(std::exception_ptr failure);
+    // An operation's end: the pending error, else what it threw, if anything.
+    void ReportOutcome(std::exception_ptr failure);
 
 signals:
     // The external trigger fired while a shot may be taken: the control panel takes one as if
@@ -244,8 +247,8 @@ private:
     void WireLibraryCommands();
     // The save page's DriveInfo, once the panel has made its settings sheet.
     void WireDriveInfo();
-    void LiveLoop(WorkerThread& self);
-    void TriggerLoop(WorkerThread& self);
+    LiveRunner::Hooks LiveHooks();
+    void OnExternalTrigger();
     void OnLiveStopped(int code, int subCode);
     // Live view's own start and stop, as the operation controller runs them.
     void BeginLive();
@@ -336,16 +339,12 @@ private:
 
     bool m_initialised = false;
     bool m_cameraReady = false;
-    bool m_busy = false;
     bool m_uiDisabled = true;  // the window starts disabled until the first live pass
     bool m_interfaceEnabled = false;
     std::atomic<bool> m_closing{false};  // read by the workers
     bool m_shutDown = false;
     bool m_liveBeforeFullScreen = false;
     bool m_triggerSuspended = false;  // switched off for the full-screen time
-    std::atomic<bool> m_liveRunning{false};
-    std::atomic<bool> m_firstPassDone{false};
-    std::atomic<std::uint64_t> m_livePasses{0};
     // The unsaved shot a newer one replaced on screen.
     struct KeptShot {
         Image picture;
@@ -362,9 +361,9 @@ private:
     std::unique_ptr<AnnotationTools> m_annotationTools;
 
     // Declared last: destroyed (stopped and joined) before anything they use.
-    WorkerThread m_liveWorker;
+    LiveRunner m_live;
     std::unique_ptr<FileCommands> m_fileCommands;
-    WorkerThread m_triggerWorker;
+    TriggerWatcher m_trigger;
     OperationController m_ops;
 };
 

@@ -2,6 +2,8 @@
 // shot a newer one replaced, and a setting file that could not be read.
 
 #include <QAction>
+
+#include <memory>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
@@ -94,14 +96,26 @@ void CMainFrame::LoadSettingFileFrom(const QString& path) {
     }
     const std::string file = path.toStdString();
     m_settingFolder = QFileInfo(path).absolutePath();
-    if (!m_doc.LoadSettingFile(file)) {
-        std::string reason = settingFileProblem(file);
-        m_presenter->showMessageBox(
-            settingFileMessage(file, reason.empty() ? "the file could not be read" : reason,
-                               "The settings in force were kept; choose another file."),
-            kCaptionError);
-    }
-    UpdateLiveChecks();
+    auto loaded = std::make_shared<bool>(false);
+    OperationController::Operation load;
+    load.kind = OperationKind::LoadSettings;
+    load.begin = [this, file, loaded] {
+        *loaded = m_doc.LoadSettingFile(file);
+        return true;
+    };
+    load.finished = [this, file, loaded](std::exception_ptr failure) {
+        if (failure) {
+            ReportFailure(failure);
+        } else if (!*loaded) {
+            std::string reason = settingFileProblem(file);
+            m_presenter->showMessageBox(
+                settingFileMessage(file, reason.empty() ? "the file could not be read" : reason,
+                                   "The settings in force were kept; choose another file."),
+                kCaptionError);
+        }
+        UpdateLiveChecks();
+    };
+    m_ops.Start(std::move(load));
 }
 
 void CMainFrame::ReportUnreadSettingFile() {

@@ -42,10 +42,6 @@ struct FakeFrame : FrameServices {
         events.push_back("live:0");
     }
     bool IsLiveRunning() const override { return live; }
-    void SetBusy(bool on) override {
-        busy = on;
-        events.push_back(on ? "busy:1" : "busy:0");
-    }
     bool IsBusy() const override { return busy || timeLapse; }
     bool timeLapse = false;
     std::function<void()> stopTimeLapse;
