@@ -20,6 +20,7 @@ SettingEffect settingEffect(SettingGroup group) {
             // them: routes with the shading step before its tables exist would fail.
         case SettingGroup::PrintLayout:  // read when a page is laid out
         case SettingGroup::TimeLapse:    // read when a run starts
+        case SettingGroup::Window:       // read when the window is made
         case SettingGroup::All:          // a load is announced as hint::kSettingsLoaded
             return {};
     }

@@ -12,6 +12,7 @@ struct RectL {
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
+    bool operator==(const RectL&) const = default;
 };
 static_assert(sizeof(RectL) == 16);
 

@@ -217,6 +217,8 @@ public:
     // The camera follows a changed enhancement or colour mode at once.
     OptionSettings Options() const;
     void SetOptions(const OptionSettings& settings);
+    WindowSettings Window() const;
+    void SetWindow(const WindowSettings& settings);
     SettingObservers& Observers() { return m_observers; }
 
     // ---- Working flags (shared with worker threads) ----------------------------------------
@@ -342,6 +344,7 @@ public:
     std::int32_t m_ScaleSelect{};
     std::int32_t m_PrintFontSize{};
     std::int32_t m_WindowSizeMode{};
+    RectL m_WindowPlacement{};
 
     // ---- Parsed structured settings --------------------------------------------------------
     FontRecord m_AnnTextFont;

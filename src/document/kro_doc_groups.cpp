@@ -122,4 +122,17 @@ void CKroDoc::SetOptions(const OptionSettings& settings) {
     m_observers.Notify(SettingGroup::Options);
 }
 
+WindowSettings CKroDoc::Window() const {
+    return {m_WindowSizeMode, m_WindowPlacement};
+}
+
+void CKroDoc::SetWindow(const WindowSettings& settings) {
+    if (settings == Window()) {
+        return;
+    }
+    m_WindowSizeMode = settings.sizeMode;
+    m_WindowPlacement = settings.placement;
+    m_observers.Notify(SettingGroup::Window);
+}
+
 }  // namespace lumo

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/rect_l.h"
 #include "document/setting_codecs.h"
 
 namespace lumo {
@@ -18,6 +19,7 @@ enum class SettingGroup : std::uint8_t {
     TimeLapse,      // interval and number of shots of a time-lapse run
     Save,           // file type, automatic save, the folder and the name parts
     Options,        // reduced saving, auto print, enhancement and its offsets, colour mode
+    Window,         // the main window's size mode and where it was left
     All,            // a whole setting file or the INI was read
 };
 
@@ -74,6 +76,12 @@ struct OptionSettings {
     std::uint32_t levelOffset{};
     std::uint32_t colorMode{};  // 0 colour, 1 monochrome, 2 inverted
     bool operator==(const OptionSettings&) const = default;
+};
+
+struct WindowSettings {
+    std::int32_t sizeMode{};  // 1: the large layout where the screen allows it (next start)
+    RectL placement{};        // where the window was left; empty: centred on the screen
+    bool operator==(const WindowSettings&) const = default;
 };
 
 }  // namespace lumo

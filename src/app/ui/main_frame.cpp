@@ -141,6 +141,21 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(m_layout.x, m_layout.y);
     FitFrameToWorkArea(*this, m_options.workArea);
+    RestorePlacement(work);
+}
+
+// The window goes back where it was left, as long as its title bar is still on the work area
+// (a screen may have gone since).
+void CMainFrame::RestorePlacement(const QRect& work) {
+    const RectL placed = m_doc.Window().placement;
+    if (placed.right <= placed.left || work.isEmpty()) {
+        return;
+    }
+    constexpr int kTitleBarHeight = 32;
+    const QRect titleBar(placed.left, placed.top, placed.right - placed.left, kTitleBarHeight);
+    if (work.intersects(titleBar)) {
+        move(placed.left, placed.top);
+    }
 }
 
 CMainFrame::~CMainFrame() {
@@ -1221,6 +1236,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     m_closing = true;
     setWindowTitle(QString::fromLatin1(kCaptionBase));
+    WindowSettings window = m_doc.Window();
+    window.placement = {x(), y(), x() + width(), y() + height()};
+    m_doc.SetWindow(window);
     Shutdown();
     CloseMaintenanceWindow(this);  // its typed, unapplied boxes belong in the INI
     m_doc.WriteSettingsAtClose();

@@ -239,6 +239,7 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreateFullScreen();
+    void RestorePlacement(const QRect& work);
     void SuspendExternalTrigger();
     void ResumeExternalTrigger();
     void RebuildToolMenu();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "annotation/ann_text.h"
 #include "annotation/ui/box_property_dialog.h"
@@ -457,44 +458,56 @@ void AnnotationHost::property() {
     finishGesture();
 }
 
+namespace {
+
+// The annotation commands of the pane's menu and keyboard, declared once.
+struct AnnCommand {
+    const char* name;
+    const char* text;
+    QKeySequence keys;
+    void (AnnotationHost::*run)();
+    bool (*enabled)(const AnnCommandState&);
+    bool (*checked)(const AnnCommandState&) = nullptr;  // null: not a state
+    bool separatorAfter = false;
+};
+
+const std::vector<AnnCommand>& annCommands() {
+    static const std::vector<AnnCommand> commands = {
+        {"annCopy", "Copy", QKeySequence(QStringLiteral("Ctrl+C")), &AnnotationHost::copy,
+         [](const AnnCommandState& s) { return s.copy; }},
+        {"annCut", "Cut", QKeySequence(QStringLiteral("Ctrl+X")), &AnnotationHost::cut,
+         [](const AnnCommandState& s) { return s.cut; }},
+        {"annPaste", "Paste", QKeySequence(QStringLiteral("Ctrl+V")), &AnnotationHost::paste,
+         [](const AnnCommandState& s) { return s.paste; }},
+        {"annDelete", "Delete", QKeySequence(Qt::Key_Delete), &AnnotationHost::remove,
+         [](const AnnCommandState& s) { return s.remove; }, nullptr, true},
+        {"annReshape", "Reshape", QKeySequence(), &AnnotationHost::toggleReshape,
+         [](const AnnCommandState& s) { return s.reshape || s.reshapeChecked; },
+         [](const AnnCommandState& s) { return s.reshapeChecked; }},
+        {"annRotate", "Rotate", QKeySequence(QStringLiteral("Ctrl+T")),
+         &AnnotationHost::toggleRotate,
+         [](const AnnCommandState& s) { return s.rotate || s.rotateChecked; },
+         [](const AnnCommandState& s) { return s.rotateChecked; }},
+        {"annProperty", "Property", QKeySequence(), &AnnotationHost::property,
+         [](const AnnCommandState& s) { return s.property; }, nullptr, true},
+        {"annSelectAll", "Select All", QKeySequence(QStringLiteral("Ctrl+A")),
+         &AnnotationHost::selectAll, [](const AnnCommandState& s) { return s.selectAll; }},
+    };
+    return commands;
+}
+
+}  // namespace
+
+// The keys act whatever the menu would allow; each command checks its own state.
 bool AnnotationHost::key(QKeyEvent* event) {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    switch (event->key()) {
-        case Qt::Key_Delete:
-            remove();
+    // A keypad key counts as the same key.
+    const QKeySequence pressed(
+        QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    for (const AnnCommand& command : annCommands()) {
+        if (!command.keys.isEmpty() && command.keys == pressed) {
+            (this->*command.run)();
             return true;
-        case Qt::Key_C:
-            if (ctrl) {
-                copy();
-                return true;
-            }
-            break;
-        case Qt::Key_X:
-            if (ctrl) {
-                cut();
-                return true;
-            }
-            break;
-        case Qt::Key_V:
-            if (ctrl) {
-                paste();
-                return true;
-            }
-            break;
-        case Qt::Key_T:
-            if (ctrl) {
-                toggleRotate();
-                return true;
-            }
-            break;
-        case Qt::Key_A:
-            if (ctrl) {
-                selectAll();
-                return true;
-            }
-            break;
-        default:
-            break;
+        }
     }
     return false;
 }
@@ -503,31 +516,22 @@ QMenu* AnnotationHost::makeMenu(QWidget* parent) {
     auto* menu = new QMenu(QStringLiteral("Annotation"), parent);
     menu->setObjectName(QStringLiteral("annotationMenu"));
     const AnnCommandState s = commandState();
-    auto add = [this, menu](const char* name, const QString& text, bool enabled,
-                            void (AnnotationHost::*command)()) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(enabled);
-        connect(a, &QAction::triggered, this, command);
-        return a;
-    };
-    add("annCopy", QStringLiteral("Copy        Ctrl+C"), s.copy, &AnnotationHost::copy);
-    add("annCut", QStringLiteral("Cut          Ctrl+X"), s.cut, &AnnotationHost::cut);
-    add("annPaste", QStringLiteral("Paste       Ctrl+V"), s.paste, &AnnotationHost::paste);
-    add("annDelete", QStringLiteral("Delete          Del"), s.remove, &AnnotationHost::remove);
-    menu->addSeparator();
-    QAction* reshape = add("annReshape", QStringLiteral("Reshape"), s.reshape || s.reshapeChecked,
-                           &AnnotationHost::toggleReshape);
-    reshape->setCheckable(true);
-    reshape->setChecked(s.reshapeChecked);
-    QAction* rotate = add("annRotate", QStringLiteral("Rotate      Ctrl+T"),
-                          s.rotate || s.rotateChecked, &AnnotationHost::toggleRotate);
-    rotate->setCheckable(true);
-    rotate->setChecked(s.rotateChecked);
-    add("annProperty", QStringLiteral("Property"), s.property, &AnnotationHost::property);
-    menu->addSeparator();
-    add("annSelectAll", QStringLiteral("Select All  Ctrl+A"), s.selectAll,
-        &AnnotationHost::selectAll);
+    for (const AnnCommand& command : annCommands()) {
+        QAction* a = menu->addAction(QString::fromLatin1(command.text));
+        a->setObjectName(QString::fromLatin1(command.name));
+        // Shown beside the text; the pane's key handling runs it, so it is not bound here.
+        a->setShortcut(command.keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setEnabled(command.enabled(s));
+        if (command.checked != nullptr) {
+            a->setCheckable(true);
+            a->setChecked(command.checked(s));
+        }
+        connect(a, &QAction::triggered, this, command.run);
+        if (command.separatorAfter) {
+            menu->addSeparator();
+        }
+    }
     return menu;
 }
 

@@ -39,5 +39,24 @@ TEST_F(IniRoundTripOnFrameTest, AnUntouchedRunWritesTheIniBackUnchanged) {
     EXPECT_EQ(runUntouched(), edited);
 }
 
+// Where the window was left is kept; a place off the work area (a screen that has gone) is not
+// taken.
+TEST_F(IniRoundTripOnFrameTest, TheWindowComesBackWhereItWasLeft) {
+    writeProgramIni();
+    const QRect work(0, 0, 1920, 1080);
+    {
+        CMainFrame& frame = start({}, work);
+        frame.move(200, 90);
+        frame.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }, 10000));
+        frame_.reset();
+        doc_.reset();
+    }
+    EXPECT_EQ(start({}, work).pos(), QPoint(200, 90));
+    frame_.reset();
+    doc_.reset();
+    EXPECT_NE(start({}, QRect(0, 0, 150, 80)).pos(), QPoint(200, 90));
+}
+
 }  // namespace
 }  // namespace lumo
