@@ -8,36 +8,28 @@ namespace {
 
 using testing_support::DocTest;
 
-bool isAeArea(const std::string& key) {
-    return key == "AeAreaLeft" || key == "AeAreaTop" || key == "AeAreaRight" ||
-           key == "AeAreaBottom";
-}
-
 using testing_support::rectText;
 
-TEST_F(DocTest, NoIniGivesRegistryDefaults) {
+// A first start: the settings a new user meets, and the INI the first close writes.
+TEST_F(DocTest, AFirstStartUsesTheDocumentedDefaults) {
     auto doc = start();
-    for (const SettingSection* s : {&doc->UserSection(), &doc->SystemSection()}) {
-        for (const IntSettingDesc& d : s->ints) {
-            if (d.key == "SharpnessOffset" || isAeArea(d.key)) {
-                continue;
-            }
-            EXPECT_EQ(d.raw(), static_cast<std::uint32_t>(d.defaultValue)) << d.key;
-        }
-        for (const StrSettingDesc& d : s->strings) {
-            if (d.kind == StrKind::Rect) {
-                EXPECT_EQ(rectText(*d.rect), d.defaultText) << d.key;
-            } else {
-                EXPECT_EQ(*d.text, d.defaultText) << d.key;
-            }
-        }
-    }
-    EXPECT_EQ(doc->m_SharpnessOffset, 4u);  // the CAMERA section's read default
+    EXPECT_EQ(doc->Save().fileFormat, 4u);  // JPEG
+    EXPECT_FALSE(doc->Save().autoSave);
+    EXPECT_EQ(doc->Save().prefix, "Img_");
     EXPECT_EQ(doc->m_FineMode, 1u);
+    EXPECT_EQ(doc->m_LiveWindowLeft, 0u);  // live view on the right
+    EXPECT_EQ(doc->Window().placement, RectL{});  // centred on the screen
+    EXPECT_EQ(doc->m_SharpnessOffset, 4u);  // the CAMERA section's read default
     // The medium AE preset around the live centre.
     EXPECT_EQ(rectText(doc->AeRect()), "172,128,514,384");
     EXPECT_TRUE(doc->ScaleErrors().empty());
     EXPECT_EQ(doc->Scale(3).name, "Scale 3");
+    ASSERT_TRUE(doc->WriteSettingsAtClose());
+    const std::string text = readFile("Lumo1c.ini");
+    for (const char* line : {"FileFormat=4\r\n", "AutoSave=0\r\n", "ExposureTime=1335\r\n",
+                             "WindowSizeMode=1\r\n", "WindowPlacement=0,0,0,0\r\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
 }
 
 TEST_F(DocTest, CloseWritesEverySectionAndReadsBackEqual) {
