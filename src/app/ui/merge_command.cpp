@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "app/ui/file_commands.h"
 #include "app/ui/frame_merge_save.h"
 #include "app/ui/main_frame.h"
 #include "document/kro_doc.h"
@@ -18,7 +19,21 @@ namespace lumo {
 void CMainFrame::WireMerge() {
     m_mergeSave = std::make_unique<FrameMergeSave>(
         m_doc, m_buffers, [this] { return m_flow.GetStillBufferIndex(); },
-        [this](std::function<void(bool)> done) { Save(std::move(done)); }, this);
+        [this](bool replaceAllowed, std::function<void(bool)> done) {
+            m_fileOutput.PrepareInteractiveSave(0, replaceAllowed);
+            Save(std::move(done));
+        },
+        this);
+    // The merge's Save As is the program's: the same dialog, quality choice and questions.
+    m_mergeSave->chooseSaveAs = [this](int fileFormat, int jpegChoice, const QString& folder) {
+        return m_fileCommands->chooseSaveAs(fileFormat, jpegChoice, folder);
+    };
+    m_mergeSave->askOverwrite = [this](const QString& path) {
+        return m_fileCommands->askOverwrite(path);
+    };
+    m_mergeSave->showMessage = [this](const QString& text, const QString& caption) {
+        m_fileCommands->showMessage(text, caption);
+    };
     m_retouchEditor->SetConfigure([this](CKroRetouchDlg& dialog) {
         dialog.setOpenMerge([this] {
             // The retouch run ends first; the merge session starts once its operation is over.

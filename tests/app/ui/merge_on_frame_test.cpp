@@ -7,7 +7,11 @@
 #include <QAction>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
 
+#include "app/ui/file_commands.h"
 #include "app/ui/main_frame.h"
 #include "frame_fixture.h"
 #include "imaging/image_file.h"
@@ -18,7 +22,27 @@
 namespace lumo {
 namespace {
 
-using MergeOnFrameTest = FrameFixture;
+class MergeOnFrameTest : public FrameFixture {
+protected:
+    // Takes a shot (saved as Img_001.tif) and opens File Merge from the retouch dialog.
+    MergeDialog* openMerge(CMainFrame& frame) {
+        if (!waitForLiveFrames(frame, 1) || capture(frame, false) != 1) {
+            return nullptr;
+        }
+        QTest::qWait(0);
+        frame.Action(CommandId::Retouch)->trigger();
+        if (!QTest::qWaitFor([&] { return frame.RetouchEditor().Dialog() != nullptr; })) {
+            return nullptr;
+        }
+        frame.RetouchEditor().Dialog()->action("fileMerge")->trigger();
+        MergeDialog* merge = nullptr;
+        QTest::qWaitFor([&] {
+            merge = frame.findChild<MergeDialog*>();
+            return merge != nullptr && merge->isVisible();
+        });
+        return merge;
+    }
+};
 
 TEST_F(MergeOnFrameTest, FileMergeOpensTheMergeDialogAndSavesTheComposite) {
     writeProgramIni("FineMode=0\nQuickPhotoMode=10\nAutoSave=1\nFileFormat=4\n");
@@ -54,6 +78,111 @@ TEST_F(MergeOnFrameTest, FileMergeOpensTheMergeDialogAndSavesTheComposite) {
     merge->reject();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.Operations().IsBusy(); }));
     EXPECT_TRUE(frame.IsInterfaceEnabled());
+}
+
+TEST_F(MergeOnFrameTest, SavesAskBeforeReplacingAndSaveAsTakesTheTypeAndQuality) {
+    writeProgramIni("FineMode=0\nQuickPhotoMode=10\nAutoSave=1\nFileFormat=4\n");
+    CMainFrame& frame = start();
+    MergeDialog* merge = openMerge(frame);
+    ASSERT_NE(merge, nullptr);
+    const std::filesystem::path img = dir_ / "img";
+
+    // What the program's Save As dialog answers (it asks itself before accepting an existing
+    // name), and what the replace question answers for a Save onto an existing file.
+    std::optional<FileCommands::SaveAsChoice> choice;
+    std::vector<QString> dialogs;
+    frame.Files()->chooseSaveAs = [&](int, int, const QString&) {
+        dialogs.push_back(choice ? choice->path : QString());
+        return choice;
+    };
+    FileCommands::Overwrite answer = FileCommands::Overwrite::Yes;
+    std::vector<QString> asked;
+    frame.Files()->askOverwrite = [&](const QString& path) {
+        asked.push_back(path);
+        return answer;
+    };
+    std::vector<QString> messages;
+    frame.Files()->showMessage = [&](const QString& text, const QString&) {
+        messages.push_back(text);
+    };
+
+    const struct {
+        const char* name;
+        bool saveAs;
+        const char* file;  // the file written (Save: the composite's name so far)
+        bool existing;     // the file is there before (with bytes that are no picture)
+        FileCommands::Overwrite answer;
+        int imageType;   // Save As: the type chosen
+        int jpegChoice;  // Save As: the JPEG quality chosen
+        bool written;
+        ImageFileType type;
+        int quality;  // the document's save quality afterwards; -1 not checked
+    } cases[] = {
+        {"first Save: a new generated name", false, "Img_002.tif", false,
+         FileCommands::Overwrite::Yes, 0, 0, true, ImageFileType::Tiff, -1},
+        {"second Save, replace refused", false, "Img_002.tif", true, FileCommands::Overwrite::No,
+         0, 0, false, ImageFileType::Tiff, -1},
+        {"second Save, replace agreed", false, "Img_002.tif", true, FileCommands::Overwrite::Yes,
+         0, 0, true, ImageFileType::Tiff, -1},
+        {"Save As onto an existing TIFF", true, "Img_001.tif", true,
+         FileCommands::Overwrite::No, 2, 0, true, ImageFileType::Tiff, -1},
+        {"Save As a new JPEG, Basic", true, "merged.jpg", false, FileCommands::Overwrite::No, 0,
+         2, true, ImageFileType::Jpeg, 35},
+        {"Save again onto that JPEG keeps Basic", false, "merged.jpg", true,
+         FileCommands::Overwrite::Yes, 0, 0, true, ImageFileType::Jpeg, 35},
+        {"Save As onto an existing JPEG, Fine", true, "merged.jpg", true,
+         FileCommands::Overwrite::No, 0, 0, true, ImageFileType::Jpeg, 2},
+        {"Save As a new BMP", true, "merged.bmp", false, FileCommands::Overwrite::No, 1, 0, true,
+         ImageFileType::Bmp, -1},
+        {"Save As a new JPEG 2000", true, "merged.jp2", false, FileCommands::Overwrite::No, 3, 0,
+         true, ImageFileType::Jp2, -1},
+        {"Save As an unknown extension", true, "merged.gif", false, FileCommands::Overwrite::Yes,
+         0, 0, false, ImageFileType::Unknown, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path target = img / c.file;
+        if (c.existing) {
+            std::ofstream(target, std::ios::binary) << "no picture";
+        }
+        asked.clear();
+        dialogs.clear();
+        messages.clear();
+        answer = c.answer;
+        choice = FileCommands::SaveAsChoice{QString::fromStdString(target.string()), c.imageType,
+                                            c.jpegChoice};
+        if (c.saveAs) {
+            merge->saveAs();
+        } else {
+            merge->save();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !merge->isSaving(); }, 60000));
+        EXPECT_TRUE(presenter_.errors.empty()) << presenter_.errors.size();
+        presenter_.errors.clear();
+        EXPECT_EQ(dialogs.size(), c.saveAs ? 1u : 0u);
+        // Only a Save onto an existing file asks here; Save As asked in its dialog.
+        EXPECT_EQ(asked.size(), c.existing && !c.saveAs ? 1u : 0u);
+        std::vector<std::uint8_t> bytes;
+        readFileBytes(target.string(), bytes);
+        if (c.written) {
+            EXPECT_EQ(sniffImageFileType(bytes), c.type);
+            EXPECT_FALSE(merge->isUnsaved());
+            EXPECT_EQ(doc_->GetLoadPath(), target.string());
+        } else {
+            EXPECT_TRUE(c.existing ? bytes == std::vector<std::uint8_t>(
+                                                  {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'})
+                                   : bytes.empty());
+        }
+        if (c.type == ImageFileType::Unknown) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages.front(), QStringLiteral("unidentified file format"));
+        }
+        if (c.quality >= 0) {
+            EXPECT_EQ(doc_->m_SaveQuality, c.quality);
+        }
+    }
+    merge->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.Operations().IsBusy(); }));
 }
 
 }  // namespace
