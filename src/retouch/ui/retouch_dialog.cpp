@@ -444,6 +444,7 @@ void CKroRetouchDlg::fullDone(Image picture, Image base, int failedDetail) {
     busy_ = false;
     setEnabled(true);
     if (failedDetail != 0) {
+        committed_ = std::move(picture);  // with the edits before the one that failed
         fail(failedDetail);
         return;
     }
@@ -471,10 +472,9 @@ void CKroRetouchDlg::fullDone(Image picture, Image base, int failedDetail) {
 }
 
 void CKroRetouchDlg::fail(int detail) {
-    // A failure ends like Cancel: the run gives back the picture it started with.
+    // A failure ends like Cancel, but the committed picture keeps the edits made before it.
     failure_ = detail;
     closed_ = true;
-    committed_ = start_;
     doc_.ClearRetouch();
     QDialog::reject();
 }

@@ -62,7 +62,8 @@ public:
     // Save As for File Merge when the picture has no file; true when it was saved.
     void setSaveAs(std::function<bool()> saveAs) { saveAs_ = std::move(saveAs); }
 
-    // The committed picture (after OK: the result; after Cancel or a failure: the start).
+    // The committed picture (after OK: the result; after Cancel: the start; after a failure:
+    // the edits made before it).
     const Image& committed() const { return committed_; }
     const Image& working() const { return working_; }
     // The 241 detail of the failure that closed the dialog; 0 when none did.
