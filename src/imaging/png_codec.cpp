@@ -37,7 +37,9 @@ png_voidp allocate(png_structp png, png_alloc_size_t size) {
     return std::malloc(size);
 }
 
-void release(png_structp, png_voidp pointer) { std::free(pointer); }
+void release(png_structp, png_voidp pointer) {
+    std::free(pointer);
+}
 
 // libpng's default error handler would print and then end the process if no jump is set; this
 // one keeps the text and jumps back to the decoder.

@@ -54,8 +54,9 @@ int CKroRetouchProcess::Execute(short source, short destination) {
     // Cancel (and an editor that could not be built) gives back the starting picture; a failed
     // edit keeps the edits that succeeded before it.
     const bool usable = outcome.failureNumber == 0 && !outcome.picture.isNull();
-    const bool kept = usable && (outcome.accepted || (outcome.errorDetail != 0 &&
-                                                      !samePicture(outcome.picture, start)));
+    const bool kept =
+        usable &&
+        (outcome.accepted || (outcome.errorDetail != 0 && !samePicture(outcome.picture, start)));
     const Image result = kept ? outcome.picture : start;
     if (kept) {
         doc->MarkRetouched(result.width(), result.height());

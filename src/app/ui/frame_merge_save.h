@@ -36,6 +36,8 @@ public:
         chooseSaveAs;
     std::function<FileCommands::Overwrite(const QString& path)> askOverwrite;
     std::function<void(const QString& text, const QString& caption)> showMessage;
+    // The user asked in the retouch dialog to save the picture before File Merge opens.
+    bool saveFirst = false;
 
 private:
     CKroDoc& doc_;

@@ -1,5 +1,7 @@
 #include "retouch/ui/retouch_dialog.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -469,6 +471,9 @@ void CKroRetouchDlg::fullDone(Image picture, Image base, int failedDetail) {
         after_ = nullptr;
         after();
     }
+    if (!busy_ && !closed_ && std::exchange(acceptWhenIdle_, false)) {
+        accept();
+    }
 }
 
 void CKroRetouchDlg::fail(int detail) {
@@ -558,6 +563,17 @@ void CKroRetouchDlg::fileMerge() {
     openMerge_();
     resize(before);
     show();
+}
+
+void CKroRetouchDlg::finishForMerge() {
+    if (closed_) {
+        return;
+    }
+    if (busy_) {
+        acceptWhenIdle_ = true;
+        return;
+    }
+    accept();
 }
 
 void CKroRetouchDlg::crop() {

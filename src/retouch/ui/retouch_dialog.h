@@ -61,6 +61,9 @@ public:
     void setOpenMerge(std::function<void()> open);
     // Save As for File Merge when the picture has no file; true when it was saved.
     void setSaveAs(std::function<bool()> saveAs) { saveAs_ = std::move(saveAs); }
+    // Ends the run as OK does (File Merge keeps the edits), once a full-size edit under way has
+    // ended.
+    void finishForMerge();
 
     // The committed picture (after OK: the result; after Cancel: the start; after a failure:
     // the edits made before it).
@@ -158,6 +161,7 @@ private:
     bool busy_ = false;
     int failure_ = 0;
     bool closed_ = false;
+    bool acceptWhenIdle_ = false;
     std::function<void()> after_;
 
     Ask ask_;
