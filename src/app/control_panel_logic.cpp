@@ -143,6 +143,12 @@ TimeLapseStart CheckTimeLapseStart(std::int64_t interval, std::int64_t minimumSe
     return TimeLapseStart::Ok;
 }
 
+std::string TooShortIntervalText(std::int64_t minimumSeconds) {
+    return "too short intervals\nThe interval must be at least " +
+           std::to_string(minimumSeconds + 5) + " s: the exposure (" +
+           std::to_string(minimumSeconds) + " s in whole seconds) + 5 s.";
+}
+
 std::string ShotExceptionMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);

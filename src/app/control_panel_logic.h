@@ -58,6 +58,9 @@ enum class TimeLapseStart { Ok, TooShort, NoShots };
 // at least one shot.
 TimeLapseStart CheckTimeLapseStart(std::int64_t interval, std::int64_t minimumSeconds,
                                    std::uint32_t shots);
+// The refusal of a too short interval, with the shortest one that would do (the exposure in
+// whole seconds + 5 s).
+std::string TooShortIntervalText(std::int64_t minimumSeconds);
 
 // The message for an exception that escaped a shot: file errors by their cause, then memory,
 // then anything else.

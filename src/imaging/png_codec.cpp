@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -15,8 +17,29 @@ struct ReadState {
     std::size_t at = 0;
     std::vector<png_bytep> rows;
     bool pixelsRead = false;
+    std::size_t allocationLimit = 0;
     char message[128] = {};
 };
+
+// The most a chunk's data may take: no uncompressed chunk holds more than the file, and none we
+// keep needs more than a few megabytes.
+constexpr std::size_t kChunkCap = 8 * 1024 * 1024;
+// Two rows of the widest picture we accept at 64 bits a pixel, with libpng's margin.
+constexpr std::size_t kRowBuffersCap = 2 * (static_cast<std::size_t>(Image::kMaxSide) * 8 + 64);
+
+// libpng only warns when a chunk's declared length passes the chunk limit and then allocates
+// that length anyway, before finding the file short; refusing here bounds every allocation.
+png_voidp allocate(png_structp png, png_alloc_size_t size) {
+    const auto* state = static_cast<const ReadState*>(png_get_mem_ptr(png));
+    if (size > state->allocationLimit) {
+        return nullptr;
+    }
+    return std::malloc(size);
+}
+
+void release(png_structp, png_voidp pointer) {
+    std::free(pointer);
+}
 
 // libpng's default error handler would print and then end the process if no jump is set; this
 // one keeps the text and jumps back to the decoder.
@@ -41,7 +64,8 @@ enum class Step { Ok, Corrupt, TooLarge, OutOfMemory };
 
 // Kept free of objects with destructors: longjmp returns into this frame.
 Step decode(ReadState& state, Image* image, std::vector<std::uint8_t>* exif) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &state, onError, onWarning,
+                                               &state, allocate, release);
     if (png == nullptr) {
         return Step::OutOfMemory;
     }
@@ -56,11 +80,16 @@ Step decode(ReadState& state, Image* image, std::vector<std::uint8_t>* exif) {
         return state.pixelsRead ? Step::Ok : Step::Corrupt;
     }
     png_set_read_fn(png, &state, readBytes);
-    // Sizes are checked against Image's caps below, so they are reported as too large rather
-    // than damaged; ancillary chunks (text, profiles) are bounded apart.
+    // Sizes are checked against Image's caps below, before anything is allocated by width, so
+    // they are reported as too large rather than damaged.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_set_chunk_cache_max(png, 1000);
-    png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+    // Only eXIf is read of the ancillary chunks; the rest (compressed texts and profiles
+    // among them) are skipped unread, as no transform here uses them.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static constexpr png_byte kExif[] = "eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kExif, 1);
+    png_set_chunk_cache_max(png, 16);
+    png_set_chunk_malloc_max(png, std::min(kChunkCap, state.bytes.size()));
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
@@ -124,6 +153,7 @@ DecodeResult decodePng(std::span<const std::uint8_t> bytes) {
     }
     ReadState state;
     state.bytes = bytes;
+    state.allocationLimit = std::max(std::min(kChunkCap, bytes.size()), kRowBuffersCap);
     DecodeResult result;
     std::vector<std::uint8_t> exif;
     switch (decode(state, &result.image, &exif)) {

@@ -28,4 +28,13 @@ MergeSource loadMergeSource(const std::string& path) {
     return source;
 }
 
+MergeSource mergeSourceOf(const Image& picture) {
+    MergeSource source;
+    source.image = picture.format() == PixelFormat::BGR24 ? picture.clone() : toBgr24(picture);
+    if (source.image.isNull()) {
+        source.error = "No picture.";
+    }
+    return source;
+}
+
 }  // namespace lumo

@@ -17,5 +17,7 @@ struct MergeSource {
 };
 
 MergeSource loadMergeSource(const std::string& path);
+// A picture in memory as a channel's source (its own copy, as 24 bits).
+MergeSource mergeSourceOf(const Image& picture);
 
 }  // namespace lumo

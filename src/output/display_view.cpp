@@ -70,8 +70,14 @@ void DisplayView::applySettings(const DisplaySettings& s) {
 }
 
 void DisplayView::setStillImage(const Image& image) {
+    const bool newPicture = !image.sharesPixelsWith(still_);
     still_ = image;
     geometry_.setImageSize(image.width(), image.height());
+    if (newPicture && readoutShown_ && host_) {
+        // The readout named a pixel of the old picture; the next move reads the new one.
+        readoutShown_ = false;
+        host_->showStatus(std::string());
+    }
 }
 
 void DisplayView::setFrameSize(int width, int height) {
@@ -269,6 +275,7 @@ void DisplayView::move(ViewPointF pane) {
             if (host_ && !still_.isNull()) {
                 if (auto text = pixelReadout(geometry_, still_, pane)) {
                     host_->showStatus(*text);
+                    readoutShown_ = true;
                 }
             }
             break;

@@ -143,7 +143,8 @@ private:
     bool rightDown_ = false;
     ViewPointF pressPane_;
     ViewPointF lastPane_;
-    bool bandActive_ = false;  // balance band (tools 3, 4)
+    bool readoutShown_ = false;  // the status bar names a pixel of still_
+    bool bandActive_ = false;    // balance band (tools 3, 4)
     ViewPoint bandStart_;
     ViewPoint bandEnd_;
     bool zoomBandActive_ = false;

@@ -40,7 +40,9 @@ std::string CreateNextFileName(CKroDoc& document, ExistingFiles existing,
     return take(document, createNextName(fileNameSettingsOf(document), names, existing));
 }
 
-std::string CreateTimeStampedFileName(CKroDoc& document, const CKroCreateFileName& names) {
+namespace {
+
+GeneratedName timeStampedName(const CKroDoc& document, const CKroCreateFileName& names) {
     const FileNameSettings settings = fileNameSettingsOf(document);
     // The base is the last name made, when it lies in the folder pictures go to now. A stored
     // base without a folder (the first start's "Temp.jpg") would put pictures into whatever
@@ -53,8 +55,17 @@ std::string CreateTimeStampedFileName(CKroDoc& document, const CKroCreateFileNam
     }
     // A time-stamped name never becomes the base itself: every shot of a run gets the same
     // base and one stamp, not a stamp per earlier shot.
-    return take(document, createTimeStampedName(base, settings, names, ExistingFiles::Avoided),
-                false);
+    return createTimeStampedName(base, settings, names, ExistingFiles::Avoided);
+}
+
+}  // namespace
+
+std::string CreateTimeStampedFileName(CKroDoc& document, const CKroCreateFileName& names) {
+    return take(document, timeStampedName(document, names), false);
+}
+
+std::string PeekTimeStampedFileName(const CKroDoc& document, const CKroCreateFileName& names) {
+    return timeStampedName(document, names).path;
 }
 
 void UpdateImageFolders(CKroDoc& document, const CKroCreateFileName& names) {

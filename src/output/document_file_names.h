@@ -21,6 +21,10 @@ std::string CreateNextFileName(CKroDoc& document, ExistingFiles existing,
                                const CKroCreateFileName& names = CKroCreateFileName());
 std::string CreateTimeStampedFileName(CKroDoc& document,
                                       const CKroCreateFileName& names = CKroCreateFileName());
+// The name CreateTimeStampedFileName would make now, without making it (the stamp is the time of
+// each shot).
+std::string PeekTimeStampedFileName(const CKroDoc& document,
+                                    const CKroCreateFileName& names = CKroCreateFileName());
 
 // Recomputes the document's image and thumbnail folders from the template.
 void UpdateImageFolders(CKroDoc& document, const CKroCreateFileName& names = CKroCreateFileName());

@@ -1,5 +1,7 @@
 #include "retouch/retouch_process.h"
 
+#include <cstring>
+
 #include "flow/buffer_control.h"
 
 namespace lumo {
@@ -17,6 +19,11 @@ ImageState afterRetouch(ImageState state) {
         default:
             return state;
     }
+}
+
+bool samePicture(const Image& a, const Image& b) {
+    return a.width() == b.width() && a.height() == b.height() && a.format() == b.format() &&
+           a.byteSize() == b.byteSize() && std::memcmp(a.bits(), b.bits(), a.byteSize()) == 0;
 }
 
 }  // namespace
@@ -44,11 +51,14 @@ int CKroRetouchProcess::Execute(short source, short destination) {
     } else if (outcome.errorDetail != 0) {
         Fail(kErrorCode, outcome.errorDetail);
     }
-    // A failure ends like Cancel: the picture goes back to where the run started.
-    const bool accepted = outcome.accepted && outcome.errorDetail == 0 &&
-                          outcome.failureNumber == 0 && !outcome.picture.isNull();
-    const Image result = accepted ? outcome.picture : start;
-    if (accepted) {
+    // Cancel (and an editor that could not be built) gives back the starting picture; a failed
+    // edit keeps the edits that succeeded before it.
+    const bool usable = outcome.failureNumber == 0 && !outcome.picture.isNull();
+    const bool kept =
+        usable &&
+        (outcome.accepted || (outcome.errorDetail != 0 && !samePicture(outcome.picture, start)));
+    const Image result = kept ? outcome.picture : start;
+    if (kept) {
         doc->MarkRetouched(result.width(), result.height());
         doc->SetImageState(afterRetouch(doc->GetImageState()));
     } else {

@@ -118,6 +118,9 @@ TEST(ControlPanelLogicTest, TimeLapseIntervalCheck) {
     EXPECT_EQ(CheckTimeLapseStart(7, 3, 1), TimeLapseStart::TooShort);
     EXPECT_EQ(CheckTimeLapseStart(7, 3, 0), TimeLapseStart::TooShort);
     EXPECT_EQ(CheckTimeLapseStart(8, 3, 0), TimeLapseStart::NoShots);
+    EXPECT_EQ(TooShortIntervalText(3),
+              "too short intervals\nThe interval must be at least 8 s: the exposure (3 s in "
+              "whole seconds) + 5 s.");
 }
 
 TEST(ControlPanelLogicTest, ShotExceptionMessages) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imaging/image_file.h"
+#include "support/largest_allocation.h"
 #include "support/png_writer.h"
 
 namespace lumo {
@@ -137,6 +138,26 @@ TEST(PngCodecTest, DamagedTruncatedAndHugeFilesAreRefused) {
     EXPECT_EQ(imageFileTypeFromPath("/a/B.PNG"), ImageFileType::Png);
     EXPECT_FALSE(
         encodeImage(Image::create(1, 1, PixelFormat::Gray8), ImageFileType::Png, 0, nullptr).ok());
+}
+
+TEST(PngCodecTest, ChunkDeclaredLongerThanTheFileAllocatesNoMoreThanTheFile) {
+    // 204 bytes: a 1 x 1 grey picture, then an eXIf chunk declaring 0x4C000034 bytes.
+    Bytes bytes;
+    ASSERT_EQ(readFileBytes(LUMO_TEST_DATA_DIR "/hostile/png_exif_length_past_end.png", bytes),
+              CodecStatus::Ok);
+    DecodeResult decoded;
+    std::size_t largest = 0;
+    {
+        testing_support::LargestAllocation watch;
+        ASSERT_TRUE(watch.installed());
+        decoded = decodePng(bytes);
+        largest = watch.bytes();
+    }
+    // The pixels came before the damage, so the picture opens.
+    ASSERT_TRUE(decoded.ok()) << decoded.message;
+    EXPECT_EQ(decoded.image.width(), 1);
+    EXPECT_FALSE(decoded.exif);
+    EXPECT_LT(largest, 2u * 1024 * 1024);
 }
 
 }  // namespace

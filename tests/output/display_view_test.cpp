@@ -246,6 +246,19 @@ TEST_F(StillDisplayViewTest, ZoomToolBandAndClicks) {
     EXPECT_NEAR(view.geometry().zoom(), 50 * 1372 / 342.0, 1e-9);
 }
 
+TEST_F(StillDisplayViewTest, ANewPictureClearsTheReadoutOfTheOldOne) {
+    view.move({10, 5});
+    ASSERT_EQ(host.status, "X:0020  Y:0010   R:200  G:000  B:000");
+    const Image same = view.stillImage();
+    view.setStillImage(same);  // the same picture shown again keeps it
+    EXPECT_EQ(host.status, "X:0020  Y:0010   R:200  G:000  B:000");
+    view.setStillImage(Image::create(1024, 1372, PixelFormat::Gray8));
+    EXPECT_EQ(host.status, "");
+    view.resetView();
+    view.move({343, 256});  // the middle of the new picture
+    EXPECT_NE(host.status.find("R:000  G:000  B:000"), std::string::npos) << host.status;
+}
+
 TEST_F(StillDisplayViewTest, HandPansAndArrowReadsPixels) {
     view.move({10, 5});
     EXPECT_EQ(host.status, "X:0020  Y:0010   R:200  G:000  B:000");

@@ -89,25 +89,33 @@ TEST_F(RetouchProcessTest, OkStoresTheEditedPictureAndMarksItRetouched) {
     }
 }
 
-// Cancel, a failed edit and an editor that could not be shown all hand back the starting
-// picture and leave the state; the failures are reported once, as the pending error.
-TEST_F(RetouchProcessTest, AnythingButOkGivesBackTheStartingPicture) {
+// Cancel, an editor that could not be shown or built, and a failed edit that changed nothing
+// hand back the starting picture and leave the state; a failed edit after others keeps them.
+// Failures are reported once, as the pending error.
+TEST_F(RetouchProcessTest, CancelGivesBackTheStartAndAFailedEditKeepsTheEditsBeforeIt) {
     struct Case {
+        const char* name;
         bool shows;
         RetouchOutcome outcome;
         int code, subCode;
+        bool kept;  // the outcome's picture, marked retouched; otherwise the start
     };
     const Image partial = retouch_test::noisePicture(2, 2, PixelFormat::BGR24);
+    const Image unchanged = start_.clone();
     const Case cases[] = {
-        {true, {false, partial, 0, 0}, 0, 0},
-        {true, {false, partial, 0, 12}, 241, 12},
-        {true, {true, partial, 0, 11}, 241, 11},
-        {true, {false, {}, 3, 0}, 244, 1},
-        {false, {}, 241, 1},
+        {"cancel", true, {false, partial, 0, 0}, 0, 0, false},
+        {"white balance failed after edits", true, {false, partial, 0, 12}, 241, 12, true},
+        {"resize at OK failed after edits", true, {true, partial, 0, 11}, 241, 11, true},
+        {"first edit failed", true, {false, unchanged, 0, 2}, 241, 2, false},
+        {"editor not built", true, {false, {}, 3, 0}, 244, 1, false},
+        {"editor not shown", false, {}, 241, 1, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         doc_.ClearPendingError();
+        doc_.Picture().MarkRetouched(false);
         doc_.SetImageState(static_cast<int>(ImageState::CapturedSaved));
+        buffers_.SetCurrentStill(start_);
         editor_.shows = c.shows;
         editor_.decide = [&](const Image&) { return c.outcome; };
         EXPECT_EQ(process_.Execute(2, 2), 1);
@@ -116,9 +124,14 @@ TEST_F(RetouchProcessTest, AnythingButOkGivesBackTheStartingPicture) {
         EXPECT_EQ(doc_.GetPendingError(code, subCode), c.code != 0);
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(subCode, c.subCode);
-        const bool accepted = c.outcome.accepted && c.outcome.errorDetail == 0;
-        if (!accepted) {
-            EXPECT_TRUE(buffers_.GetCurrentStill().sharesPixelsWith(start_)) << c.code;
+        if (c.kept) {
+            EXPECT_TRUE(buffers_.GetCurrentStill().sharesPixelsWith(c.outcome.picture));
+            EXPECT_TRUE(buffers_.Fetch(2).sharesPixelsWith(c.outcome.picture));
+            EXPECT_EQ(doc_.GetImageState(), ImageState::Captured);
+            EXPECT_EQ(doc_.GetCaptureInfo().retouched, 1);
+            EXPECT_EQ(doc_.GetCaptureInfo().width, 2);
+        } else {
+            EXPECT_TRUE(buffers_.GetCurrentStill().sharesPixelsWith(start_));
             EXPECT_EQ(doc_.GetImageState(), ImageState::CapturedSaved);
             EXPECT_EQ(doc_.GetCaptureInfo().retouched, 0);
         }

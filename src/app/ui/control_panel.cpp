@@ -634,7 +634,7 @@ void CKroMainControlView::startTimeLapse() {
     const std::int64_t minimum = ExposureWholeSeconds();
     switch (CheckTimeLapseStart(interval, minimum, intent_.totalShots)) {
         case TimeLapseStart::TooShort:
-            showMessage(QStringLiteral("too short intervals"));
+            showMessage(QString::fromStdString(TooShortIntervalText(minimum)));
             return;
         case TimeLapseStart::NoShots:
             showMessage(QStringLiteral("set shot counts"));

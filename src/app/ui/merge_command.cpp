@@ -1,9 +1,11 @@
-// File Merge: the retouch dialog ends like Cancel and the merge dialog opens as a session of the
-// operation controller, so its saves are the frame's own save operations and nothing else runs
-// meanwhile.
+// File Merge: the retouch dialog ends like OK (its edits kept) and the merge dialog opens as a
+// session of the operation controller, so its saves are the frame's own save operations and
+// nothing else runs meanwhile. The picture on screen goes into the first channel.
 
 #include <QTimer>
+#include <utility>
 
+#include "app/ui/file_commands.h"
 #include "app/ui/frame_merge_save.h"
 #include "app/ui/main_frame.h"
 #include "document/kro_doc.h"
@@ -18,12 +20,39 @@ namespace lumo {
 void CMainFrame::WireMerge() {
     m_mergeSave = std::make_unique<FrameMergeSave>(
         m_doc, m_buffers, [this] { return m_flow.GetStillBufferIndex(); },
-        [this](std::function<void(bool)> done) { Save(std::move(done)); }, this);
+        [this](bool replaceAllowed, std::function<void(bool)> done) {
+            m_fileOutput.PrepareInteractiveSave(0, replaceAllowed);
+            Save(std::move(done));
+        },
+        this);
+    // The merge's Save As is the program's: the same dialog, quality choice and questions.
+    m_mergeSave->chooseSaveAs = [this](int fileFormat, int jpegChoice, const QString& folder) {
+        return m_fileCommands->chooseSaveAs(fileFormat, jpegChoice, folder);
+    };
+    m_mergeSave->askOverwrite = [this](const QString& path) {
+        return m_fileCommands->askOverwrite(path);
+    };
+    m_mergeSave->showMessage = [this](const QString& text, const QString& caption) {
+        m_fileCommands->showMessage(text, caption);
+    };
     m_retouchEditor->SetConfigure([this](CKroRetouchDlg& dialog) {
         dialog.setOpenMerge([this] {
-            // The retouch run ends first; the merge session starts once its operation is over.
+            // The retouch run ends first, keeping its edits; the merge session starts once its
+            // operation is over.
             m_mergeAfterRetouch = true;
-            QTimer::singleShot(0, this, [this] { m_retouchEditor->Abort(); });
+            QTimer::singleShot(0, this, [this] {
+                if (CKroRetouchDlg* open = m_retouchEditor->Dialog()) {
+                    open->finishForMerge();
+                } else {
+                    m_retouchEditor->Abort();
+                }
+            });
+        });
+        // "Save it first?": no save can run beside the retouch run, so Yes is remembered and
+        // the save runs once the run has ended, before the merge opens (see OpenMerge).
+        dialog.setSaveAs([this] {
+            m_mergeSave->saveFirst = true;
+            return false;
         });
     });
 }
@@ -31,6 +60,19 @@ void CMainFrame::WireMerge() {
 void CMainFrame::OpenMerge() {
     if (m_mergeDialog != nullptr) {
         return;
+    }
+    if (std::exchange(m_mergeSave->saveFirst, false)) {
+        m_saveDone = [this](bool saved) {
+            if (saved) {
+                m_doc.SetLoadPath(m_doc.GetSavePath());
+            }
+            QTimer::singleShot(0, this, [this] { OpenMerge(); });
+        };
+        RunFileCommand(&FileCommands::SaveAs);
+        if (!m_saveDone) {
+            return;  // the save runs; the merge opens at its end
+        }
+        m_saveDone = nullptr;  // Save As cancelled: the merge opens without a file
     }
     if (!m_ops.BeginSession(OperationKind::Merge, [this] {
             if (m_mergeDialog != nullptr) {
@@ -41,6 +83,9 @@ void CMainFrame::OpenMerge() {
     }
     MergeDialogContext context;
     context.loadPath = m_doc.GetLoadPath();
+    if (m_doc.GetImageState() != ImageState::None) {
+        context.firstPicture = m_buffers.GetCurrentStill();
+    }
     context.thumbnails = [this] {
         CKroPathlistControl& list = m_library.GetPathList();
         std::vector<std::string> files;

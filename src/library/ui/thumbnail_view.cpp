@@ -187,7 +187,10 @@ void CKroThumbnailView::OnUpdateHint(std::uint32_t hint) {
         case hint::kFilesRemoved:
             List().RemoveMarked();
             List().ClearMarks();
-            OnJumpToEnd();
+            if (m_ready) {
+                List().JumpToEnd();
+                Refresh();
+            }
             break;
         default:
             break;
@@ -209,6 +212,19 @@ void CKroThumbnailView::ListFolder() {
     if (m_makeMissing && !folder.empty() && (changed || !m_maker->IsRunning())) {
         m_maker->Start(std::string(parentOf(list.GetFolder())));
     }
+}
+
+// A name as wide as the label allows: the font shrinks (not below 6 points) rather than the
+// label cutting the name off; the whole name is in the tooltip.
+void CKroThumbnailView::setFittingText(QLabel* label, const QString& text) {
+    QFont font = this->font();
+    const int width = label->width() - 2;
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(text) > width) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    label->setFont(font);
+    label->setText(text);
+    label->setToolTip(text);
 }
 
 int CKroThumbnailView::Refresh() {
@@ -262,7 +278,7 @@ int CKroThumbnailView::Refresh() {
             if (image.empty() && !base.empty()) {
                 base.pop_back();  // the thumbnail's letter
             }
-            m_topLabels[position]->setText(fromUtf8(thumbnailTopLabel(base)));
+            setFittingText(m_topLabels[position], fromUtf8(thumbnailTopLabel(base)));
             m_bottomLabels[position]->setText(fromUtf8(modeTextSecondField(modeText)));
             preview->setChecked(list.IsChecked(position, 0) != 0);
             filled = position + 1;
@@ -404,11 +420,13 @@ void CKroThumbnailView::OnUnselectAll() {
     UpdateStatus();
 }
 
+// The list is kept newest first but the strip shows the oldest at the left, numbered from 1:
+// TOP is the oldest page (the list's end), END the newest (the list's top).
 void CKroThumbnailView::OnJumpToTop() {
     if (!m_ready) {
         return;
     }
-    List().JumpToTop();
+    List().JumpToEnd();
     Refresh();
 }
 
@@ -416,7 +434,7 @@ void CKroThumbnailView::OnJumpToEnd() {
     if (!m_ready) {
         return;
     }
-    List().JumpToEnd();
+    List().JumpToTop();
     Refresh();
 }
 
@@ -425,8 +443,8 @@ void CKroThumbnailView::UpdateMenu() {
     // than a page, Property a picture under the pointer.
     const int count = List().GetCount();
     const int first = List().GetFirst();
-    m_jumpTop->setEnabled(count > m_page && first > 0);
-    m_jumpEnd->setEnabled(count > m_page && first + m_page < count);
+    m_jumpTop->setEnabled(count > m_page && first + m_page < count);
+    m_jumpEnd->setEnabled(count > m_page && first > 0);
     m_property->setEnabled(!m_menuPath.empty());
 }
 

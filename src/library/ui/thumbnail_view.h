@@ -112,6 +112,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void setFittingText(QLabel* label, const QString& text);
     CKroPathlistControl& List() const;
     int PageTo(int (CKroPathlistControl::*move)());
     void UpdateButtons();

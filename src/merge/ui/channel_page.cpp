@@ -468,6 +468,18 @@ bool ChannelPage::loadFile(const QString& path, bool quiet) {
     return true;
 }
 
+bool ChannelPage::loadPicture(const QString& name, const Image& picture) {
+    if (loading_) {
+        return false;
+    }
+    MergeSource source = mergeSourceOf(picture);
+    if (!source.ok()) {
+        return false;
+    }
+    takeSource(name, std::move(source.image));
+    return true;
+}
+
 // An empty path: the channel was cleared meanwhile and the picture is dropped.
 void ChannelPage::finishLoad(const QString& path, bool quiet, MergeSource loaded) {
     loading_ = false;
@@ -483,7 +495,11 @@ void ChannelPage::finishLoad(const QString& path, bool quiet, MergeSource loaded
         emit loadFinished(false);
         return;
     }
-    source_ = std::move(loaded.image);
+    takeSource(path, std::move(loaded.image));
+}
+
+void ChannelPage::takeSource(const QString& path, Image image) {
+    source_ = std::move(image);
     {
         const QSignalBlocker blocker(mergeBox_);
         mergeBox_->setChecked(true);

@@ -43,6 +43,8 @@ public:
     // loadFailed with the reason, unless `quiet`). False, and nothing started, for an empty
     // path or while the channel is still reading one.
     bool loadFile(const QString& path, bool quiet = false);
+    // Takes a picture in memory as the source, shown under `name`; false while a file loads.
+    bool loadPicture(const QString& name, const Image& picture);
     bool isLoading() const { return loading_; }
     void setMode(MergeMode mode);
     // Best Fit: contrast and brightness that stretch the source. Recomposes unless told not to.
@@ -119,6 +121,7 @@ private:
     // Processes the channel; asks for a recomposition once initialised.
     void process(bool recompose = true);
     void finishLoad(const QString& path, bool quiet, MergeSource loaded);
+    void takeSource(const QString& path, Image image);
     void applySelectedColor();
     void showColor(int position);
     void updateSliderText(Slider which, int value);

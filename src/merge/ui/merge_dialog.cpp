@@ -228,7 +228,13 @@ void MergeDialog::showEvent(QShowEvent* event) {
     opened_ = true;
     strip_->fill(memory_.stripFirst);
     memory_.stripFirst = strip_->first();
-    if (!context_.loadPath.empty() && !pages_.empty()) {
+    if (!context_.firstPicture.isNull() && !pages_.empty()) {
+        initialLoad_ = pages_.front();
+        if (!initialLoad_->loadPicture(QString::fromStdString(context_.loadPath),
+                                       context_.firstPicture)) {
+            initialLoad_ = nullptr;
+        }
+    } else if (!context_.loadPath.empty() && !pages_.empty()) {
         // The current picture may be none the decoders read (a live frame never saved): the
         // dialog then opens without it and without a message.
         initialLoad_ = pages_.front();

@@ -43,6 +43,9 @@ struct MergeDialogMemory {
 
 struct MergeDialogContext {
     std::string loadPath;
+    // The picture on screen: it goes into the first channel, named by loadPath, instead of
+    // the file (which may be older, or missing for a picture never saved).
+    Image firstPicture;
     std::function<std::vector<std::string>()> thumbnails;
     std::string colorTablePath;
     MergeSaveService* save = nullptr;

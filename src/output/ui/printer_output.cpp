@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -178,11 +179,19 @@ int CKroPrinterOutput::Preview(PrintJob job) {
     QPrintPreviewDialog dialog(printer_.get(), parent_);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* printer) {
         QPainter painter(printer);
-        for (int page = 0; page < job.pageCount(); ++page) {
+        // The preview's pages are recorded as pictures and drawn from the thumbnails; the
+        // dialog's own Print button asks for the same pages on the printer itself, and those
+        // get the full pictures, as a print does.
+        PrintJob pages = job;
+        const QPaintEngine* engine = painter.paintEngine();
+        if (engine != nullptr && engine->type() != QPaintEngine::Picture) {
+            pages.kind = job.layout() ? PrintKind::LayoutPrint : PrintKind::SinglePrint;
+        }
+        for (int page = 0; page < pages.pageCount(); ++page) {
             if (page > 0) {
                 printer->newPage();
             }
-            if (!paintPrintPage(painter, job, page, printer->width(), printer->height())) {
+            if (!paintPrintPage(painter, pages, page, printer->width(), printer->height())) {
                 failed = true;
             }
         }

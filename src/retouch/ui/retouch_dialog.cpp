@@ -1,5 +1,7 @@
 #include "retouch/ui/retouch_dialog.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -432,6 +434,7 @@ void CKroRetouchDlg::fullDone(Image picture, Image base, int failedDetail) {
     busy_ = false;
     setEnabled(true);
     if (failedDetail != 0) {
+        committed_ = std::move(picture);  // with the edits before the one that failed
         fail(failedDetail);
         return;
     }
@@ -456,13 +459,15 @@ void CKroRetouchDlg::fullDone(Image picture, Image base, int failedDetail) {
         after_ = nullptr;
         after();
     }
+    if (!busy_ && !closed_ && std::exchange(acceptWhenIdle_, false)) {
+        accept();
+    }
 }
 
 void CKroRetouchDlg::fail(int detail) {
-    // A failure ends like Cancel: the run gives back the picture it started with.
+    // A failure ends like Cancel, but the committed picture keeps the edits made before it.
     failure_ = detail;
     closed_ = true;
-    committed_ = start_;
     doc_.ClearRetouch();
     QDialog::reject();
 }
@@ -546,6 +551,17 @@ void CKroRetouchDlg::fileMerge() {
     openMerge_();
     resize(before);
     show();
+}
+
+void CKroRetouchDlg::finishForMerge() {
+    if (closed_) {
+        return;
+    }
+    if (busy_) {
+        acceptWhenIdle_ = true;
+        return;
+    }
+    accept();
 }
 
 void CKroRetouchDlg::crop() {

@@ -61,8 +61,12 @@ public:
     void setOpenMerge(std::function<void()> open);
     // Save As for File Merge when the picture has no file; true when it was saved.
     void setSaveAs(std::function<bool()> saveAs) { saveAs_ = std::move(saveAs); }
+    // Ends the run as OK does (File Merge keeps the edits), once a full-size edit under way has
+    // ended.
+    void finishForMerge();
 
-    // The committed picture (after OK: the result; after Cancel or a failure: the start).
+    // The committed picture (after OK: the result; after Cancel: the start; after a failure:
+    // the edits made before it).
     const Image& committed() const { return committed_; }
     const Image& working() const { return working_; }
     // The 241 detail of the failure that closed the dialog; 0 when none did.
@@ -159,6 +163,7 @@ private:
     bool busy_ = false;
     int failure_ = 0;
     bool closed_ = false;
+    bool acceptWhenIdle_ = false;
     std::function<void()> after_;
 
     Ask ask_;

@@ -232,7 +232,9 @@ TEST_F(PanelTest, TimeLapseStartChecksAndRestoresSaving) {
 
     panel.ApplyInterval(0, 0, 7);
     panel.OnExposureButton();
-    EXPECT_EQ(messages_, Events{"too short intervals"});
+    // A 3 s exposure needs at least 8 s.
+    EXPECT_EQ(messages_, Events{"too short intervals\nThe interval must be at least 8 s: the "
+                                "exposure (3 s in whole seconds) + 5 s."});
     EXPECT_TRUE(runs.empty());
 
     panel.ApplyInterval(0, 0, 8);

@@ -172,6 +172,17 @@ TEST_F(SettingsSheetTest, TimerTotalsFollowIntervalShotsAndResolution) {
     panel_->ApplyExposureUnits(units(0.1));
     emit panel_->timerTotalsChanged();
     EXPECT_EQ(timer.totalTimeLabel()->text(), QStringLiteral(" 0 :  0 : 50"));
+    // Before START: the shortest interval it accepts and the names the shots will get.
+    panel_->ApplyExposureUnits(units(3.0));
+    emit panel_->timerTotalsChanged();
+    EXPECT_EQ(timer.shortestIntervalLabel()->text(), QStringLiteral("8 s (exposure 3 s + 5 s)"));
+    doc_->m_SaveFolder = "/pictures/run";
+    doc_->m_SaveName = "/pictures/run/Cell_T171410_01";
+    emit panel_->timerTotalsChanged();
+    EXPECT_TRUE(
+        timer.fileNameLabel()->text().startsWith(QStringLiteral("/pictures/run/Cell_T171410_01!")))
+        << timer.fileNameLabel()->text().toStdString();
+    panel_->ApplyExposureUnits(units(0.1));
     type(timer.shotsBox(), QStringLiteral("10"));
     EXPECT_EQ(timer.totalSizeLabel()->text(), QStringLiteral("361.8 MB"));
     type(timer.shotsBox(), QStringLiteral("0"));

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -288,7 +290,8 @@ QAction* menuAction(CKroThumbnailView& view, const char* text) {
     return nullptr;
 }
 
-// The strip's menu: the jumps and Property act, and are greyed out where they cannot.
+// The strip's menu: the jumps and Property act, and are greyed out where they cannot. The strip
+// shows the oldest at the left, numbered from 1: TOP is that end, END the newest.
 TEST_F(ThumbnailViewTest, MenuJumpsAndPropertyOfThePictureUnderThePointer) {
     auto view = makeView();
     view->show();
@@ -299,25 +302,42 @@ TEST_F(ThumbnailViewTest, MenuJumpsAndPropertyOfThePictureUnderThePointer) {
     QSignalSpy asked(view.get(), &CKroThumbnailView::propertyRequested);
     QTest::mouseClick(view->Preview(1), Qt::RightButton);
     QApplication::processEvents();
-    EXPECT_FALSE(top->isEnabled());  // the newest page is shown
-    EXPECT_TRUE(end->isEnabled());
+    EXPECT_TRUE(top->isEnabled());
+    EXPECT_FALSE(end->isEnabled());  // the newest page is shown
     ASSERT_TRUE(property->isEnabled());
     property->trigger();
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.at(0).at(0).toString().toStdString(), dir.image("img05.jpg"));
-    end->trigger();
-    EXPECT_EQ(doc.list.GetFirst(), 2);
-    EXPECT_EQ(view->TopLabel(4), "img00");
-    QTest::mouseClick(view->Preview(4), Qt::RightButton);  // the menu again, at the end
-    EXPECT_TRUE(top->isEnabled());
-    EXPECT_FALSE(end->isEnabled());
     top->trigger();
-    EXPECT_EQ(doc.list.GetFirst(), 0);
-    EXPECT_EQ(view->TopLabel(0), "img06");
+    EXPECT_EQ(view->TopLabel(4), "img00");  // the oldest, at the left
+    EXPECT_EQ(view->StatusText(), "  1-  5 /   7  Check:  0");
+    QTest::mouseClick(view->Preview(4), Qt::RightButton);  // the menu again, at the top
+    EXPECT_FALSE(top->isEnabled());
+    EXPECT_TRUE(end->isEnabled());
+    end->trigger();
+    EXPECT_EQ(view->TopLabel(0), "img06");  // the newest, at the right
+    EXPECT_EQ(view->StatusText(), "  3-  7 /   7  Check:  0");
     for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;
          popup = QApplication::activePopupWidget()) {
         popup->close();
     }
+}
+
+// A time-stamped name shows its last 15 characters whole, however wide the font draws them.
+TEST_F(ThumbnailViewTest, LongNamesFitTheirLabels) {
+    savePicture(dir, "Cell_T171410_01!261214171545.jpg", 1);
+    auto view = makeView();
+    view->show();
+    ASSERT_EQ(view->TopLabel(0), "01!261214171545");
+    QLabel* label = nullptr;
+    for (QLabel* candidate : view->findChildren<QLabel*>()) {
+        if (candidate->text() == view->TopLabel(0)) {
+            label = candidate;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->toolTip(), label->text());
 }
 
 // The still pane's picture is marked apart from the check; the wheel pages one at a time.

@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace lumo {
 
@@ -41,6 +44,24 @@ inline QImage renderPdfPage(const QString& pdf, int page, int dpi) {
         return {};
     }
     return QImage(out + QStringLiteral(".ppm"));
+}
+
+// Width and height of every image embedded in the file, as `pdfimages -list` reports them.
+inline std::vector<std::pair<int, int>> pdfImageSizes(const QString& pdf) {
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    std::vector<std::pair<int, int>> sizes;
+    if (!list.waitForFinished(30000) || list.exitCode() != 0) {
+        return sizes;
+    }
+    const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split('\n');
+    for (int i = 2; i < lines.size(); ++i) {  // after the heading and its rule
+        const QStringList fields = lines[i].simplified().split(' ');
+        if (fields.size() > 4 && fields[2] == QStringLiteral("image")) {
+            sizes.emplace_back(fields[3].toInt(), fields[4].toInt());
+        }
+    }
+    return sizes;
 }
 
 }  // namespace lumo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,6 +190,38 @@ TEST_F(PrinterOutputTest, SixPicturesFourToAPageGiveTwoPagesWithCaptions) {
     }
     // The captions were read from the files, not into the document.
     EXPECT_EQ(doc_.Picture().Texts(), textsBefore);
+}
+
+// What the preview shows comes from the thumbnails; what reaches the printer, from Layout Print
+// or from the preview dialog's own Print button, embeds the pictures themselves.
+TEST_F(PrinterOutputTest, PrintedPagesEmbedTheFullPicturesWhateverStartedThem) {
+    if (!popplerInstalled() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) {
+        GTEST_SKIP() << "poppler-utils are not installed";
+    }
+    makeCheckedPictures(2);
+    printer_.runPreview = [this](QPrintPreviewDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();  // the preview pages are drawn
+        // The Print button: the same pages asked for on the printer itself.
+        printer_.Printer().setOutputFileName(pdf_);
+        emit dialog.paintRequested(&printer_.Printer());
+        dialog.close();
+    };
+    for (const PrintKind kind : {PrintKind::LayoutPrint, PrintKind::LayoutPreview}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        fs::remove(pdf_.toStdString());
+        ASSERT_EQ(printer_.Print(kind, true), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(pdf_.toStdString()); }, 30000));
+        QTest::qWait(0);
+        const auto sizes = pdfImageSizes(pdf_);
+        ASSERT_EQ(sizes.size(), 2u);
+        for (const auto& [width, height] : sizes) {
+            EXPECT_EQ(width, 160);
+            EXPECT_EQ(height, 120);
+        }
+        EXPECT_TRUE(messages_.empty());
+    }
 }
 
 TEST_F(PrinterOutputTest, GreyPictureAloneFillsThePageWidthWithoutCaption) {

@@ -14,6 +14,7 @@
 #include "app/ui/settings/limited_spin_box.h"
 #include "document/kro_doc.h"
 #include "document/resolution_table.h"
+#include "output/document_file_names.h"
 
 namespace lumo {
 namespace {
@@ -71,6 +72,13 @@ CKroPropertyPage4::CKroPropertyPage4(CKroMainControlView& panel, CKroDoc& doc, Q
     form->addRow(QStringLiteral("Total Shots:"), shots_);
     form->addRow(QStringLiteral("Total Time:"), totalTime_);
     form->addRow(QStringLiteral("Total File Size(Bitmap):"), totalSize_);
+    // What START will check and where the shots will go, before the run starts.
+    shortest_ = new QLabel(this);
+    fileName_ = new QLabel(this);
+    fileName_->setWordWrap(true);
+    fileName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(QStringLiteral("Shortest Interval:"), shortest_);
+    form->addRow(QStringLiteral("File Names:"), fileName_);
     layout->addLayout(form);
     layout->addStretch(1);
 
@@ -112,6 +120,11 @@ void CKroPropertyPage4::RecomputeTotals() {
     const Resolution* resolution = resolutionAt(index);
     totalSize_->setText(QString::fromStdString(
         TimerTotalSizeText(resolution != nullptr ? resolution->pixels : 0, shots)));
+    const std::int64_t exposure = panel_.ExposureWholeSeconds();
+    shortest_->setText(
+        QStringLiteral("%1 s (exposure %2 s + 5 s)").arg(exposure + 5).arg(exposure));
+    // The stamp part is the time of each shot; the rest is what the run will use.
+    fileName_->setText(QString::fromStdString(PeekTimeStampedFileName(doc_)));
 }
 
 void CKroPropertyPage4::showEvent(QShowEvent* event) {

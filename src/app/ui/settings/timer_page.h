@@ -29,6 +29,8 @@ public:
     CLimitedSpinBox* shotsBox() const { return shots_; }
     QLabel* totalTimeLabel() const { return totalTime_; }
     QLabel* totalSizeLabel() const { return totalSize_; }
+    QLabel* shortestIntervalLabel() const { return shortest_; }
+    QLabel* fileNameLabel() const { return fileName_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +47,8 @@ private:
     CLimitedSpinBox* shots_ = nullptr;
     QLabel* totalTime_ = nullptr;
     QLabel* totalSize_ = nullptr;
+    QLabel* shortest_ = nullptr;
+    QLabel* fileName_ = nullptr;
 };
 
 }  // namespace lumo
