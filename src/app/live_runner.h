@@ -19,7 +19,7 @@ public:
         std::function<void(int mode)> liveMode;  // the camera: 1 live, 0 full size or off
         std::function<void(int flag)> abort;     // the camera's abort request (1 raise, 0 clear)
         std::function<bool()> closing;           // worker: the program closes, no pass starts
-        std::function<void(std::function<void()>)> post;  // queues a call to the owner's thread
+        std::function<void(std::function<void()>)> post;    // queues a call to the owner's thread
         std::function<void(int code, int subCode)> failed;  // owner: the worker ended on an error
         std::function<void()> firstPass;  // owner: the first pass since the program started
     };

@@ -13,9 +13,9 @@ namespace lumo {
 // The one home of the program's long operations (shot, save, balance, shading tables, retouch,
 // merge saves, printing, and the time-lapse run as a session of shots). At most one runs at a
 // time, on the controller's worker; its end comes back to the owner's thread through the posted
-// call, so no window ever waits in an event loop of its own. Live view is paused for an operation and resumed after it.
-// Closing is a state: a close during an operation aborts it, and the owner is told to go on
-// closing once it has ended.
+// call, so no window ever waits in an event loop of its own. Live view is paused for an operation
+// and resumed after it. Closing is a state: a close during an operation aborts it, and the owner is
+// told to go on closing once it has ended.
 //
 // Every member is called on the owner's (UI) thread; only `post` is called from the worker.
 class OperationController : public LiveSwitch {

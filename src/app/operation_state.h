@@ -21,19 +21,19 @@ enum class OperationKind {
 
 // What the program is doing, as the windows show it.
 enum class OperationState {
-    Idle,        // nothing runs, live view off
-    Live,        // nothing runs, live view on
-    Capturing,   // a shot
-    Saving,      // a save
-    Balancing,   // a white or black balance measurement
-    Shading,     // the shading tables are rebuilt
-    Retouching,  // a retouch is applied
-    Merging,     // a merge is composed or saved
-    Printing,    // pages are printed
-    TimeLapse,   // a time-lapse run
-    Opening,     // a picture file is read
+    Idle,             // nothing runs, live view off
+    Live,             // nothing runs, live view on
+    Capturing,        // a shot
+    Saving,           // a save
+    Balancing,        // a white or black balance measurement
+    Shading,          // the shading tables are rebuilt
+    Retouching,       // a retouch is applied
+    Merging,          // a merge is composed or saved
+    Printing,         // pages are printed
+    TimeLapse,        // a time-lapse run
+    Opening,          // a picture file is read
     LoadingSettings,  // a setting file is read
-    Closing,     // the window closes once the running operation has ended
+    Closing,          // the window closes once the running operation has ended
 };
 
 OperationState stateOf(OperationKind kind);

@@ -12,7 +12,7 @@ namespace lumo {
 class TriggerWatcher {
 public:
     struct Hooks {
-        std::function<bool()> read;                       // worker: the trigger fired since last read
+        std::function<bool()> read;  // worker: the trigger fired since last read
         std::function<void(std::function<void()>)> post;  // queues a call to the owner's thread
         std::function<void()> fired;                      // owner: the trigger fired
     };

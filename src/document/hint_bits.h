@@ -32,7 +32,7 @@ inline constexpr std::uint32_t kFolderListed = 0x20000;    // the picture folder
 inline constexpr std::uint32_t kFileAdded = 0x40000;       // a new picture file was saved
 inline constexpr std::uint32_t kFileReplaced = 0x80000;    // a picture file was written over
 inline constexpr std::uint32_t kFilesRemoved = 0x100000;   // picture files were deleted
-inline constexpr std::uint32_t kShotTaken = 0x200000;       // a shot has ended
+inline constexpr std::uint32_t kShotTaken = 0x200000;      // a shot has ended
 }  // namespace hint
 
 }  // namespace lumo

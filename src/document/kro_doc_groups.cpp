@@ -89,9 +89,9 @@ void CKroDoc::SetSave(const SaveSettings& settings) {
 }
 
 OptionSettings CKroDoc::Options() const {
-    return {m_ResizeSave != 0,      m_ResizeSaveSize,  m_AutoPrint != 0,
-            m_AutoEnhance != 0,     m_AutoEnhanceLive != 0, m_ContrastOffset,
-            m_SharpnessOffset,      m_LevelOffset,     m_ColorMode};
+    return {m_ResizeSave != 0,  m_ResizeSaveSize,       m_AutoPrint != 0,
+            m_AutoEnhance != 0, m_AutoEnhanceLive != 0, m_ContrastOffset,
+            m_SharpnessOffset,  m_LevelOffset,          m_ColorMode};
 }
 
 void CKroDoc::SetOptions(const OptionSettings& settings) {

@@ -55,8 +55,7 @@ public:
     // Refresh broadcast of `hints`, stopping live view first when `stopLive` is set.
     virtual void Refresh(std::uint32_t hints, bool stopLive) = 0;
     // A message box with OK only; the route does not wait for it.
-    virtual void ShowMessage(std::string_view text, std::string_view caption,
-                             MessageIcon icon) = 0;
+    virtual void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
 };
 
 namespace component_id {

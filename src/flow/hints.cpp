@@ -14,8 +14,7 @@ void RefreshDispatch::AddReceiver(std::uint32_t bits, Receiver receiver) {
 
 void RefreshDispatch::AddComponent(std::uint32_t bits, CKroComponent* component) {
     if (component != nullptr) {
-        AddReceiver(
-            bits, [component](std::uint32_t bit) { component->OnUpdateHint(bit); });
+        AddReceiver(bits, [component](std::uint32_t bit) { component->OnUpdateHint(bit); });
     }
 }
 

@@ -17,9 +17,9 @@ TEST_F(DocTest, AFirstStartUsesTheDocumentedDefaults) {
     EXPECT_FALSE(doc->Save().autoSave);
     EXPECT_EQ(doc->Save().prefix, "Img_");
     EXPECT_EQ(doc->m_FineMode, 1u);
-    EXPECT_EQ(doc->m_LiveWindowLeft, 0u);  // live view on the right
+    EXPECT_EQ(doc->m_LiveWindowLeft, 0u);         // live view on the right
     EXPECT_EQ(doc->Window().placement, RectL{});  // centred on the screen
-    EXPECT_EQ(doc->m_SharpnessOffset, 4u);  // the CAMERA section's read default
+    EXPECT_EQ(doc->m_SharpnessOffset, 4u);        // the CAMERA section's read default
     // The medium AE preset around the live centre.
     EXPECT_EQ(rectText(doc->AeRect()), "172,128,514,384");
     EXPECT_TRUE(doc->ScaleErrors().empty());

@@ -245,7 +245,7 @@ private:
     FrameServices& frame_;
 
     Intent intent_;
-    int gainGiven_ = -1;  // the sensitivity the camera was given last; -1: none yet
+    int gainGiven_ = -1;          // the sensitivity the camera was given last; -1: none yet
     std::uint32_t exposure_ = 0;  // camera units; may differ from ExposureTime until applied
     bool busy_ = false;
     bool liveWasRunning_ = false;

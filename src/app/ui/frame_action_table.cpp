@@ -45,8 +45,7 @@ constexpr std::array kSpecs{
     // View menu: the still picture
     FrameActionSpec{a::kStillZoomIn, "Zoom +", nullptr, "Ctrl++; Ctrl+=", "zoom-in", "zoom-in"},
     FrameActionSpec{a::kStillZoomOut, "Zoom -", nullptr, "Ctrl+-", "zoom-out", "zoom-out"},
-    FrameActionSpec{a::kStillFit, "&Fit to Screen", nullptr, "Ctrl+0", "zoom-fit-best",
-                    "zoom-fit"},
+    FrameActionSpec{a::kStillFit, "&Fit to Screen", nullptr, "Ctrl+0", "zoom-fit-best", "zoom-fit"},
     FrameActionSpec{a::kStillFullScreen, "Fu&ll Screen", nullptr, "F11", "view-fullscreen",
                     "full-screen"},
     FrameActionSpec{a::kZoomRect, "Zoom Re&ct", "Zoom", nullptr, "zoom-select", "zoom-rect",

@@ -11,8 +11,8 @@ namespace lumo {
 // When an action may be triggered, beyond the window taking input at all.
 enum class ActionEnabling {
     Always,
-    WithPicture,    // a picture is on screen (Save, Save As, Retouch)
-    WithKeptShot,   // an unsaved shot was replaced by a newer one
+    WithPicture,   // a picture is on screen (Save, Save As, Retouch)
+    WithKeptShot,  // an unsaved shot was replaced by a newer one
 };
 
 struct FrameActionSpec {

@@ -1,9 +1,9 @@
 #include "app/ui/frame_actions.h"
 
 #include <QAction>
-#include <QRegularExpression>
 #include <QKeySequence>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 
@@ -46,8 +46,8 @@ FrameActions::FrameActions(QWidget& window, std::function<bool()> usable)
         // The button's tooltip names its shortcut, the way the menu shows it.
         action->setToolTip(action->shortcut().isEmpty()
                                ? tip
-                               : QStringLiteral("%1 (%2)").arg(tip, action->shortcut().toString(
-                                                                        QKeySequence::NativeText)));
+                               : QStringLiteral("%1 (%2)").arg(
+                                     tip, action->shortcut().toString(QKeySequence::NativeText)));
         if (spec.tip != nullptr) {
             action->setStatusTip(tip);
         }
@@ -73,16 +73,16 @@ void FrameActions::Bind(std::string_view name, std::function<void()> handler) {
     if (action == nullptr) {
         return;
     }
-    QObject::connect(action, &QAction::triggered, &m_window,
-                     [this, action, handler = std::move(handler)] {
-                         // A shortcut of the window itself fires while the window's contents are
-                         // disabled; such a command waits for them, as its button would.
-                         const QObjectList owners = action->associatedObjects();
-                         const bool shortcutOnly = owners.size() == 1 && owners.front() == &m_window;
-                         if (!shortcutOnly || !m_usable || m_usable()) {
-                             handler();
-                         }
-                     });
+    QObject::connect(
+        action, &QAction::triggered, &m_window, [this, action, handler = std::move(handler)] {
+            // A shortcut of the window itself fires while the window's contents are
+            // disabled; such a command waits for them, as its button would.
+            const QObjectList owners = action->associatedObjects();
+            const bool shortcutOnly = owners.size() == 1 && owners.front() == &m_window;
+            if (!shortcutOnly || !m_usable || m_usable()) {
+                handler();
+            }
+        });
 }
 
 void FrameActions::AttachUnplaced() {

@@ -42,8 +42,8 @@ FrameScale::FrameScale(CMainFrame& frame) : QObject(&frame), frame_(frame), doc_
         if (!dialog_) {
             return;
         }
-        const bool reduced = doc_.StillModeSelected() && doc_.m_ResizeSave == 1 &&
-                             doc_.m_ResizeSaveSize <= 2;
+        const bool reduced =
+            doc_.StillModeSelected() && doc_.m_ResizeSave == 1 && doc_.m_ResizeSaveSize <= 2;
         dialog_->setResizeChoice(reduced ? static_cast<int>(doc_.m_ResizeSaveSize) : -1);
     });
 }

@@ -285,8 +285,7 @@ void CMainFrame::CreateComponents() {
     m_retouch.AttachRetouchDocument(&m_retouchLink);
     for (CKroDisplayOutput* display : {m_mainDisplay.get(), m_subDisplay.get()}) {
         display->AttachDisplayDocument(&m_displayLink);
-        display->SetRefresh(
-            [this](std::uint32_t hint, bool stopLive) { Refresh(hint, stopLive); });
+        display->SetRefresh([this](std::uint32_t hint, bool stopLive) { Refresh(hint, stopLive); });
         display->SetStatusText([this](const std::string& text) {
             postToUi(this, [this, text] { statusBar()->showMessage(toQString(text)); });
         });
@@ -389,9 +388,9 @@ void CMainFrame::CreateMenus() {
         EnableUserInterface(true);
     });
 
-    Place(menuBar()->addMenu(tr("&Live")), {a::kLiveOn, a::kLiveZoomIn, a::kLiveZoomOut,
-                                            a::kLiveFit, a::kLiveFullScreen, nullptr,
-                                            a::kDisplayRight});
+    Place(menuBar()->addMenu(tr("&Live")),
+          {a::kLiveOn, a::kLiveZoomIn, a::kLiveZoomOut, a::kLiveFit, a::kLiveFullScreen, nullptr,
+           a::kDisplayRight});
     act.Bind(a::kLiveOn, [this] { toggleLive(); });
     // Live zoom: live is stopped and restarted around the step.
     auto liveZoom = [this](void (CKroDisplayOutput::*step)()) {
@@ -533,8 +532,7 @@ QString CMainFrame::ClockText(const QTime& time) {
 
 void CMainFrame::WireRefresh() {
     m_dispatch.SetDisplays(m_mainDisplay.get(), m_subDisplay.get());
-    m_dispatch.AddReceiver(hint::kRoutes,
-                           [this](std::uint32_t bit) { m_flow.OnUpdateHint(bit); });
+    m_dispatch.AddReceiver(hint::kRoutes, [this](std::uint32_t bit) { m_flow.OnUpdateHint(bit); });
     m_dispatch.AddComponent(hint::kCameraInput, &m_camera);
     m_dispatch.AddComponent(hint::kFileInput, &m_fileInput);
     m_dispatch.AddComponent(hint::kProfile, &m_profile);
@@ -544,9 +542,8 @@ void CMainFrame::WireRefresh() {
     m_dispatch.AddComponent(hint::kColour, &m_rgb);
     m_dispatch.AddComponent(hint::kShading, &m_shading);
     if (m_panel != nullptr) {
-        m_dispatch.AddReceiver(
-            hint::kControlPanel | hint::kSettingsLoaded,
-            [this](std::uint32_t bit) { m_panel->OnUpdate(bit); });
+        m_dispatch.AddReceiver(hint::kControlPanel | hint::kSettingsLoaded,
+                               [this](std::uint32_t bit) { m_panel->OnUpdate(bit); });
         connect(this, &CMainFrame::externalTriggerFired, m_panel,
                 &CKroMainControlView::OnExposureButton);
     }

@@ -3,10 +3,10 @@
 
 #include <QAction>
 
-#include <memory>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+#include <memory>
 
 #include "app/ui/main_frame.h"
 #include "document/kro_doc.h"

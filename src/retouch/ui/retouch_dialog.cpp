@@ -313,10 +313,10 @@ std::vector<CKroRetouchDlg::FullEdit> CKroRetouchDlg::applyEdits(int page) {
                                   {enhance_->sharpness(), enhance_->brightness(),
                                    enhance_->contrast(), enhance_->gammaTimes100(), 0, 0}});
     } else if (page == kColor) {
-        listed = append(RetouchOp{kColorApplied,
-                                  {color_->hue(), color_->saturation() * 10, color_->intensity(),
-                                   color_->cyanRed(), color_->magentaGreen(),
-                                   color_->yellowBlue()}});
+        listed =
+            append(RetouchOp{kColorApplied,
+                             {color_->hue(), color_->saturation() * 10, color_->intensity(),
+                              color_->cyanRed(), color_->magentaGreen(), color_->yellowBlue()}});
     } else if (page == kBalance && sample_.taken() && balanceMode_ >= 0) {
         const SampleColour s = sample_;
         listed = append(RetouchOp{balanceMode_ == 0 ? kWhiteApplied : kBlackApplied,

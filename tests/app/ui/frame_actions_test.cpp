@@ -21,8 +21,8 @@ class FrameActionsTest : public FrameFixture {};
 // with a command on Ctrl+Shift+=.
 QString physicalKeys(const QKeyCombination& combination) {
     static const std::map<int, int> unshifted = {
-        {'+', '='}, {'_', '-'}, {')', '0'}, {'!', '1'}, {'@', '2'}, {'#', '3'},  {'$', '4'},
-        {'%', '5'}, {'^', '6'}, {'&', '7'}, {'*', '8'}, {'(', '9'}, {'{', '['},  {'}', ']'},
+        {'+', '='}, {'_', '-'},  {')', '0'}, {'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'},
+        {'%', '5'}, {'^', '6'},  {'&', '7'}, {'*', '8'}, {'(', '9'}, {'{', '['}, {'}', ']'},
         {':', ';'}, {'"', '\''}, {'<', ','}, {'>', '.'}, {'?', '/'}, {'~', '`'}, {'|', '\\'}};
     int key = combination.key();
     Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
@@ -36,10 +36,9 @@ QString physicalKeys(const QKeyCombination& combination) {
 TEST_F(FrameActionsTest, ToolbarAndMenuCommandsHavePicturesAndTheUsualShortcuts) {
     writeProgramIni();
     CMainFrame& frame = start();
-    for (const char* name :
-         {action::kOpen, action::kSave, action::kPrint, action::kMainZoomIn,
-          action::kMainFullScreen, action::kSubFullScreen, action::kLiveButton,
-          action::kHandTool, action::kAbout}) {
+    for (const char* name : {action::kOpen, action::kSave, action::kPrint, action::kMainZoomIn,
+                             action::kMainFullScreen, action::kSubFullScreen, action::kLiveButton,
+                             action::kHandTool, action::kAbout}) {
         QAction* command = frame.Action(name);
         ASSERT_NE(command, nullptr) << name;
         EXPECT_FALSE(command->icon().isNull()) << name;
@@ -88,10 +87,8 @@ TEST_F(FrameActionsTest, ZoomKeysReachTheirCommands) {
     frame.activateWindow();
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            warnings << text;
-        });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;

@@ -23,18 +23,19 @@ protected:
 };
 
 // The first close adds every key the hand-written INI lacked (in the registry's order, with
-// CRLF line ends; the lines already there keep theirs), and the enhancement offsets follow the CAMERA section: those are the
-// normalisations. From then on nothing changes, and lines of
-// other programs, comments and blank lines stay where they were.
+// CRLF line ends; the lines already there keep theirs), and the enhancement offsets follow the
+// CAMERA section: those are the normalisations. From then on nothing changes, and lines of other
+// programs, comments and blank lines stay where they were.
 TEST_F(IniRoundTripOnFrameTest, AnUntouchedRunWritesTheIniBackUnchanged) {
-    writeProgramIni("ShadingOption=1\nShadingLevel=30\nRGBOption=1\nRGBRed=12\nAutoSave=1\n"
-                    "ResizeSave=1\nResizeSaveSize=2\nAutoEnhance=1\nColorMode=1\n"
-                    "IntervalSec=9\nTotalShots=4\n");
+    writeProgramIni(
+        "ShadingOption=1\nShadingLevel=30\nRGBOption=1\nRGBRed=12\nAutoSave=1\n"
+        "ResizeSave=1\nResizeSaveSize=2\nAutoEnhance=1\nColorMode=1\n"
+        "IntervalSec=9\nTotalShots=4\n");
     const std::string normalised = runUntouched();
     ASSERT_NE(normalised.find("ResizeSaveSize=2"), std::string::npos);
 
-    const std::string edited = "; kept by hand\r\n\r\n" + normalised +
-                               "\r\n[OtherProgram]\r\nWindow=1,2,3,4\r\n";
+    const std::string edited =
+        "; kept by hand\r\n\r\n" + normalised + "\r\n[OtherProgram]\r\nWindow=1,2,3,4\r\n";
     writeFile("Lumo1c.ini", edited);
     EXPECT_EQ(runUntouched(), edited);
 }

@@ -66,7 +66,8 @@ TEST_F(MainFrameTest, StartsOnTheSimulatorShowsTheSpecimenLiveAndWritesTheIniAtC
     frame.Action(action::kLiveOn)->trigger();
     EXPECT_FALSE(frame.IsLiveRunning());
     EXPECT_FALSE(frame.Action(action::kLiveOn)->isChecked());
-    EXPECT_FALSE(frame.Action(action::kLiveButton)->isChecked());  // Live shows pressed while it runs
+    EXPECT_FALSE(
+        frame.Action(action::kLiveButton)->isChecked());  // Live shows pressed while it runs
     frame.Action(action::kLiveOn)->trigger();
     EXPECT_TRUE(frame.IsLiveRunning());
     EXPECT_TRUE(waitForLiveFrames(frame, 2));

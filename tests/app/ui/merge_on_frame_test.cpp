@@ -32,7 +32,7 @@ protected:
             return nullptr;
         }
         QTest::qWait(0);
-        frame.Action(CommandId::Retouch)->trigger();
+        frame.Action(action::kRetouch)->trigger();
         if (!QTest::qWaitFor([&] { return frame.RetouchEditor().Dialog() != nullptr; })) {
             return nullptr;
         }
@@ -224,7 +224,7 @@ TEST_F(MergeOnFrameTest, FileMergeKeepsTheRetouchEditsAndYesSavesFirst) {
             return std::optional<FileCommands::SaveAsChoice>({saveAsDialogs.back(), 2, 0});
         };
 
-        frame.Action(CommandId::Retouch)->trigger();
+        frame.Action(action::kRetouch)->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame.RetouchEditor().Dialog() != nullptr; }));
         CKroRetouchDlg* retouch = frame.RetouchEditor().Dialog();
         std::vector<CKroRetouchDlg::Question> asked;
