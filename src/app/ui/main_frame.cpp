@@ -562,6 +562,9 @@ void CMainFrame::AddRefreshReceiver(std::uint32_t bits, RefreshDispatch::Receive
 }
 
 void CMainFrame::UpdateSaveCommands() {
+    if (m_actions == nullptr) {
+        return;  // a caption change while the window is still being made
+    }
     const bool picture = m_fileCommands != nullptr && m_fileCommands->CanSave();
     m_actions->UpdateEnabling(picture, HasKeptUnsavedShot());
 }
