@@ -7,11 +7,16 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "app/frame_operations.h"
+#include "document/hint_bits.h"
 
 namespace lumo {
 namespace {
@@ -213,6 +218,99 @@ TEST_F(ControllerTest, DestroyedWhileWorkingJoinsAndDropsTheLateEnd) {
     ASSERT_EQ(posted_.size(), 1u);
     posted_.front()();  // arrives after the controller went: nothing happens
     EXPECT_FALSE(finished);
+}
+
+// Opening a picture or loading a setting file: done in begin, on the owner's thread, with live
+// view resting and the program busy; a throw ends it like any operation.
+TEST_F(ControllerTest, AnOperationWithoutWorkIsDoneOnTheOwnersThread) {
+    live_ = true;
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws);
+        events_.clear();
+        bool busyInside = false;
+        std::exception_ptr seen;
+        OperationController::Operation open;
+        open.kind = OperationKind::Open;
+        open.begin = [&] {
+            busyInside = ops_.IsBusy() && !live_;
+            events_.push_back("open");
+            if (throws) {
+                throw std::runtime_error("unreadable");
+            }
+            return true;
+        };
+        open.finished = [&](std::exception_ptr failure) {
+            seen = failure;
+            events_.push_back("finished");
+        };
+        ASSERT_TRUE(ops_.Start(std::move(open)));
+        EXPECT_TRUE(busyInside);
+        EXPECT_EQ(events_, (Events{"live:0", "open", "finished", "live:1"}));
+        EXPECT_EQ(seen != nullptr, throws);
+        EXPECT_FALSE(ops_.IsBusy());
+    }
+}
+
+// The save: a new file adds a thumbnail, a replaced one renews it, and an error or a throw is
+// reported once with no refresh.
+TEST_F(ControllerTest, SaveRefreshesByWhatHappenedToTheFile) {
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / "controller_save.jpg";
+    std::filesystem::remove(file);
+    struct Case {
+        const char* name;
+        bool pendingError;
+        bool throws;
+        std::vector<std::uint32_t> refreshes;
+        bool saved;
+        Events reports;
+    } cases[] = {
+        {"new file", false, false, {hint::kFileAdded}, true, {}},
+        {"replaced", false, false, {hint::kFileReplaced}, true, {}},
+        {"route error", true, false, {}, false, {"error"}},
+        {"throw", false, true, {}, false, {"failure"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool result = false;
+        std::atomic<bool> written{false};
+        std::vector<std::uint32_t> refreshes;
+        Events reports;
+        int ended = 0;
+        SaveSteps steps;
+        steps.target = [&] { return file.string(); };
+        steps.clearResult = [&] { written = false; };
+        steps.write = [&] {
+            if (c.throws) {
+                throw std::runtime_error("disk gone");
+            }
+            if (!c.pendingError) {
+                std::ofstream(file) << "picture";
+                written = true;
+            }
+        };
+        steps.written = [&] { return written.load(); };
+        steps.reportError = [&] {
+            if (c.pendingError) {
+                reports.push_back("error");
+            }
+            return c.pendingError;
+        };
+        steps.reportFailure = [&](std::exception_ptr) { reports.push_back("failure"); };
+        steps.refresh = [&](std::uint32_t hints) { refreshes.push_back(hints); };
+        steps.ended = [&] { ++ended; };
+        bool finished = false;
+        ASSERT_TRUE(ops_.Start(makeSaveOperation(std::move(steps), [&](bool saved) {
+            result = saved;
+            finished = true;
+        })));
+        ASSERT_TRUE(drainUntil([&] { return finished; }));
+        EXPECT_EQ(refreshes, c.refreshes);
+        EXPECT_EQ(result, c.saved);
+        EXPECT_EQ(reports, c.reports);
+        EXPECT_EQ(ended, 1);
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

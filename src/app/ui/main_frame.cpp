@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "app/control_panel_logic.h"
+#include "app/frame_operations.h"
 #include "app/setting_effects.h"
 #include "app/ui/annotation_tools.h"
 #include "app/ui/control_panel.h"
@@ -927,34 +928,24 @@ int CMainFrame::FinishCapture(bool timeLapse) {
 }
 
 int CMainFrame::Save(std::function<void(bool saved)> done) {
-    auto existed = std::make_shared<bool>(false);
-    OperationController::Operation save;
-    save.kind = OperationKind::Save;
-    save.begin = [this, existed] {
-        std::error_code ec;
-        *existed = std::filesystem::exists(m_doc.GetSavePath(), ec);
-        m_doc.m_lastResult = 0;
-        return true;
-    };
-    save.work = [this] { m_flow.RunSave(); };
-    save.finished = [this, existed, done](std::exception_ptr failure) {
+    SaveSteps steps;
+    steps.target = [this] { return m_doc.GetSavePath(); };
+    steps.clearResult = [this] { m_doc.m_lastResult = 0; };
+    steps.write = [this] { m_flow.RunSave(); };
+    steps.written = [this] { return m_doc.m_lastResult.load() == 1; };
+    steps.reportError = [this] {
         int code = 0;
         int subCode = 0;
-        bool saved = false;
-        if (m_doc.GetPendingError(code, subCode)) {
-            ReportError(code, subCode);
-        } else if (failure) {
-            ReportFailure(failure);
-        } else {
-            saved = m_doc.m_lastResult.load() == 1;
-            Refresh(*existed ? hint::kFileReplaced : hint::kFileAdded, false);
+        if (!m_doc.GetPendingError(code, subCode)) {
+            return false;
         }
-        UpdateSaveCommands();
-        if (done) {
-            done(saved);
-        }
+        ReportError(code, subCode);
+        return true;
     };
-    if (m_ops.Start(std::move(save))) {
+    steps.reportFailure = [this](std::exception_ptr failure) { ReportFailure(failure); };
+    steps.refresh = [this](std::uint32_t hints) { Refresh(hints, false); };
+    steps.ended = [this] { UpdateSaveCommands(); };
+    if (m_ops.Start(makeSaveOperation(std::move(steps), done))) {
         return 1;
     }
     if (done) {
@@ -972,21 +963,12 @@ void CMainFrame::AbortUntilEnded() {
 }
 
 void CMainFrame::Balance(bool black, OperationDone done) {
-    OperationController::Operation balance;
-    balance.kind = OperationKind::Balance;
-    balance.begin = [this] {
-        m_doc.SetCameraMode(2);
-        return true;
-    };
-    balance.work = [this, black] { m_flow.MeasureBalance(black ? 1 : 0); };
-    balance.abort = [this] { AbortUntilEnded(); };
-    balance.finished = [this, done](std::exception_ptr failure) {
-        m_doc.Abort(0);
-        if (done) {
-            done(1, failure);
-        }
-    };
-    if (!m_ops.Start(std::move(balance)) && done) {
+    BalanceSteps steps;
+    steps.prepare = [this] { m_doc.SetCameraMode(2); };
+    steps.measure = [this, black] { m_flow.MeasureBalance(black ? 1 : 0); };
+    steps.abort = [this] { AbortUntilEnded(); };
+    steps.cameraAbort = [this](int flag) { m_doc.Abort(flag); };
+    if (!m_ops.Start(makeBalanceOperation(std::move(steps), done)) && done) {
         done(0, nullptr);
     }
 }
