@@ -91,31 +91,34 @@ std::string CommandLine::resolve(const std::string& value, const std::string& de
 }
 
 std::string CommandLine::usage() {
-    return std::string("Usage: ") + kProgramName +
-           " [options]\n"
-           "  -c, /c FILE   read the USER settings from a setting file (.kro)\n"
-           "  -i, /i FILE   use this INI file instead of the program's own (.ini)\n"
-           "  -r, /r        start with default settings (last parameter only)\n"
-           "  --camera CAMERA  sim (the simulated camera, default), aravis (the first GenICam\n"
-           "                camera found) or aravis:DEVICE-ID; also [CAMERA] Driver= in the INI\n"
-           "  --version     print the version and exit\n"
-           "  --help        print this help and exit\n"
-           "\n"
-           "Environment:\n"
-           "  SENSLINK_SIM=FILE           set up the simulated camera (scene, noise, faults)\n"
-           "  SENSLINK_CAMERA=CAMERA      the camera, as --camera (which takes precedence)\n"
-           "  LUMO_SCREENSHOT=FILE.png    save a picture of the window, then quit\n"
-           "  LUMO_SCREENSHOT_DELAY_MS=N  wait N ms before that picture (default 3000)\n"
-           "  LUMO_MEASURE_FPS=SECONDS    print the live frame rate and CPU time, then quit\n"
-           "  LUMO_DEBUG_OUTPUT           print the camera library's debug lines\n"
-           "  XDG_CONFIG_HOME             settings and error log of an installed program\n"
-           "                              ($XDG_CONFIG_HOME/lumo1c, default ~/.config)\n"
-           "  XDG_DATA_HOME               user data of an installed program\n"
-           "                              ($XDG_DATA_HOME/lumo1c, default ~/.local/share)\n"
-           "  XDG_RUNTIME_DIR             where the one-instance lock lives (else /tmp)\n"
-           "  QT_QPA_PLATFORM             the Qt display platform (xcb, wayland, offscreen)\n"
-           "\n"
-           "An unpacked build keeps its settings beside the program when it can write there.\n";
+    std::string text("Usage: ");
+    text += kProgramName;
+    text +=
+        " [options]\n"
+        "  -c, /c FILE   read the USER settings from a setting file (.kro)\n"
+        "  -i, /i FILE   use this INI file instead of the program's own (.ini)\n"
+        "  -r, /r        start with default settings (last parameter only)\n"
+        "  --camera CAMERA  sim (the simulated camera, default), aravis (the first GenICam\n"
+        "                camera found) or aravis:DEVICE-ID; also [CAMERA] Driver= in the INI\n"
+        "  --version     print the version and exit\n"
+        "  --help        print this help and exit\n"
+        "\n"
+        "Environment:\n"
+        "  SENSLINK_SIM=FILE           set up the simulated camera (scene, noise, faults)\n"
+        "  SENSLINK_CAMERA=CAMERA      the camera, as --camera (which takes precedence)\n"
+        "  LUMO_SCREENSHOT=FILE.png    save a picture of the window, then quit\n"
+        "  LUMO_SCREENSHOT_DELAY_MS=N  wait N ms before that picture (default 3000)\n"
+        "  LUMO_MEASURE_FPS=SECONDS    print the live frame rate and CPU time, then quit\n"
+        "  LUMO_DEBUG_OUTPUT           print the camera library's debug lines\n"
+        "  XDG_CONFIG_HOME             settings and error log of an installed program\n"
+        "                              ($XDG_CONFIG_HOME/lumo1c, default ~/.config)\n"
+        "  XDG_DATA_HOME               user data of an installed program\n"
+        "                              ($XDG_DATA_HOME/lumo1c, default ~/.local/share)\n"
+        "  XDG_RUNTIME_DIR             where the one-instance lock lives (else /tmp)\n"
+        "  QT_QPA_PLATFORM             the Qt display platform (xcb, wayland, offscreen)\n"
+        "\n"
+        "An unpacked build keeps its settings beside the program when it can write there.\n";
+    return text;
 }
 
 }  // namespace lumo

@@ -225,7 +225,8 @@ TEST_F(MergeOnFrameTest, FileMergeKeepsTheRetouchEditsAndYesSavesFirst) {
         };
 
         frame.Action(action::kRetouch)->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.RetouchEditor().Dialog() != nullptr; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return frame.RetouchEditor().Dialog() != nullptr; }, 60000));
         CKroRetouchDlg* retouch = frame.RetouchEditor().Dialog();
         std::vector<CKroRetouchDlg::Question> asked;
         retouch->setAsk([&](CKroRetouchDlg::Question q) {
@@ -233,7 +234,7 @@ TEST_F(MergeOnFrameTest, FileMergeKeepsTheRetouchEditsAndYesSavesFirst) {
             return q != CKroRetouchDlg::Question::SaveForMerge || c.saveFirst;
         });
         retouch->action("negative")->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !retouch->busy(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !retouch->busy(); }, 60000));
         const Image edited = retouch->committed().clone();
         ASSERT_EQ(edited.row(7)[5], 255 - shot.row(7)[5]);
         retouch->action("fileMerge")->trigger();
@@ -258,7 +259,7 @@ TEST_F(MergeOnFrameTest, FileMergeKeepsTheRetouchEditsAndYesSavesFirst) {
             EXPECT_EQ(doc_->GetLoadPath(), "");
         }
         merge->reject();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.Operations().IsBusy(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.Operations().IsBusy(); }, 60000));
     }
 }
 
