@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "document/picture_record.h"
 #include "imaging/image.h"
 
 namespace lumo {
@@ -13,6 +14,7 @@ namespace lumo {
 struct MergeSource {
     Image image;        // BGR24; null on failure
     std::string error;  // what went wrong, for the user; empty on success
+    PictureRecord record;  // what the file says about the picture
     bool ok() const { return !image.isNull(); }
 };
 

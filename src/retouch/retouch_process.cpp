@@ -49,7 +49,7 @@ int CKroRetouchProcess::Execute(short source, short destination) {
                           outcome.failureNumber == 0 && !outcome.picture.isNull();
     const Image result = accepted ? outcome.picture : start;
     if (accepted) {
-        doc->MarkRetouched(result.width(), result.height());
+        doc->MarkRetouched(result.width(), result.height(), outcome.sizeFactor);
         doc->SetImageState(afterRetouch(doc->GetImageState()));
     } else {
         doc->SetImageState(doc->GetImageState());

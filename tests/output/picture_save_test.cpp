@@ -58,15 +58,17 @@ CaptureTextInput captureInput() {
     CaptureTextInput in;
     in.fine = true;
     in.sensitivity = 1;
-    in.pixelSize = "0.645";
-    in.pixelUnit = "um";
-    in.takenAt.tm_year = 126;
-    in.takenAt.tm_mon = 2;
-    in.takenAt.tm_mday = 5;
-    in.takenAt.tm_hour = 14;
-    in.takenAt.tm_min = 7;
-    in.takenAt.tm_sec = 9;
-    in.exposureUnits = 64;  // 16020 / 64 = 250
+    in.calibration = PictureCalibration{0.25e-6, 2};
+    in.dateTaken = "2026:03:05 14:07:09";
+    in.savedAt.tm_year = 126;
+    in.savedAt.tm_mon = 2;
+    in.savedAt.tm_mday = 5;
+    in.savedAt.tm_hour = 14;
+    in.savedAt.tm_min = 8;
+    in.savedAt.tm_sec = 30;
+    in.exposure = exposureFraction(64, 16020);  // 16020 / 64 = 250
+    in.make = "Halvern";
+    in.model = "KROCAM";
     return in;
 }
 
@@ -131,7 +133,7 @@ TEST_F(PictureSaveTest, EveryFormatSavesPictureTextsAndThumbnail) {
             const ExifTexts read = textsFromExif(saved.exif);
             ASSERT_TRUE(read.complete);
             EXPECT_EQ(read.modeText, outcome.texts.modeText);
-            EXPECT_EQ(read.pixelResolutionText, "PixelResolution=0.645 um");
+            EXPECT_EQ(read.pixelResolutionText, "PixelResolution=0.25 um");
             EXPECT_EQ(read.dateTimeOriginal, "2026:03:05 14:07:09");
             EXPECT_EQ(read.dateTimeDigitized, "2026:03:05 14:07:09");
             EXPECT_EQ(read.exposureNumerator, 1u);
@@ -318,9 +320,21 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
         ASSERT_TRUE(outcome.error.ok());
         for (const std::string& file : {path, outcome.thumbnailPath}) {
             if (exiftool) {
-                const std::string out = runCommand(
-                    "exiftool -s -DateTimeOriginal -CreateDate -ExposureTime -UserComment '" +
-                    file + "'");
+                const std::string out =
+                    runCommand("exiftool -s -DateTimeOriginal -CreateDate -ModifyDate "
+                               "-ExposureTime -UserComment -Make -Model -Software -Warning '" +
+                               file + "'");
+                EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
+                EXPECT_NE(out.find("ModifyDate                      : 2026:03:05 14:08:30"),
+                          std::string::npos)
+                    << out;
+                EXPECT_NE(out.find("Make                            : Halvern"), std::string::npos)
+                    << out;
+                EXPECT_NE(out.find("Model                           : KROCAM"), std::string::npos)
+                    << out;
+                EXPECT_NE(out.find("Software                        : Lumo1c "),
+                          std::string::npos)
+                    << out;
                 EXPECT_NE(out.find("DateTimeOriginal                : 2026:03:05 14:07:09"),
                           std::string::npos)
                     << out;
@@ -329,7 +343,7 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
                     << out;
                 EXPECT_NE(out.find("ExposureTime                    : 1/250"), std::string::npos)
                     << out;
-                EXPECT_NE(out.find("UserComment                     : PixelResolution=0.645 um"),
+                EXPECT_NE(out.find("UserComment                     : PixelResolution=0.25 um"),
                           std::string::npos)
                     << out;
             }
@@ -338,7 +352,7 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
                 EXPECT_NE(out.find("Exif.Photo.DateTimeOriginal"), std::string::npos) << out;
                 EXPECT_NE(out.find("2026:03:05 14:07:09"), std::string::npos) << out;
                 EXPECT_NE(out.find("1/250 s"), std::string::npos) << out;
-                EXPECT_NE(out.find("PixelResolution=0.645 um"), std::string::npos) << out;
+                EXPECT_NE(out.find("PixelResolution=0.25 um"), std::string::npos) << out;
             }
         }
     }

@@ -43,7 +43,8 @@ void CMainFrame::KeepUnsavedShot() {
     }
     // The current still is a picture of its own (the display copies it), so holding it costs
     // no copy; the shot puts a new one in its place.
-    m_keptShot = {m_buffers.GetCurrentStill(), m_doc.Picture().Texts(), m_doc.GetCaptureInfo()};
+    m_keptShot = {m_buffers.GetCurrentStill(), m_doc.Picture().Texts(), m_doc.GetCaptureInfo(),
+                   m_doc.Picture().Record()};
 }
 
 void CMainFrame::AfterShotOverUnsaved() {
@@ -83,6 +84,7 @@ bool CMainFrame::RestoreUnsavedShot() {
     m_doc.Picture().SnapshotInfo(kept.info);
     m_doc.SetImageSize(kept.picture.width(), kept.picture.height());
     m_doc.Picture().SetTexts(kept.texts);
+    m_doc.Picture().SetRecord(kept.record);
     m_doc.SetImageState(static_cast<int>(ImageState::Captured));
     CKroDisplayOutput& still = m_doc.m_LiveWindowLeft == 1 ? *m_subDisplay : *m_mainDisplay;
     still.ShowCurrentStill();

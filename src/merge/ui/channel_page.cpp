@@ -404,8 +404,13 @@ void ChannelPage::bestFit(bool recompose) {
     process(recompose);
 }
 
+bool ChannelPage::holdsFile() const {
+    return !fileEdit_->text().isEmpty();
+}
+
 void ChannelPage::clear() {
     ++loadTicket_;
+    record_ = {};
     fileEdit_->clear();
     {
         const QSignalBlocker blocker(mergeBox_);
@@ -484,6 +489,7 @@ void ChannelPage::finishLoad(const QString& path, bool quiet, MergeSource loaded
         return;
     }
     source_ = std::move(loaded.image);
+    record_ = std::move(loaded.record);
     {
         const QSignalBlocker blocker(mergeBox_);
         mergeBox_->setChecked(true);

@@ -56,6 +56,9 @@ public:
     bool takesPart() const;
     const Image& channelImage() const { return channel_; }
     const Image& sourceImage() const { return source_; }
+    // The record of the file loaded into the channel; empty when it holds none.
+    const PictureRecord& sourceRecord() const { return record_; }
+    bool holdsFile() const;
     const ChannelSettings& settings() const { return settings_; }
     Rgb currentColor() const;
 
@@ -128,6 +131,7 @@ private:
     std::string colorTablePath_;
     ChannelSettings settings_;
     Image source_;
+    PictureRecord record_;
     Image channel_;
     bool initialised_ = false;
     bool loading_ = false;
