@@ -91,8 +91,8 @@ PictureRecord CKroFileInput::RecordOf(const std::string& path, const Decoded& de
     if (!record.calibration) {
         record.calibration = calibrationFromText(texts.pixelResolutionText);
     }
-    record.make = decoded.make;
-    record.model = decoded.model;
+    record.make = decoded.make.empty() ? texts.make : decoded.make;
+    record.model = decoded.model.empty() ? texts.model : decoded.model;
     record.deepSource = decoded.deepSource;
     return record;
 }
