@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "base/atomic_file.h"
+#include "document/picture_record.h"
 #include "imaging/exif_texts.h"
 #include "imaging/image_file.h"
 #include "support/capture_fixtures.h"
@@ -167,6 +168,32 @@ TEST_F(PictureSaveTest, EveryFormatSavesPictureTextsAndThumbnail) {
               (std::vector<std::string>{"a.bmp", "a.jp2", "a.jpeg", "a.tiff", "s"}));
 }
 
+// A calibrated JPEG states its pixel size in the JFIF density where pixels per centimetre fit
+// the field; an uncalibrated one keeps the JFIF default of no unit.
+TEST_F(PictureSaveTest, CalibratedJpegStatesItsDensity) {
+    struct Case {
+        std::optional<PictureCalibration> calibration;
+        std::uint8_t unit;
+        int density;
+    };
+    const Case cases[] = {{PictureCalibration{0.645e-6, 2}, 2, 15504},
+                          {PictureCalibration{2e-3, 1}, 0, 1},  // mm: no centimetres
+                          {std::nullopt, 0, 1}};
+    for (const Case& c : cases) {
+        const std::string path = folder / "density.jpg";
+        SaveRequest r = request(colourPicture(64, 48), path, 98);
+        r.tiffResolution = tiffResolutionOf(c.calibration);
+        ASSERT_TRUE(savePicture(r).error.ok());
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(bytes.size(), 18u);
+        ASSERT_EQ(bytes.substr(6, 5), std::string("JFIF\0", 5));
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[13]), c.unit);
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[14]) << 8 | static_cast<std::uint8_t>(bytes[15]),
+                  c.density);
+    }
+}
+
 TEST_F(PictureSaveTest, GreyPicturesAreSavedAtEightBits) {
     for (int saveFormat : {98, 6, 3, 163}) {
         const std::string path = folder / ("g" + std::to_string(saveFormat) + ".img");
@@ -320,10 +347,10 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
         ASSERT_TRUE(outcome.error.ok());
         for (const std::string& file : {path, outcome.thumbnailPath}) {
             if (exiftool) {
-                const std::string out =
-                    runCommand("exiftool -s -DateTimeOriginal -CreateDate -ModifyDate "
-                               "-ExposureTime -UserComment -Make -Model -Software -Warning '" +
-                               file + "'");
+                const std::string out = runCommand(
+                    "exiftool -s -DateTimeOriginal -CreateDate -ModifyDate "
+                    "-ExposureTime -UserComment -Make -Model -Software -Warning '" +
+                    file + "'");
                 EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
                 EXPECT_NE(out.find("ModifyDate                      : 2026:03:05 14:08:30"),
                           std::string::npos)
@@ -332,8 +359,7 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
                     << out;
                 EXPECT_NE(out.find("Model                           : KROCAM"), std::string::npos)
                     << out;
-                EXPECT_NE(out.find("Software                        : Lumo1c "),
-                          std::string::npos)
+                EXPECT_NE(out.find("Software                        : Lumo1c "), std::string::npos)
                     << out;
                 EXPECT_NE(out.find("DateTimeOriginal                : 2026:03:05 14:07:09"),
                           std::string::npos)
