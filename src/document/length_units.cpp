@@ -107,8 +107,9 @@ int pixelSizeUnit(const ScaleRecord& record) {
     const int unit =
         validUnit(record.method == 2 ? record.givenLengthUnit : record.measuredLengthUnit);
     const std::optional<double> size = pixelSizeMetres(record);
-    if (size && (readsZero(*size / lengthUnitMetres(unit)) ||
-                 readsZero(3 * *size / lengthUnitMetres(unit))) &&
+    if (size &&
+        (readsZero(*size / lengthUnitMetres(unit)) ||
+         readsZero(3 * *size / lengthUnitMetres(unit))) &&
         unit + 1 < kLengthUnitCount) {
         return unit + 1;
     }

@@ -76,7 +76,8 @@ std::optional<PictureCalibration> calibrationFromText(const std::string& text) {
     if (ec != std::errc() || end == rest.data() + rest.size() || *end != ' ') {
         return std::nullopt;
     }
-    const std::optional<int> unit = lengthUnitIndex(std::string(end + 1, rest.data() + rest.size()).c_str());
+    const std::optional<int> unit =
+        lengthUnitIndex(std::string(end + 1, rest.data() + rest.size()).c_str());
     if (!unit) {
         return std::nullopt;
     }

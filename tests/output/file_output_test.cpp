@@ -111,8 +111,7 @@ TEST_F(FileOutputTest, CaptureRecordMapsOntoTexts) {
         {0, 2, true, nullptr, "[a.jpg][QR:50% 10x20][ 90,1,2]", "PixelResolution=1.29 um"},
         {1, 1, false, nullptr, "[a.jpg][F:75% 10x20][ 90,1,1]", "PixelResolution=0.29 um"},
         {1, 0, false, nullptr, "[a.jpg][Fine  10x20][ 90,1,0]", "PixelResolution=0.22 um"},
-        {1, 0, true, "[x.jpg][Quick 5x5][ 90,0,0]", "[a.jpg][QR 10x20]",
-         "PixelResolution=None "},
+        {1, 0, true, "[x.jpg][Quick 5x5][ 90,0,0]", "[a.jpg][QR 10x20]", "PixelResolution=None "},
         {1, 0, false, "[x.jpg][zz]", "[a.jpg][10x20]", "PixelResolution=None "},
     };
     for (const Case& c : cases) {

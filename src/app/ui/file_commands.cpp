@@ -132,10 +132,9 @@ int FileCommands::Run(const QString& path, SaveFormat format, int overlayChoice,
     if (record.deepSource && record.sourceFile != m_toldReducedSource) {
         m_toldReducedSource = record.sourceFile;
         if (showNotice) {
-            showNotice(
-                toQString(record.sourceFile + " holds more than 8 bits per colour or CMYK "
-                                              "colours; it is saved as 8-bit RGB."),
-                QStringLiteral("Lumo-1 Caution"));
+            showNotice(toQString(record.sourceFile + " holds more than 8 bits per colour or CMYK "
+                                                     "colours; it is saved as 8-bit RGB."),
+                       QStringLiteral("Lumo-1 Caution"));
         }
     }
     m_doc.SetSavePath(path.toStdString(), format.code, 24, format.quality);

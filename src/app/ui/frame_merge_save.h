@@ -23,8 +23,8 @@ public:
 
     std::string NextSaveName() override;
     std::string ChooseSaveName(const std::string& current) override;
-    void SaveComposite(const Image& composite, const std::string& path,
-                       const PictureRecord& record, SaveDone done) override;
+    void SaveComposite(const Image& composite, const std::string& path, const PictureRecord& record,
+                       SaveDone done) override;
 
     // Replaces the file dialog (tests).
     std::function<std::string(const std::string&)> chooser;

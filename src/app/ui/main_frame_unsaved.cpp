@@ -44,7 +44,7 @@ void CMainFrame::KeepUnsavedShot() {
     // The current still is a picture of its own (the display copies it), so holding it costs
     // no copy; the shot puts a new one in its place.
     m_keptShot = {m_buffers.GetCurrentStill(), m_doc.Picture().Texts(), m_doc.GetCaptureInfo(),
-                   m_doc.Picture().Record()};
+                  m_doc.Picture().Record()};
 }
 
 void CMainFrame::AfterShotOverUnsaved() {
