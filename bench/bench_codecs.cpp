@@ -76,9 +76,8 @@ lumo::SaveRequest saveRequest(int saveFormat, const char* name) {
     r.saveFormat = saveFormat;
     r.qualityFactor = 2;
     r.captureText.fileName = name;
-    r.captureText.pixelSize = "0.645";
-    r.captureText.pixelUnit = "um";
-    r.captureText.exposureUnits = 1335;
+    r.captureText.calibration = lumo::PictureCalibration{0.645e-6, 2};
+    r.captureText.exposure = lumo::exposureFraction(1335, 16020);
     return r;
 }
 

@@ -6,20 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "document/length_units.h"
 #include "document/setting_codecs.h"
 
 namespace lumo {
-
-inline constexpr int kLengthUnitCount = 4;
-
-// "cm", "mm", "um", "nm" for 0-3; an index outside the table is taken as "um".
-const char* lengthUnitName(int unit);
-double lengthUnitMetres(int unit);
-
-// Metres per Fine pixel by the record's method; empty for "None" and for a record whose values
-// the dialog would refuse (magnifications outside 0.01-9999.99, no measured pixels, given
-// pixels outside 1-999999).
-std::optional<double> pixelSizeMetres(const ScaleRecord& record);
 
 struct PixelSizeTexts {
     std::string fine;   // "%4.2f", or "None"

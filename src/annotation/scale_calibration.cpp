@@ -32,19 +32,6 @@ double saveResizeFactor(bool resizeSave, int resizeSaveSize) {
     return resizeSave ? resizeFactorOfCode(resizeSaveSize + 1) : 1.0;
 }
 
-double resizeFactorOfCode(int resizeCode) {
-    switch (resizeCode) {
-        case 1:
-            return 0.75;
-        case 2:
-            return 0.5;
-        case 3:
-            return 0.25;
-        default:
-            return 1.0;
-    }
-}
-
 std::string scaleFixedText(double value, int decimals, int width) {
     char text[64];
     const auto [end, ec] =

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "document/length_units.h"
 #include "document/setting_codecs.h"
 
 namespace lumo {
@@ -26,8 +27,6 @@ void updateScaleBarPixels(ScaleRecord& record);
 // Factor r of pictures that are made smaller on saving: ResizeSaveSize 0, 1, 2 give 0.75, 0.5,
 // 0.25; 1.0 when saving does not resize or the size is another value.
 double saveResizeFactor(bool resizeSave, int resizeSaveSize);
-// The same from a picture's resize code (0 none, else ResizeSaveSize + 1).
-double resizeFactorOfCode(int resizeCode);
 
 // Fixed-point text with `decimals` decimals, right-aligned in `width` ("%*.*f"), independent of
 // the locale.

@@ -1,9 +1,7 @@
 #include "annotation/scale_tiff.h"
 
-#include <cmath>
-#include <string>
-
 #include "annotation/pixel_size.h"
+#include "document/picture_record.h"
 
 namespace lumo {
 
@@ -22,24 +20,8 @@ std::optional<TiffResolution> scaleTiffResolution(const ScaleRecord& record, boo
     if (!size) {
         return std::nullopt;
     }
-    const std::string unit = pixelSizeTexts(record).unit;
-    int index = 0;
-    while (index < kLengthUnitCount && unit != lengthUnitName(index)) {
-        ++index;
-    }
-    if (index == kLengthUnitCount) {
-        return std::nullopt;
-    }
-    TiffResolution out;
-    out.description = "ImageJ=1.11a\nunit=" + unit + "\n";
-    if (index == 0 || index == 2) {
-        out.unit = TiffResolution::Unit::Centimetre;
-        out.pixelsPerUnit = 0.01 / *size;
-    } else {
-        out.unit = TiffResolution::Unit::None;
-        out.pixelsPerUnit = lengthUnitMetres(index) / *size;
-    }
-    if (!std::isfinite(out.pixelsPerUnit) || out.pixelsPerUnit <= 0.0) {
+    const TiffResolution out = tiffResolutionOf(PictureCalibration{*size, pixelSizeUnit(record)});
+    if (out.description.empty()) {
         return std::nullopt;
     }
     return out;

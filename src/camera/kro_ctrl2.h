@@ -25,6 +25,9 @@ namespace lumo {
 
 struct SenslinkFrame;
 
+// The camera as pictures name it (Exif Make and Model).
+inline constexpr const char* kCameraMake = "Halvern";
+inline constexpr const char* kCameraModel = "KROCAM";
 inline constexpr std::uint32_t kExposureUnitsPerSecond = 16020;
 inline constexpr std::uint32_t kMaxExposureSeconds = 136;
 inline constexpr int kProfileLength = kLiveWidth;

@@ -1,11 +1,13 @@
 #include "document/kro_doc.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "document/error_control.h"
+#include "document/length_units.h"
 #include "document/message_strings.h"
 #include "document/number_text.h"
 #include "document/setting_file_check.h"
@@ -294,6 +296,17 @@ void CKroDoc::SetSavePath(const std::string& path, std::int32_t format, std::int
     m_SaveQuality = quality;
 }
 
+void CKroDoc::MarkExposureStart() {
+    std::tm local{};
+    if (m_wallClock) {
+        local = m_wallClock();
+    } else {
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &local);
+    }
+    m_exposureStart = exifDateTime(local);
+}
+
 void CKroDoc::SnapshotCaptureInfo() {
     CaptureInfo c;
     const bool enhance = m_AutoEnhance == 1;
@@ -310,6 +323,25 @@ void CKroDoc::SnapshotCaptureInfo() {
     c.exposure = static_cast<std::int32_t>(0u - m_ExposureTime);
     c.retouched = 0;
     m_picture.SnapshotInfo(c);
+
+    PictureRecord record;
+    record.origin = PictureOrigin::Shot;
+    record.taken = m_exposureStart;
+    record.exposure = exposureFraction(m_ExposureTime, m_exposureScale);
+    record.fine = c.fine != 0;
+    record.resizeCode = c.resize >= 0 && c.resize <= 3 ? c.resize : 0;
+    record.sensitivity = c.sensitivity;
+    record.version = c.version;
+    record.make = kCameraMake;
+    record.model = kCameraModel;
+    const ScaleRecord& scale = Scale(m_ScaleSelect);
+    if (const std::optional<double> fineSize = pixelSizeMetres(scale)) {
+        // A Quick pixel covers three Fine ones; a reduced save makes each pixel larger.
+        const double size =
+            *fineSize * (record.fine ? 1.0 : 3.0) / resizeFactorOfCode(record.resizeCode);
+        record.calibration = PictureCalibration{size, pixelSizeUnit(scale)};
+    }
+    m_picture.SetRecord(std::move(record));
 }
 
 int CKroDoc::SetTrimCenter(int x, int y) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,7 +139,13 @@ public:
                      std::int32_t quality);
     const std::string& GetSavePath() const { return m_SavePath; }
     // Records the capture settings in force as the current picture's capture conditions.
+    // Also starts the picture's record: the time of the last MarkExposureStart, the exposure
+    // and the calibration selected for the shot.
     void SnapshotCaptureInfo();
+    // Notes the local time as the start of the exposure being taken.
+    void MarkExposureStart();
+    // The local time of exposure starts; the system's unless a test sets one.
+    void SetWallClock(std::function<std::tm()> clock) { m_wallClock = std::move(clock); }
     CaptureInfo GetCaptureInfo() const { return m_picture.Info(); }
     void SetImageSize(int width, int height) { m_picture.SetSize(width, height); }
     int SetTrimCenter(int x, int y);
@@ -415,6 +423,8 @@ private:
     static constexpr std::uint64_t kPendingFlag = 1ULL << 63;
     std::atomic<std::uint64_t> m_pendingWord{0};
     std::vector<RetouchOp> m_retouch;
+    std::function<std::tm()> m_wallClock;
+    std::string m_exposureStart;  // "YYYY:MM:DD HH:MM:SS"
     SettingObservers m_observers;
 };
 

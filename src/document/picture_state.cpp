@@ -120,6 +120,16 @@ void PictureState::SetSavedTexts(std::string modeText, std::string pixelText) {
     m_texts.pixelText = std::move(pixelText);
 }
 
+PictureRecord PictureState::Record() const {
+    const std::lock_guard lock(m_lock);
+    return m_record;
+}
+
+void PictureState::SetRecord(PictureRecord record) {
+    const std::lock_guard lock(m_lock);
+    m_record = std::move(record);
+}
+
 PictureFolders PictureState::Folders() const {
     const std::lock_guard lock(m_lock);
     return m_folders;

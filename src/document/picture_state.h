@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "document/picture_record.h"
+
 namespace lumo {
 
 inline constexpr const char* kCaptionBase = "Halvern LUMO-1C for KROCAM";
@@ -106,6 +108,10 @@ public:
     // A save writes its own mode and pixel texts; the dates of the picture stay.
     void SetSavedTexts(std::string modeText, std::string pixelText);
 
+    // The record of the picture on screen, replaced whole by whatever makes a new picture.
+    PictureRecord Record() const;
+    void SetRecord(PictureRecord record);
+
     PictureFolders Folders() const;
     void SetFolders(PictureFolders folders);
 
@@ -119,6 +125,7 @@ private:
     std::string m_sizeText = kNoSizeText;
     CaptureInfo m_info;
     PictureTexts m_texts;
+    PictureRecord m_record;
     PictureFolders m_folders;
 };
 

@@ -125,6 +125,7 @@ int CKroCCDInput::ExecuteShot(short buffer, Image& picture) {
         Fail(kErrorCode, kMisfired);
         return 0;
     }
+    m_pCamDoc->MarkExposureStart();
     if (CaptureFrame(picture.bits(), 0, 0, picture.byteSize()) == 0) {
         const std::uint32_t error = camera.GetLastError();
         if (m_pCamDoc->GetAbort() != 1 && error != kErrorAborted) {

@@ -42,6 +42,8 @@ public:
     virtual int GetAbort() const = 0;
     // The current image size (sets the size text).
     virtual void SetImageSize(int width, int height) = 0;
+    // The exposure of a shot starts now (its time becomes the picture's time taken).
+    virtual void MarkExposureStart() = 0;
     // Snapshot of the capture conditions of the picture just taken.
     virtual void RecordCaptureInfo() = 0;
 };

@@ -158,6 +158,10 @@ void DocumentLink::SetImageSize(int width, int height) {
     m_doc.SetImageSize(width, height);
 }
 
+void DocumentLink::MarkExposureStart() {
+    m_doc.MarkExposureStart();
+}
+
 void DocumentLink::RecordCaptureInfo() {
     m_doc.SnapshotCaptureInfo();
 }

@@ -47,6 +47,7 @@ public:
     int GetRGBOption() const override;
     int GetAbort() const override;
     void SetImageSize(int width, int height) override;
+    void MarkExposureStart() override;
     void RecordCaptureInfo() override;
 
 private:

@@ -51,6 +51,7 @@ CKroFileInput::Decoded CKroFileInput::DecodeBytes(std::span<const std::uint8_t> 
         }
         out.picture = toBgr24(decoded.image);
         out.subCode = out.picture.isNull() ? kNotLoaded : 0;
+        out.deepSource = decoded.deepSource;
         return out;
     }
     // Header probe: only the formats this program reads.
@@ -65,7 +66,53 @@ CKroFileInput::Decoded CKroFileInput::DecodeBytes(std::span<const std::uint8_t> 
     }
     out.picture = std::move(decoded.image);
     out.texts = textsFromExif(decoded.exif);
+    out.resolution = decoded.resolution;
+    out.deepSource = decoded.deepSource;
+    if (decoded.exif) {
+        out.make = decoded.exif->make.value_or(std::string());
+        out.model = decoded.exif->model.value_or(std::string());
+    }
     return out;
+}
+
+PictureRecord CKroFileInput::RecordOf(const std::string& path, const Decoded& decoded,
+                                      const ExifTexts& texts) {
+    PictureRecord record;
+    record.origin = PictureOrigin::Opened;
+    record.sourceFile = path;
+    record.modeText = texts.modeText;
+    record.taken = texts.dateTimeOriginal;
+    if (texts.exposureDenominator != 0) {
+        record.exposure = ExifRational{texts.exposureNumerator, texts.exposureDenominator};
+    }
+    if (decoded.resolution) {
+        record.calibration = calibrationFromTiff(*decoded.resolution);
+    }
+    if (!record.calibration) {
+        record.calibration = calibrationFromText(texts.pixelResolutionText);
+    }
+    record.make = decoded.make.empty() ? texts.make : decoded.make;
+    record.model = decoded.model.empty() ? texts.model : decoded.model;
+    record.deepSource = decoded.deepSource;
+    return record;
+}
+
+PictureRecord CKroFileInput::RecordOfFile(const std::string& path, const DecodeResult& decoded) {
+    Decoded own;
+    own.texts = textsFromExif(decoded.exif);
+    own.resolution = decoded.resolution;
+    own.deepSource = decoded.deepSource;
+    if (decoded.exif) {
+        own.make = decoded.exif->make.value_or(std::string());
+        own.model = decoded.exif->model.value_or(std::string());
+    }
+    if (thumbnailLetterFor(imageFileTypeFromPath(path)) != '\0') {
+        const std::optional<ExifTexts> thumbnail = readExifTexts(thumbnailPathFor(path));
+        if (thumbnail && thumbnail->complete) {
+            return RecordOf(path, own, *thumbnail);
+        }
+    }
+    return RecordOf(path, own, own.texts);
 }
 
 int CKroFileInput::Error(int subCode) {
@@ -107,19 +154,21 @@ int CKroFileInput::Load(Image& picture) {
         return 1;
     }
     m_pFileDoc->SetImageSize(picture.width(), picture.height());
+    ExifTexts texts;
     if (thumbnailTexts && thumbnailTexts->complete) {
-        m_pFileDoc->SetCaptureTexts(*thumbnailTexts);
+        texts = *thumbnailTexts;
     } else if (decoded.texts.complete) {
-        m_pFileDoc->SetCaptureTexts(decoded.texts);
+        texts = decoded.texts;
     } else {
         // Not the previous picture's texts: only the capture data this file carries, which a
         // re-save keeps.
-        ExifTexts own;
-        own.dateTimeOriginal = decoded.texts.dateTimeOriginal;
-        own.exposureNumerator = decoded.texts.exposureNumerator;
-        own.exposureDenominator = decoded.texts.exposureDenominator;
-        m_pFileDoc->SetCaptureTexts(own);
+        texts.dateTimeOriginal = decoded.texts.dateTimeOriginal;
+        texts.exposureNumerator = decoded.texts.exposureNumerator;
+        texts.exposureDenominator = decoded.texts.exposureDenominator;
+        texts.pixelResolutionText = decoded.texts.pixelResolutionText;
     }
+    m_pFileDoc->SetCaptureTexts(texts);
+    m_pFileDoc->SetPictureRecord(RecordOf(m_path, decoded, texts));
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "document/error_report.h"
+#include "document/picture_record.h"
 #include "flow/component.h"
 #include "imaging/exif_texts.h"
 
@@ -31,6 +32,8 @@ public:
     // The capture texts of the opened picture; Clear when it carries none.
     virtual void SetCaptureTexts(const ExifTexts& texts) = 0;
     virtual void ClearCaptureTexts() = 0;
+    // The record of the opened picture (replaces the previous picture's).
+    virtual void SetPictureRecord(const PictureRecord& record) = 0;
 };
 
 class CKroFileInput : public CKroImageInput {
@@ -65,7 +68,18 @@ public:
         Image picture;
         ExifTexts texts;  // the file's own comment fields
         int subCode = 0;
+        std::optional<TiffResolution> resolution;  // a TIFF's calibration tags
+        bool deepSource = false;
+        std::string make;
+        std::string model;
     };
+    // The record of a picture opened from `path` with these capture texts (its thumbnail's or
+    // its own): the calibration of a TIFF's tags, else the one its texts name.
+    static PictureRecord RecordOf(const std::string& path, const Decoded& decoded,
+                                  const ExifTexts& texts);
+    // The same for a picture decoded elsewhere (a merge channel): its thumbnail's texts when
+    // complete, else its own.
+    static PictureRecord RecordOfFile(const std::string& path, const DecodeResult& decoded);
     static Decoded DecodeBytes(std::span<const std::uint8_t> bytes, bool jp2);
 
 private:

@@ -1,7 +1,9 @@
 #include "imaging/exif_block.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <numeric>
 
 namespace lumo {
 namespace {
@@ -179,6 +181,27 @@ std::optional<std::vector<std::uint8_t>> bytesField(const Reader& r, const RawEn
 
 }  // namespace
 
+std::string exifDateTime(const std::tm& time) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d:%02d:%02d %02d:%02d:%02d",
+                  (time.tm_year + 1900) % 10000, (time.tm_mon + 1) % 100, time.tm_mday % 100,
+                  time.tm_hour % 100, time.tm_min % 100, time.tm_sec % 100);
+    return buffer;
+}
+
+ExifRational exposureFraction(std::uint32_t units, std::uint32_t scale) {
+    if (units == 0 || scale == 0) {
+        return {0, 1};
+    }
+    const std::uint32_t n = scale / units;
+    if (n >= 1) {
+        return {1, n};
+    }
+    // Over one second the integer ratio would be 0 (a division by zero for every reader).
+    const std::uint32_t divisor = std::gcd(units, scale);
+    return {units / divisor, scale / divisor};
+}
+
 std::vector<std::uint8_t> buildExifTiff(const ExifFields& fields) {
     std::vector<IfdEntry> entries;
     if (fields.exposureTime) {
@@ -211,55 +234,70 @@ std::vector<std::uint8_t> buildExifTiff(const ExifFields& fields) {
         entries.push_back(
             {exif_tag::kUserComment, kUndefined, v, static_cast<std::uint32_t>(v.size())});
     }
-    // Dates are cut too, so a hostile text can never make the block outgrow its segment.
-    for (IfdEntry& e : entries) {
-        if (e.type == kAscii && e.value.size() > 64) {
-            e.value.resize(64);
-            e.value.back() = 0;
-            e.count = 64;
+    std::vector<IfdEntry> ifd0;
+    auto addAscii = [&ifd0](std::uint16_t tag, const std::optional<std::string>& text) {
+        if (text) {
+            auto v = asciiValue(*text);
+            ifd0.push_back({tag, kAscii, v, static_cast<std::uint32_t>(v.size())});
+        }
+    };
+    addAscii(exif_tag::kMake, fields.make);
+    addAscii(exif_tag::kModel, fields.model);
+    addAscii(exif_tag::kSoftware, fields.software);
+    addAscii(exif_tag::kDateTime, fields.dateTime);
+    ifd0.push_back({exif_tag::kExifIfd, kLong, std::vector<std::uint8_t>(4), 1});
+    // Dates and names are cut too, so a hostile text can never make the block outgrow its
+    // segment.
+    for (std::vector<IfdEntry>* list : {&ifd0, &entries}) {
+        for (IfdEntry& e : *list) {
+            if (e.type == kAscii && e.value.size() > 64) {
+                e.value.resize(64);
+                e.value.back() = 0;
+                e.count = 64;
+            }
         }
     }
 
     constexpr std::size_t kIfd0 = 8;
-    constexpr std::size_t kExifIfd = kIfd0 + 2 + 12 + 4;
-    const std::size_t dataStart = kExifIfd + 2 + entries.size() * 12 + 4;
+    const std::size_t exifIfd = kIfd0 + 2 + ifd0.size() * 12 + 4;
+    const std::size_t dataStart = exifIfd + 2 + entries.size() * 12 + 4;
     std::size_t size = dataStart;
-    for (const IfdEntry& e : entries) {
-        if (e.value.size() > 4) {
-            size += (e.value.size() + 1) & ~std::size_t{1};
+    for (const std::vector<IfdEntry>* list : {&ifd0, &entries}) {
+        for (const IfdEntry& e : *list) {
+            if (e.value.size() > 4) {
+                size += (e.value.size() + 1) & ~std::size_t{1};
+            }
         }
     }
+    put32(ifd0.back().value, 0, static_cast<std::uint32_t>(exifIfd));
     std::vector<std::uint8_t> out(size, 0);
     out[0] = 'I';
     out[1] = 'I';
     put16(out, 2, 42);
     put32(out, 4, kIfd0);
-    put16(out, kIfd0, 1);
-    put16(out, kIfd0 + 2, exif_tag::kExifIfd);
-    put16(out, kIfd0 + 4, kLong);
-    put32(out, kIfd0 + 6, 1);
-    put32(out, kIfd0 + 10, kExifIfd);
-    put32(out, kIfd0 + 14, 0);
-
-    put16(out, kExifIfd, static_cast<std::uint16_t>(entries.size()));
     std::size_t data = dataStart;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const IfdEntry& e = entries[i];
-        const std::size_t at = kExifIfd + 2 + i * 12;
-        put16(out, at, e.tag);
-        put16(out, at + 2, e.type);
-        put32(out, at + 4, e.count);
-        if (e.value.size() <= 4) {
-            std::copy(e.value.begin(), e.value.end(),
-                      out.begin() + static_cast<std::ptrdiff_t>(at + 8));
-        } else {
-            put32(out, at + 8, static_cast<std::uint32_t>(data));
-            std::copy(e.value.begin(), e.value.end(),
-                      out.begin() + static_cast<std::ptrdiff_t>(data));
-            data += (e.value.size() + 1) & ~std::size_t{1};
+    auto writeIfd = [&out, &data](std::size_t offset, const std::vector<IfdEntry>& list) {
+        put16(out, offset, static_cast<std::uint16_t>(list.size()));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const IfdEntry& e = list[i];
+            const std::size_t at = offset + 2 + i * 12;
+            put16(out, at, e.tag);
+            put16(out, at + 2, e.type);
+            put32(out, at + 4, e.count);
+            if (e.value.size() <= 4) {
+                std::copy(e.value.begin(), e.value.end(),
+                          out.begin() + static_cast<std::ptrdiff_t>(at + 8));
+            } else {
+                put32(out, at + 8, static_cast<std::uint32_t>(data));
+                std::copy(e.value.begin(), e.value.end(),
+                          out.begin() + static_cast<std::ptrdiff_t>(data));
+                data += (e.value.size() + 1) & ~std::size_t{1};
+            }
         }
-    }
-    put32(out, kExifIfd + 2 + entries.size() * 12, 0);
+        put32(out, offset + 2 + list.size() * 12, 0);
+    };
+    writeIfd(kIfd0, ifd0);
+    writeIfd(exifIfd, entries);
     return out;
 }
 
@@ -276,15 +314,33 @@ std::optional<ExifFields> parseExifTiff(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     }
     std::optional<std::uint32_t> exifOffset;
+    ExifFields fields;
     for (const RawEntry& e : readIfd(r, r.u32(4))) {
-        if (e.tag == exif_tag::kExifIfd && (e.type == kLong || e.type == kIfd) && e.count == 1) {
-            exifOffset = r.u32(e.valueAt);
+        switch (e.tag) {
+            case exif_tag::kExifIfd:
+                if ((e.type == kLong || e.type == kIfd) && e.count == 1) {
+                    exifOffset = r.u32(e.valueAt);
+                }
+                break;
+            case exif_tag::kMake:
+                fields.make = asciiField(r, e);
+                break;
+            case exif_tag::kModel:
+                fields.model = asciiField(r, e);
+                break;
+            case exif_tag::kSoftware:
+                fields.software = asciiField(r, e);
+                break;
+            case exif_tag::kDateTime:
+                fields.dateTime = asciiField(r, e);
+                break;
+            default:
+                break;
         }
     }
     if (!exifOffset) {
         return std::nullopt;
     }
-    ExifFields fields;
     fields.exifVersion.clear();
     for (const RawEntry& e : readIfd(r, *exifOffset)) {
         switch (e.tag) {

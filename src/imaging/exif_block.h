@@ -1,11 +1,13 @@
 #pragma once
 
-// The capture fields of a picture as a TIFF-structured Exif block: IFD0 points to an Exif IFD
+// The capture fields of a picture as a TIFF-structured Exif block: IFD0 (Make, Model, Software,
+// DateTime) points to an Exif IFD
 // holding ExifVersion, DateTimeOriginal, DateTimeDigitized, ExposureTime, MakerNote and
 // UserComment. JPEG files carry the block in an APP1 segment ("Exif\0\0" + block); TIFF files
 // hold the same IFD in the file itself.
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,10 +28,19 @@ struct ExifFields {
     std::optional<ExifRational> exposureTime;      // seconds
     std::optional<std::vector<std::uint8_t>> makerNote;
     std::optional<std::vector<std::uint8_t>> userComment;
+    // IFD0: the camera, the program and when the file was written.
+    std::optional<std::string> make;
+    std::optional<std::string> model;
+    std::optional<std::string> software;
+    std::optional<std::string> dateTime;
     bool operator==(const ExifFields&) const = default;
 };
 
 namespace exif_tag {
+constexpr std::uint16_t kMake = 0x010F;
+constexpr std::uint16_t kModel = 0x0110;
+constexpr std::uint16_t kSoftware = 0x0131;
+constexpr std::uint16_t kDateTime = 0x0132;
 constexpr std::uint16_t kExifIfd = 0x8769;
 constexpr std::uint16_t kExposureTime = 0x829A;
 constexpr std::uint16_t kExifVersion = 0x9000;
@@ -38,6 +49,13 @@ constexpr std::uint16_t kDateTimeDigitized = 0x9004;
 constexpr std::uint16_t kMakerNote = 0x927C;
 constexpr std::uint16_t kUserComment = 0x9286;
 }  // namespace exif_tag
+
+// "YYYY:MM:DD HH:MM:SS".
+std::string exifDateTime(const std::tm& time);
+
+// Exposure as a fraction of seconds: 1/n with n = scale / units for times up to one second;
+// longer times as the exact fraction units/scale (reduced); 0/1 for no exposure.
+ExifRational exposureFraction(std::uint32_t units, std::uint32_t scale);
 
 // Longest MakerNote / UserComment written; longer ones are cut so the block always fits in one
 // JPEG APP1 segment.

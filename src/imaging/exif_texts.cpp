@@ -115,6 +115,8 @@ ExifTexts textsFromExif(const std::optional<ExifFields>& exif) {
         texts.exposureNumerator = exif->exposureTime->numerator;
         texts.exposureDenominator = exif->exposureTime->denominator;
     }
+    texts.make = exif->make.value_or(std::string());
+    texts.model = exif->model.value_or(std::string());
     texts.complete = exif->dateTimeOriginal && exif->dateTimeDigitized && exif->exposureTime &&
                      exif->makerNote && exif->userComment && !texts.modeText.empty();
     return texts;

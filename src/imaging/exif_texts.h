@@ -22,6 +22,8 @@ struct ExifTexts {
     std::string dateTimeDigitized;
     std::uint32_t exposureNumerator = 0;  // 0/0 when absent
     std::uint32_t exposureDenominator = 0;
+    std::string make;  // the camera, empty when absent
+    std::string model;
     bool complete = false;  // every capture field was present and the mode text is not empty
 };
 

@@ -267,6 +267,9 @@ DecodeResult decodeJp2(std::span<const std::uint8_t> bytes, int threads) {
         }
     }
     DecodeResult result;
+    for (int c = 0; c < channels; ++c) {
+        result.deepSource = result.deepSource || jimage->comps[c].prec > 8;
+    }
     result.image = Image::create(static_cast<int>(w), static_cast<int>(h),
                                  channels == 1 ? PixelFormat::Gray8 : PixelFormat::BGR24);
     if (result.image.isNull()) {

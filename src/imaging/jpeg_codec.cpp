@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -89,7 +90,7 @@ constexpr int kFullChromaQuality = 90;
 
 // Kept free of objects with destructors: longjmp returns into this frame.
 bool compress(const Image& image, int quality, const std::vector<std::uint8_t>* app1,
-              std::vector<std::uint8_t>* out, char* message) {
+              const TiffResolution* resolution, std::vector<std::uint8_t>* out, char* message) {
     jpeg_compress_struct cinfo;
     ErrorManager err;
     VectorDestination dest;
@@ -114,6 +115,12 @@ bool compress(const Image& image, int quality, const std::vector<std::uint8_t>* 
     cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (resolution != nullptr && resolution->unit == TiffResolution::Unit::Centimetre &&
+        resolution->pixelsPerUnit >= 1.0 && resolution->pixelsPerUnit <= 65535.0) {
+        cinfo.density_unit = 2;  // dots per centimetre
+        cinfo.X_density = static_cast<UINT16>(std::lround(resolution->pixelsPerUnit));
+        cinfo.Y_density = cinfo.X_density;
+    }
     if (!grey && quality >= kFullChromaQuality) {
         // Stained specimens have fine colour detail: the high qualities keep full chroma.
         for (int c = 0; c < 3; ++c) {
@@ -271,7 +278,8 @@ int jpegQualityForFactor(int qualityFactor) {
     return std::clamp(100 - qualityFactor, 1, 100);
 }
 
-EncodeResult encodeJpeg(const Image& image, int qualityFactor, const ExifFields* exif) {
+EncodeResult encodeJpeg(const Image& image, int qualityFactor, const ExifFields* exif,
+                        const TiffResolution* resolution) {
     if (image.isNull()) {
         return encodeFailure(CodecStatus::EncodeFailed, "no picture");
     }
@@ -283,8 +291,8 @@ EncodeResult encodeJpeg(const Image& image, int qualityFactor, const ExifFields*
     char message[JMSG_LENGTH_MAX] = {};
     // Roughly the size of a Fine file, so the buffer seldom grows.
     result.bytes.reserve(image.byteSize() / 4 + 65536);
-    if (!compress(image, jpegQualityForFactor(qualityFactor), exif ? &app1 : nullptr, &result.bytes,
-                  message)) {
+    if (!compress(image, jpegQualityForFactor(qualityFactor), exif ? &app1 : nullptr, resolution,
+                  &result.bytes, message)) {
         return encodeFailure(CodecStatus::EncodeFailed, message);
     }
     return result;

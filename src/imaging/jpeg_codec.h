@@ -18,8 +18,10 @@ int jpegQualityForFactor(int qualityFactor);
 
 // Baseline JPEG of a BGR24 or Gray8 picture (grey as one component), with the fields as an
 // Exif APP1 segment when given. Qualities of 90 and above (factors up to 10) keep full-resolution
-// chroma (4:4:4); lower ones subsample it 4:2:0.
-EncodeResult encodeJpeg(const Image& image, int qualityFactor, const ExifFields* exif = nullptr);
+// chroma (4:4:4); lower ones subsample it 4:2:0. A calibration in pixels per centimetre that
+// fits the JFIF density field goes there; any other resolution leaves the JFIF default.
+EncodeResult encodeJpeg(const Image& image, int qualityFactor, const ExifFields* exif = nullptr,
+                        const TiffResolution* resolution = nullptr);
 
 // Decodes a JPEG held in memory. scaleDenominator 1, 2, 4 or 8 decodes at that fraction of the
 // size (DCT scaling, much faster for thumbnails). Grey files give Gray8, colour files BGR24.

@@ -170,6 +170,8 @@ DecodeResult decodePng(std::span<const std::uint8_t> bytes) {
     if (!exif.empty()) {
         result.exif = parseExifTiff(exif);
     }
+    // The header's bit depth (signature, IHDR length and type, width, height, then depth).
+    result.deepSource = bytes.size() > 24 && bytes[24] > 8;
     return result;
 }
 

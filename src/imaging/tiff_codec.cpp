@@ -7,6 +7,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -355,6 +356,15 @@ bool writeTiff(TiffIo& io, const Image& image, const ExifFields* exif,
     }
     if (exif != nullptr) {
         TIFFSetField(tif, TIFFTAG_EXIFIFD, exifOffset);
+        auto setText = [tif](ttag_t tag, const std::optional<std::string>& text) {
+            if (text) {
+                TIFFSetField(tif, tag, text->c_str());
+            }
+        };
+        setText(TIFFTAG_MAKE, exif->make);
+        setText(TIFFTAG_MODEL, exif->model);
+        setText(TIFFTAG_SOFTWARE, exif->software);
+        setText(TIFFTAG_DATETIME, exif->dateTime);
     }
     const auto height = static_cast<std::uint32_t>(image.height());
     const auto strips = static_cast<int>((height + rowsPerStrip - 1) / rowsPerStrip);
@@ -588,6 +598,23 @@ DecodeResult decodeTiff(std::span<const std::uint8_t> bytes) {
                 dst[x * 3 + 2] = static_cast<std::uint8_t>(TIFFGetR(src[x]));
             }
         }
+    }
+    result.deepSource = bits > 8 || photometric == PHOTOMETRIC_SEPARATED;
+    TiffResolution resolution;
+    float x = 0.0F;
+    std::uint16_t unit = RESUNIT_INCH;
+    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) != 0 && std::isfinite(x) && x > 0.0F) {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+        resolution.pixelsPerUnit = x;
+        resolution.unit = unit == RESUNIT_NONE         ? TiffResolution::Unit::None
+                          : unit == RESUNIT_CENTIMETER ? TiffResolution::Unit::Centimetre
+                                                       : TiffResolution::Unit::Inch;
+        const char* description = nullptr;
+        if (TIFFGetField(tif, TIFFTAG_IMAGEDESCRIPTION, &description) != 0 &&
+            description != nullptr) {
+            resolution.description.assign(description, strnlen(description, 4096));
+        }
+        result.resolution = resolution;
     }
     t.reset();
     result.exif = parseExifTiff(bytes);

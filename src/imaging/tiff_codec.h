@@ -10,16 +10,6 @@
 
 namespace lumo {
 
-// The resolution tags of a written TIFF (72 dots per inch unless a calibration says otherwise)
-// and, when not empty, its ImageDescription.
-struct TiffResolution {
-    enum class Unit : std::uint16_t { None = 1, Inch = 2, Centimetre = 3 };
-    double pixelsPerUnit = 72.0;
-    Unit unit = Unit::Inch;
-    std::string description;
-    bool operator==(const TiffResolution&) const = default;
-};
-
 // Uncompressed TIFF, RGB for BGR24 and 8-bit grey for Gray8, with the resolution tags and,
 // when given, an Exif IFD carrying the fields.
 EncodeResult encodeTiff(const Image& image, const ExifFields* exif = nullptr,

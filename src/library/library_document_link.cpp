@@ -66,6 +66,10 @@ void LibraryDocumentLink::SetCaptureTexts(const ExifTexts& texts) {
     m_doc.Picture().SetTexts(std::move(picture));
 }
 
+void LibraryDocumentLink::SetPictureRecord(const PictureRecord& record) {
+    m_doc.Picture().SetRecord(record);
+}
+
 void LibraryDocumentLink::ClearCaptureTexts() {
     SetCaptureTexts(ExifTexts{});
 }

@@ -32,6 +32,7 @@ public:
     void SetImageSize(int width, int height) override;
     void SetCaptureTexts(const ExifTexts& texts) override;
     void ClearCaptureTexts() override;
+    void SetPictureRecord(const PictureRecord& record) override;
 
 private:
     CKroDoc& m_doc;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "document/picture_record.h"
 #include "imaging/image.h"
 
 namespace lumo {
@@ -25,9 +26,10 @@ public:
     virtual std::string NextSaveName() = 0;
     // Asks the user for a file name to save under; empty after Cancel. Saves nothing.
     virtual std::string ChooseSaveName(const std::string& current) = 0;
-    // Makes `composite` the current picture, opened from `path`, and saves it there. Errors are
-    // reported by the save operation.
-    virtual void SaveComposite(const Image& composite, const std::string& path, SaveDone done) = 0;
+    // Makes `composite` the current picture, opened from `path` with `record`, and saves it
+    // there. Errors are reported by the save operation.
+    virtual void SaveComposite(const Image& composite, const std::string& path,
+                               const PictureRecord& record, SaveDone done) = 0;
 };
 
 }  // namespace lumo

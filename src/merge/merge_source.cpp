@@ -1,5 +1,6 @@
 #include "merge/merge_source.h"
 
+#include "flow/file_input.h"
 #include "imaging/image_file.h"
 #include "imaging/pixel_ops.h"
 
@@ -20,6 +21,7 @@ MergeSource loadMergeSource(const std::string& path) {
         source.error += ".";
         return source;
     }
+    source.record = CKroFileInput::RecordOfFile(path, decoded);
     source.image = toBgr24(decoded.image);
     if (source.image.isNull()) {
         source.error =

@@ -6,13 +6,15 @@
 
 #include <string>
 
+#include "document/picture_record.h"
 #include "imaging/image.h"
 
 namespace lumo {
 
 struct MergeSource {
-    Image image;        // BGR24; null on failure
-    std::string error;  // what went wrong, for the user; empty on success
+    Image image;           // BGR24; null on failure
+    std::string error;     // what went wrong, for the user; empty on success
+    PictureRecord record;  // what the file says about the picture
     bool ok() const { return !image.isNull(); }
 };
 

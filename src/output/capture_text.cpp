@@ -1,10 +1,10 @@
 #include "output/capture_text.h"
 
 #include <cstdio>
-#include <numeric>
 
 #include "imaging/exif_texts.h"
 #include "library/thumbnail_texts.h"
+#include "lumo_version.h"
 
 namespace lumo {
 namespace {
@@ -59,27 +59,6 @@ std::string modeWord(bool fine, bool retouched, int resizeCode) {
     return word;
 }
 
-std::string exifDateTime(const std::tm& time) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d:%02d:%02d %02d:%02d:%02d",
-                  (time.tm_year + 1900) % 10000, (time.tm_mon + 1) % 100, time.tm_mday % 100,
-                  time.tm_hour % 100, time.tm_min % 100, time.tm_sec % 100);
-    return buffer;
-}
-
-ExifRational exposureFraction(std::uint32_t units, std::uint32_t scale) {
-    if (units == 0 || scale == 0) {
-        return {0, 1};
-    }
-    const std::uint32_t n = scale / units;
-    if (n >= 1) {
-        return {1, n};
-    }
-    // Over one second the integer ratio would be 0 (a division by zero for every reader).
-    const std::uint32_t divisor = std::gcd(units, scale);
-    return {units / divisor, scale / divisor};
-}
-
 CaptureTexts buildCaptureTexts(const CaptureTextInput& in) {
     CaptureTexts texts;
     if (in.source == CaptureTextInput::Source::Captured) {
@@ -92,24 +71,32 @@ CaptureTexts buildCaptureTexts(const CaptureTextInput& in) {
     } else {
         texts.modeText = openedModeText(in);
     }
-    texts.pixelResolutionText = "PixelResolution=" + in.pixelSize + " " + in.pixelUnit;
-    texts.dateTime = exifDateTime(in.takenAt);
-    if (in.source == CaptureTextInput::Source::Captured) {
-        texts.dateTaken = texts.dateTime;
-        texts.exposure = exposureFraction(in.exposureUnits, in.exposureScale);
-    } else {
-        texts.dateTaken = in.openedDateTaken;
-        texts.exposure = in.openedExposure;
-    }
+    texts.pixelResolutionText = pixelResolutionText(in.calibration);
+    texts.dateTime = exifDateTime(in.savedAt);
+    texts.dateTaken = in.dateTaken;
+    texts.exposure = in.exposure;
+    texts.make = in.make;
+    texts.model = in.model;
     return texts;
 }
 
 ExifFields captureExifFields(const CaptureTexts& texts) {
     ExifFields fields;
     fields.dateTimeOriginal = texts.dateTaken;
-    fields.dateTimeDigitized = texts.dateTime;
+    // Digitized means taken for a camera picture; the file's own time is DateTime.
+    fields.dateTimeDigitized = texts.dateTaken;
+    fields.dateTime = texts.dateTime;
     fields.exposureTime = texts.exposure;
-    fields.makerNote = markedExifText(texts.modeText);
+    if (!texts.make.empty()) {
+        fields.make = texts.make;
+    }
+    if (!texts.model.empty()) {
+        fields.model = texts.model;
+    }
+    fields.software = std::string(kProgramName) + " " + kVersion;
+    // A MakerNote of plain text is read as such by Exif readers; the character code in front
+    // made them take it for an unknown binary maker note.
+    fields.makerNote = std::vector<std::uint8_t>(texts.modeText.begin(), texts.modeText.end());
     fields.userComment = markedExifText(texts.pixelResolutionText);
     return fields;
 }

@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "document/picture_record.h"
 #include "imaging/exif_block.h"
 
 namespace lumo {
 
-// What the texts are made of; the document maps its capture record onto this.
+// What the texts are made of: the picture's record, mapped by the document link.
 struct CaptureTextInput {
     enum class Source { Captured, Opened };
     Source source = Source::Captured;
@@ -25,26 +26,28 @@ struct CaptureTextInput {
     int resizeCode = 0;  // 0 none, 1 75 %, 2 50 %, 3 25 %
     int sensitivity = 0;
     int versionNumber = 90;
-    // Opened pictures: the mode text, the date taken and the exposure the file carried when it
-    // was opened. A re-saved picture keeps its own capture data, and gets none it never had.
+    // Opened pictures: the mode text the file carried when it was opened.
     std::string openedModeText;
-    std::optional<std::string> openedDateTaken;
-    std::optional<ExifRational> openedExposure;
-    // Pixel size and unit of the scale calibration selected for the picture's mode.
-    std::string pixelSize;
-    std::string pixelUnit;
-    std::tm takenAt{};
-    std::uint32_t exposureUnits = 0;      // camera exposure units
-    std::uint32_t exposureScale = 16020;  // units per second
+    // When the exposure began and how long it was; a re-saved picture keeps its own, and gets
+    // none it never had.
+    std::optional<std::string> dateTaken;
+    std::optional<ExifRational> exposure;
+    std::optional<PictureCalibration> calibration;
+    // The camera that took it, as the record names it.
+    std::string make;
+    std::string model;
+    std::tm savedAt{};  // when the file is written
 };
 
 struct CaptureTexts {
     std::string modeText;
     std::string pixelResolutionText;
     std::string dateTime;  // "YYYY:MM:DD HH:MM:SS": when the file was written
-    // When and how long the picture was taken; none for an opened picture that carried none.
+    // When and how long the picture was taken; none for a picture whose record has none.
     std::optional<std::string> dateTaken;
     std::optional<ExifRational> exposure;
+    std::string make;
+    std::string model;
 };
 
 // The one builder used by every save path and by thumbnails.
@@ -53,15 +56,10 @@ CaptureTexts buildCaptureTexts(const CaptureTextInput& input);
 // "Fine", "Quick", or for retouched/reduced pictures "F"/"Q" + "R" + ":75%"/":50%"/":25%".
 std::string modeWord(bool fine, bool retouched, int resizeCode);
 
-// "YYYY:MM:DD HH:MM:SS".
-std::string exifDateTime(const std::tm& time);
-
-// Exposure as a fraction of seconds: 1/n with n = scale / units for times up to one second;
-// longer times as the exact fraction units/scale (reduced); 0/1 for no exposure.
-ExifRational exposureFraction(std::uint32_t units, std::uint32_t scale);
-
-// The Exif fields that carry the texts: both dates, exposure time, MakerNote (mode text) and
-// UserComment (pixel-resolution text), the texts behind the 8-byte "ASCII\0\0\0" marker.
+// The Exif fields that carry the texts: the date taken as DateTimeOriginal and
+// DateTimeDigitized, the file's own time as DateTime, exposure time, Make and Model when known,
+// Software, the mode text as a plain-text MakerNote and the pixel-resolution text as a
+// UserComment behind the 8-byte "ASCII\0\0\0" character code.
 ExifFields captureExifFields(const CaptureTexts& texts);
 
 }  // namespace lumo

@@ -37,7 +37,7 @@ EncodeResult encode(const Image& picture, ImageFileType type, int qualityFactor,
                     const ExifFields& fields, const TiffResolution& resolution, int jp2Threads) {
     switch (type) {
         case ImageFileType::Jpeg:
-            return encodeJpeg(picture, qualityFactor, &fields);
+            return encodeJpeg(picture, qualityFactor, &fields, &resolution);
         case ImageFileType::Bmp:
             return encodeBmp(picture);
         case ImageFileType::Tiff:

@@ -1,61 +1,32 @@
 #include "output/save_document_link.h"
 
-#include "annotation/pixel_size.h"
-#include "annotation/scale_calibration.h"
-#include "annotation/scale_tiff.h"
 #include "document/kro_doc.h"
 
 namespace lumo {
 
-CaptureTextInput captureTextInputOf(const CKroDoc& document, const std::string& fileName, int width,
-                                    int height, const std::tm& now,
-                                    const PixelResolution& resolution) {
-    const CaptureInfo info = document.GetCaptureInfo();
-    const ImageState state = document.GetImageState();
+CaptureTextInput captureTextInputOf(const PictureRecord& record, const std::string& fileName,
+                                    int width, int height, const std::tm& now) {
     CaptureTextInput in;
-    in.source = state == ImageState::Loaded || state == ImageState::LoadedSaved
-                    ? CaptureTextInput::Source::Opened
-                    : CaptureTextInput::Source::Captured;
+    in.source = record.origin == PictureOrigin::Shot ? CaptureTextInput::Source::Captured
+                                                     : CaptureTextInput::Source::Opened;
     in.fileName = fileName;
     in.width = width;
     in.height = height;
-    in.retouched = info.retouched != 0;
-    in.fine = info.fine != 0;
-    in.resizeCode = info.resize >= 0 && info.resize <= 3 ? info.resize : 0;
-    in.sensitivity = info.sensitivity;
-    in.versionNumber = info.version != 0 ? info.version : kProgramVersion;
-    const PictureTexts texts = document.Picture().Texts();
-    in.openedModeText = texts.modeText;
-    if (!texts.dateTaken.empty()) {
-        in.openedDateTaken = texts.dateTaken;
+    in.retouched = record.retouched;
+    in.fine = record.fine;
+    in.resizeCode = record.resizeCode >= 0 && record.resizeCode <= 3 ? record.resizeCode : 0;
+    in.sensitivity = record.sensitivity;
+    in.versionNumber = record.version != 0 ? record.version : kProgramVersion;
+    in.openedModeText = record.modeText;
+    if (!record.taken.empty()) {
+        in.dateTaken = record.taken;
     }
-    if (texts.exposureDenominator != 0) {
-        in.openedExposure = ExifRational{texts.exposureNumerator, texts.exposureDenominator};
-    }
-    in.pixelSize = resolution.size;
-    in.pixelUnit = resolution.unit;
-    in.takenAt = now;
-    // The record keeps the exposure time negated.
-    in.exposureUnits = 0u - static_cast<std::uint32_t>(info.exposure);
-    in.exposureScale = document.ExposureScale();
+    in.exposure = record.exposure;
+    in.calibration = record.calibration;
+    in.make = record.make;
+    in.model = record.model;
+    in.savedAt = now;
     return in;
-}
-
-PixelResolution selectedPixelResolution(const CKroDoc& document, bool fine) {
-    const PixelSizeTexts texts = pixelSizeTexts(document.Scale(document.m_ScaleSelect));
-    return {fine ? texts.fine : texts.quick, texts.unit};
-}
-
-TiffResolution tiffResolutionOf(const CKroDoc& document) {
-    const ImageState state = document.GetImageState();
-    const CaptureInfo info = document.GetCaptureInfo();
-    if ((state != ImageState::Captured && state != ImageState::CapturedSaved) ||
-        info.retouched != 0) {
-        return {};
-    }
-    return scaleTiffResolution(document.Scale(document.m_ScaleSelect), info.fine != 0,
-                               resizeFactorOfCode(info.resize))
-        .value_or(TiffResolution{});
 }
 
 void SaveDocumentLink::SetPendingError(int code, int subCode) {
@@ -91,14 +62,12 @@ void SaveDocumentLink::SetImageSize(int width, int height) {
 }
 
 TiffResolution SaveDocumentLink::GetTiffResolution() const {
-    return tiffResolutionOf(m_doc);
+    return tiffResolutionOf(m_doc.Picture().Record().calibration);
 }
 
 CaptureTextInput SaveDocumentLink::GetCaptureTextInput(const std::string& fileName, int width,
                                                        int height, const std::tm& now) const {
-    const bool fine = m_doc.GetCaptureInfo().fine != 0;
-    return captureTextInputOf(m_doc, fileName, width, height, now,
-                              selectedPixelResolution(m_doc, fine));
+    return captureTextInputOf(m_doc.Picture().Record(), fileName, width, height, now);
 }
 
 void SaveDocumentLink::SetPictureFolder(const std::string& folder) {

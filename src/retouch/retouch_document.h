@@ -16,8 +16,9 @@ public:
     virtual ImageState GetImageState() const = 0;
     // Setting the state, even to the one in force, tells the views the picture changed.
     virtual void SetImageState(ImageState state) = 0;
-    // The accepted edit: the picture is marked retouched and has this size.
-    virtual void MarkRetouched(int width, int height) = 0;
+    // The accepted edit: the picture is marked retouched and has this size; its record follows
+    // a size change by `sizeFactor` (new side over old side).
+    virtual void MarkRetouched(int width, int height, double sizeFactor) = 0;
 };
 
 }  // namespace lumo

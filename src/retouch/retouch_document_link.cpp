@@ -20,8 +20,9 @@ void RetouchDocumentLink::SetImageState(ImageState state) {
     m_doc.SetImageState(static_cast<int>(state));
 }
 
-void RetouchDocumentLink::MarkRetouched(int width, int height) {
+void RetouchDocumentLink::MarkRetouched(int width, int height, double sizeFactor) {
     m_doc.Picture().MarkRetouched(true);
+    m_doc.Picture().SetRecord(m_doc.Picture().Record().afterRetouch(sizeFactor));
     m_doc.SetImageSize(width, height);
 }
 

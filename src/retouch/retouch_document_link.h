@@ -15,7 +15,7 @@ public:
     void ClearPendingError() override;
     ImageState GetImageState() const override;
     void SetImageState(ImageState state) override;
-    void MarkRetouched(int width, int height) override;
+    void MarkRetouched(int width, int height, double sizeFactor) override;
 
 private:
     CKroDoc& m_doc;

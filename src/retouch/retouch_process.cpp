@@ -52,14 +52,15 @@ int CKroRetouchProcess::Execute(short source, short destination) {
         Fail(kErrorCode, outcome.errorDetail);
     }
     // Cancel (and an editor that could not be built) gives back the starting picture; a failed
-    // edit keeps the edits that succeeded before it.
+    // edit keeps the edits that succeeded before it (the size change comes only with OK).
     const bool usable = outcome.failureNumber == 0 && !outcome.picture.isNull();
     const bool kept =
         usable &&
         (outcome.accepted || (outcome.errorDetail != 0 && !samePicture(outcome.picture, start)));
     const Image result = kept ? outcome.picture : start;
     if (kept) {
-        doc->MarkRetouched(result.width(), result.height());
+        doc->MarkRetouched(result.width(), result.height(),
+                           outcome.accepted ? outcome.sizeFactor : 1.0);
         doc->SetImageState(afterRetouch(doc->GetImageState()));
     } else {
         doc->SetImageState(doc->GetImageState());

@@ -16,10 +16,11 @@
 namespace lumo {
 
 struct RetouchOutcome {
-    bool accepted = false;  // OK; otherwise the starting picture comes back
-    Image picture;          // what goes back into the buffers
-    int failureNumber = 0;  // 1..5: the editor could not be built (error 241 + n)
-    int errorDetail = 0;    // an edit failed: error 241 with this detail
+    bool accepted = false;    // OK; otherwise the starting picture comes back
+    Image picture;            // what goes back into the buffers
+    int failureNumber = 0;    // 1..5: the editor could not be built (error 241 + n)
+    int errorDetail = 0;      // an edit failed: error 241 with this detail
+    double sizeFactor = 1.0;  // new side over old side of a size change, 1 without one
 };
 
 class RetouchSession {

@@ -63,6 +63,7 @@ public:
         std::snprintf(text, sizeof text, "%3dx%3d", w, h);
         sizeText = text;
     }
+    void MarkExposureStart() override {}
     void RecordCaptureInfo() override { ++infoRecorded; }
 };
 

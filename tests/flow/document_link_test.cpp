@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+
 #include "base/virtual_clock.h"
 #include "document/kro_doc.h"
 #include "flow/buffer_control.h"
@@ -118,6 +121,49 @@ TEST_F(DocumentFlow, ResolutionFourShotIsTrimmedByTheShadingProcess) {
     EXPECT_EQ(table.Fetch(2).width(), 2250);
     EXPECT_EQ(table.Fetch(2).height(), 1800);
     EXPECT_FALSE(doc.IsPending());
+}
+
+// The time taken is when the exposure began, not when the picture was assembled: a Fine shot
+// runs for seconds on the simulated camera's clock, and the wall clock here counts one second
+// for every 100 ms of it, so the date written names the shot's start to within 100 ms.
+TEST_F(DocumentFlow, FineShotIsTakenWhenItsExposureBegins) {
+    constexpr std::time_t kBase = 1'772'000'000;
+    auto tick = [this] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(clock.now()).count() / 100;
+    };
+    auto dateOfTick = [](long long t) {
+        const std::time_t at = kBase + static_cast<std::time_t>(t);
+        std::tm tm{};
+        gmtime_r(&at, &tm);
+        return exifDateTime(tm);
+    };
+    doc.SetWallClock([&] {
+        const std::time_t at = kBase + static_cast<std::time_t>(tick());
+        std::tm tm{};
+        gmtime_r(&at, &tm);
+        return tm;
+    });
+    doc.m_LiveWindowLeft = 1;
+    doc.m_AutoSave = 0;
+    doc.m_FocusTargetState = 0;
+    flow.BuildRoutes();
+    ASSERT_EQ(doc.SetResolution(0, 0, 0), 1);
+    ASSERT_EQ(doc.SetCameraMode(0), 1);
+    ASSERT_EQ(flow.PrepareBuffer(flow.GetStillBufferIndex(), 0), 1);
+    // Half way into a 100 ms step, so that 50 ms either way stays in it.
+    clock.advance(std::chrono::milliseconds(
+        150 - std::chrono::duration_cast<std::chrono::milliseconds>(clock.now()).count() % 100));
+    const long long clicked = tick();
+    ASSERT_EQ(flow.RunCapture(), 1);
+    const long long assembled = tick();
+    ASSERT_GE(assembled - clicked, 10) << "a Fine shot takes over a second";
+    const PictureRecord record = doc.Picture().Record();
+    EXPECT_EQ(record.origin, PictureOrigin::Shot);
+    EXPECT_TRUE(record.taken == dateOfTick(clicked) || record.taken == dateOfTick(clicked + 1))
+        << record.taken << " clicked " << dateOfTick(clicked) << " assembled "
+        << dateOfTick(assembled);
+    EXPECT_TRUE(record.fine);
+    EXPECT_EQ(record.make, kCameraMake);
 }
 
 }  // namespace

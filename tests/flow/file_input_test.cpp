@@ -35,6 +35,8 @@ public:
     }
     void SetCaptureTexts(const ExifTexts& t) override { texts = t; }
     void ClearCaptureTexts() override { texts = ExifTexts{}; }
+    void SetPictureRecord(const PictureRecord& r) override { record = r; }
+    PictureRecord record;
 
     std::string loadPath;
     bool preview = false;

@@ -25,12 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          : lumo::CaptureTextInput::Source::Captured;
     in.fileName = text;
     in.openedModeText = text;
-    in.pixelSize = text;
+    in.calibration = lumo::calibrationFromText(text);
     in.resizeCode = static_cast<int>(size % 7) - 1;
     in.sensitivity = static_cast<int>(size);
     in.width = static_cast<int>(size * 977);
     in.height = -static_cast<int>(size);
-    in.exposureUnits = static_cast<std::uint32_t>(size * 2654435761u);
+    in.exposure = lumo::exposureFraction(static_cast<std::uint32_t>(size * 2654435761u), 16020);
+    in.dateTaken = text;
     const lumo::CaptureTexts built = lumo::buildCaptureTexts(in);
     const auto read = lumo::textsFromExif(lumo::captureExifFields(built));
     (void)read;

@@ -43,9 +43,10 @@ SaveOutcome saveCalibrated(const std::string& path, const ScaleRecord& record) {
     request.path = path;
     request.saveFormat = 3;
     request.captureText.fine = true;
-    request.captureText.pixelSize = "0.22";
-    request.captureText.pixelUnit = "um";
-    request.captureText.takenAt = testing_support::fixedTime();
+    request.captureText.calibration = PictureCalibration{0.215e-6, 2};
+    request.captureText.savedAt = testing_support::fixedTime();
+    request.captureText.dateTaken = "2026:03:05 14:07:01";
+    request.captureText.exposure = ExifRational{1, 12};
     request.tiffResolution = scaleTiffResolution(record, true, 1.0).value();
     return savePicture(request);
 }

@@ -17,10 +17,12 @@ CaptureTextInput captured() {
     in.height = 3072;
     in.fine = true;
     in.sensitivity = 1;
-    in.pixelSize = "0.645";
-    in.pixelUnit = "um";
-    in.takenAt = fixedTime();
-    in.exposureUnits = 1335;
+    in.calibration = PictureCalibration{0.25e-6, 2};
+    in.savedAt = fixedTime();
+    in.dateTaken = "2026:03:05 14:07:01";
+    in.exposure = exposureFraction(1335, 16020);
+    in.make = "Halvern";
+    in.model = "KROCAM";
     return in;
 }
 
@@ -85,11 +87,8 @@ TEST(CaptureTextTest, OpenedModeTextsFollowTheTextReadWhenOpened) {
 TEST(CaptureTextTest, PercentSignsInNamesAndTextsAreKeptLiterally) {
     CaptureTextInput in = captured();
     in.fileName = "100%_%s%n%d.jpg";
-    in.pixelSize = "%s";
-    in.pixelUnit = "%n";
     const CaptureTexts texts = buildCaptureTexts(in);
     EXPECT_EQ(texts.modeText, "[100%_%s%n%d.jpg][Fine  4116x3072][ 90,1,0]");
-    EXPECT_EQ(texts.pixelResolutionText, "PixelResolution=%s %n");
 }
 
 TEST(CaptureTextTest, ExposureFractions) {
@@ -109,43 +108,63 @@ TEST(CaptureTextTest, ExposureFractions) {
     }
 }
 
+// Both Exif dates say when the picture was taken; the file's own time goes to DateTime. The
+// mode text is a plain-text MakerNote (an Exif reader takes text behind a character code for
+// an unknown binary maker note); the pixel text keeps its character code.
 TEST(CaptureTextTest, TextsReadBackFromTheirFields) {
     const CaptureTexts texts = buildCaptureTexts(captured());
     EXPECT_EQ(texts.dateTime, "2026:03:05 14:07:09");
     const ExifFields fields = captureExifFields(texts);
     ASSERT_TRUE(fields.makerNote && fields.userComment);
-    EXPECT_EQ(std::string(fields.makerNote->begin(), fields.makerNote->begin() + 8),
+    EXPECT_EQ(std::string(fields.makerNote->begin(), fields.makerNote->end()), texts.modeText);
+    EXPECT_EQ(std::string(fields.userComment->begin(), fields.userComment->begin() + 8),
               std::string("ASCII\0\0\0", 8));
-    // Read back as opening the picture reads them.
-    const ExifTexts read = textsFromExif(fields);
-    ASSERT_TRUE(read.complete);
-    EXPECT_EQ(read.modeText, texts.modeText);
-    EXPECT_EQ(read.pixelResolutionText, "PixelResolution=0.645 um");
-    EXPECT_EQ(read.dateTimeOriginal, texts.dateTime);
-    EXPECT_EQ(read.dateTimeDigitized, texts.dateTime);
-    EXPECT_EQ(read.exposureNumerator, 1u);
-    EXPECT_EQ(read.exposureDenominator, 12u);
+    EXPECT_EQ(fields.dateTime, "2026:03:05 14:07:09");
+    EXPECT_EQ(fields.make, "Halvern");
+    EXPECT_EQ(fields.model, "KROCAM");
+    ASSERT_TRUE(fields.software.has_value());
+    EXPECT_TRUE(fields.software->starts_with("Lumo1c "));
+    // Read back as opening the picture reads them, also through a whole Exif block.
+    for (const ExifTexts& read :
+         {textsFromExif(fields), textsFromExif(parseExifTiff(buildExifTiff(fields)))}) {
+        ASSERT_TRUE(read.complete);
+        EXPECT_EQ(read.modeText, texts.modeText);
+        EXPECT_EQ(read.pixelResolutionText, "PixelResolution=0.25 um");
+        EXPECT_EQ(read.dateTimeOriginal, "2026:03:05 14:07:01");
+        EXPECT_EQ(read.dateTimeDigitized, "2026:03:05 14:07:01");
+        EXPECT_EQ(read.exposureNumerator, 1u);
+        EXPECT_EQ(read.exposureDenominator, 12u);
+    }
+    EXPECT_EQ(parseExifTiff(buildExifTiff(fields)), fields);
 }
 
-// An opened picture written again keeps when and how long it was taken, never the save's
-// time or the session's exposure; one that carried neither gets neither.
-TEST(CaptureTextTest, OpenedPicturesKeepTheirOwnCaptureData) {
+// A picture written again keeps when and how long it was taken, never the save's time; one
+// whose record has neither gets neither, and one without a calibration claims none.
+TEST(CaptureTextTest, PicturesKeepTheirOwnCaptureData) {
     CaptureTextInput in = captured();
     in.source = CaptureTextInput::Source::Opened;
     in.openedModeText = "[a.jpg][Fine  640x480][ 90,0,0]";
-    in.openedDateTaken = "2019:04:05 06:07:08";
-    in.openedExposure = ExifRational{1, 30};
+    in.dateTaken = "2019:04:05 06:07:08";
+    in.exposure = ExifRational{1, 30};
     ExifFields fields = captureExifFields(buildCaptureTexts(in));
     EXPECT_EQ(fields.dateTimeOriginal, "2019:04:05 06:07:08");
-    EXPECT_EQ(fields.dateTimeDigitized, "2026:03:05 14:07:09");
+    EXPECT_EQ(fields.dateTimeDigitized, "2019:04:05 06:07:08");
+    EXPECT_EQ(fields.dateTime, "2026:03:05 14:07:09");
     EXPECT_EQ(fields.exposureTime, (ExifRational{1, 30}));
 
-    in.openedDateTaken.reset();
-    in.openedExposure.reset();
-    fields = captureExifFields(buildCaptureTexts(in));
+    in.dateTaken.reset();
+    in.exposure.reset();
+    in.calibration.reset();
+    in.make.clear();
+    in.model.clear();
+    const CaptureTexts texts = buildCaptureTexts(in);
+    EXPECT_EQ(texts.pixelResolutionText, "PixelResolution=None ");
+    fields = captureExifFields(texts);
     EXPECT_FALSE(fields.dateTimeOriginal.has_value());
+    EXPECT_FALSE(fields.dateTimeDigitized.has_value());
     EXPECT_FALSE(fields.exposureTime.has_value());
-    EXPECT_EQ(fields.dateTimeDigitized, "2026:03:05 14:07:09");
+    EXPECT_FALSE(fields.make.has_value());
+    EXPECT_EQ(fields.dateTime, "2026:03:05 14:07:09");
 }
 
 }  // namespace

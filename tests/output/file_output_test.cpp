@@ -48,7 +48,6 @@ protected:
         doc_->m_FileFormat = 0;  // JPEG Fine
         doc_->m_Sensitivity = 1;
         doc_->m_FineMode = 1;
-        doc_->SnapshotCaptureInfo();
         output_.SetBufferControl(&buffers_);
         link_ = std::make_unique<SaveDocumentLink>(*doc_);
         output_.AttachSaveDocument(link_.get());
@@ -59,6 +58,9 @@ protected:
         optical.objectiveMagnification = 10.0;
         ASSERT_TRUE(doc_->SetScale(2, optical));
         doc_->m_ScaleSelect = 2;
+        doc_->SetWallClock(fixedTime);
+        doc_->MarkExposureStart();
+        doc_->SnapshotCaptureInfo();
         ASSERT_EQ(buffers_.StoreBuffer(kSlot, colourPicture(160, 120, 40)), 1);
     }
     void TearDown() override { setWriteFaultHook(nullptr); }
@@ -95,40 +97,44 @@ TEST_F(FileOutputTest, SavedShotHasThumbnailTextsAndSavedState) {
     EXPECT_EQ(doc_->Picture().Texts().modeText, "[Img_001.jpg][Fine  160x120][ 90,1,0]");
 }
 
+// The texts come from the picture's record: a shot's pixel size is the calibration selected
+// when it was taken, for its mode and its reduction; an opened picture's is its own.
 TEST_F(FileOutputTest, CaptureRecordMapsOntoTexts) {
     struct Case {
-        ImageState state;
-        std::int32_t fine, resize, retouched;
-        const char* opened;
+        std::int32_t fine, resize;
+        bool retouched;
+        const char* opened;  // nullptr: a shot
         const char* modeText;
         const char* pixelText;
     };
     const Case cases[] = {
-        {ImageState::Captured, 0, 2, 1, "", "[a.jpg][QR:50% 10x20][ 90,1,2]",
-         "PixelResolution=0.65 um"},
-        {ImageState::CapturedSaved, 1, 1, 0, "", "[a.jpg][F:75% 10x20][ 90,1,1]",
-         "PixelResolution=0.22 um"},
-        {ImageState::Loaded, 1, 0, 1, "[x.jpg][Quick 5x5][ 90,0,0]", "[a.jpg][QR 10x20]",
-         "PixelResolution=0.22 um"},
-        {ImageState::LoadedSaved, 1, 0, 0, "[x.jpg][zz]", "[a.jpg][10x20]",
-         "PixelResolution=0.22 um"},
+        {0, 2, true, nullptr, "[a.jpg][QR:50% 10x20][ 90,1,2]", "PixelResolution=1.29 um"},
+        {1, 1, false, nullptr, "[a.jpg][F:75% 10x20][ 90,1,1]", "PixelResolution=0.29 um"},
+        {1, 0, false, nullptr, "[a.jpg][Fine  10x20][ 90,1,0]", "PixelResolution=0.22 um"},
+        {1, 0, true, "[x.jpg][Quick 5x5][ 90,0,0]", "[a.jpg][QR 10x20]", "PixelResolution=None "},
+        {1, 0, false, "[x.jpg][zz]", "[a.jpg][10x20]", "PixelResolution=None "},
     };
     for (const Case& c : cases) {
-        doc_->SetImageState(static_cast<int>(c.state));
         doc_->m_FineMode = static_cast<std::uint32_t>(c.fine);
         doc_->m_ResizeSave = c.resize != 0 ? 1 : 0;
         doc_->m_ResizeSaveSize = c.resize != 0 ? static_cast<std::uint32_t>(c.resize - 1) : 0;
         doc_->m_ExposureTime = 64;
         doc_->SnapshotCaptureInfo();
-        doc_->Picture().MarkRetouched(c.retouched != 0);
-        doc_->Picture().SetTexts({.modeText = c.opened});
-        const CaptureTextInput in = captureTextInputOf(*doc_, "a.jpg", 10, 20, fixedTime(),
-                                                       selectedPixelResolution(*doc_, c.fine != 0));
+        PictureRecord record = doc_->Picture().Record();
+        if (c.opened != nullptr) {
+            record = PictureRecord{};
+            record.origin = PictureOrigin::Opened;
+            record.modeText = c.opened;
+        }
+        record.retouched = c.retouched;
+        const CaptureTextInput in = captureTextInputOf(record, "a.jpg", 10, 20, fixedTime());
         const CaptureTexts texts = buildCaptureTexts(in);
         EXPECT_EQ(texts.modeText, c.modeText);
         EXPECT_EQ(texts.pixelResolutionText, c.pixelText);
-        EXPECT_EQ(in.exposureUnits, 64u);
-        EXPECT_EQ(in.exposureScale, doc_->ExposureScale());
+        EXPECT_EQ(in.exposure.has_value(), c.opened == nullptr);
+        if (c.opened == nullptr) {
+            EXPECT_EQ(*in.exposure, exposureFraction(64, doc_->ExposureScale()));
+        }
     }
 }
 

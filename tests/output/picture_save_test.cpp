@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "base/atomic_file.h"
+#include "document/picture_record.h"
 #include "imaging/exif_texts.h"
 #include "imaging/image_file.h"
 #include "support/capture_fixtures.h"
@@ -58,15 +59,17 @@ CaptureTextInput captureInput() {
     CaptureTextInput in;
     in.fine = true;
     in.sensitivity = 1;
-    in.pixelSize = "0.645";
-    in.pixelUnit = "um";
-    in.takenAt.tm_year = 126;
-    in.takenAt.tm_mon = 2;
-    in.takenAt.tm_mday = 5;
-    in.takenAt.tm_hour = 14;
-    in.takenAt.tm_min = 7;
-    in.takenAt.tm_sec = 9;
-    in.exposureUnits = 64;  // 16020 / 64 = 250
+    in.calibration = PictureCalibration{0.25e-6, 2};
+    in.dateTaken = "2026:03:05 14:07:09";
+    in.savedAt.tm_year = 126;
+    in.savedAt.tm_mon = 2;
+    in.savedAt.tm_mday = 5;
+    in.savedAt.tm_hour = 14;
+    in.savedAt.tm_min = 8;
+    in.savedAt.tm_sec = 30;
+    in.exposure = exposureFraction(64, 16020);  // 16020 / 64 = 250
+    in.make = "Halvern";
+    in.model = "KROCAM";
     return in;
 }
 
@@ -131,7 +134,7 @@ TEST_F(PictureSaveTest, EveryFormatSavesPictureTextsAndThumbnail) {
             const ExifTexts read = textsFromExif(saved.exif);
             ASSERT_TRUE(read.complete);
             EXPECT_EQ(read.modeText, outcome.texts.modeText);
-            EXPECT_EQ(read.pixelResolutionText, "PixelResolution=0.645 um");
+            EXPECT_EQ(read.pixelResolutionText, "PixelResolution=0.25 um");
             EXPECT_EQ(read.dateTimeOriginal, "2026:03:05 14:07:09");
             EXPECT_EQ(read.dateTimeDigitized, "2026:03:05 14:07:09");
             EXPECT_EQ(read.exposureNumerator, 1u);
@@ -163,6 +166,32 @@ TEST_F(PictureSaveTest, EveryFormatSavesPictureTextsAndThumbnail) {
     // No temporary files are left next to the pictures.
     EXPECT_EQ(namesIn(folder.path()),
               (std::vector<std::string>{"a.bmp", "a.jp2", "a.jpeg", "a.tiff", "s"}));
+}
+
+// A calibrated JPEG states its pixel size in the JFIF density where pixels per centimetre fit
+// the field; an uncalibrated one keeps the JFIF default of no unit.
+TEST_F(PictureSaveTest, CalibratedJpegStatesItsDensity) {
+    struct Case {
+        std::optional<PictureCalibration> calibration;
+        std::uint8_t unit;
+        int density;
+    };
+    const Case cases[] = {{PictureCalibration{0.645e-6, 2}, 2, 15504},
+                          {PictureCalibration{2e-3, 1}, 0, 1},  // mm: no centimetres
+                          {std::nullopt, 0, 1}};
+    for (const Case& c : cases) {
+        const std::string path = folder / "density.jpg";
+        SaveRequest r = request(colourPicture(64, 48), path, 98);
+        r.tiffResolution = tiffResolutionOf(c.calibration);
+        ASSERT_TRUE(savePicture(r).error.ok());
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(bytes.size(), 18u);
+        ASSERT_EQ(bytes.substr(6, 5), std::string("JFIF\0", 5));
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[13]), c.unit);
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[14]) << 8 | static_cast<std::uint8_t>(bytes[15]),
+                  c.density);
+    }
 }
 
 TEST_F(PictureSaveTest, GreyPicturesAreSavedAtEightBits) {
@@ -319,8 +348,19 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
         for (const std::string& file : {path, outcome.thumbnailPath}) {
             if (exiftool) {
                 const std::string out = runCommand(
-                    "exiftool -s -DateTimeOriginal -CreateDate -ExposureTime -UserComment '" +
+                    "exiftool -s -DateTimeOriginal -CreateDate -ModifyDate "
+                    "-ExposureTime -UserComment -Make -Model -Software -Warning '" +
                     file + "'");
+                EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
+                EXPECT_NE(out.find("ModifyDate                      : 2026:03:05 14:08:30"),
+                          std::string::npos)
+                    << out;
+                EXPECT_NE(out.find("Make                            : Halvern"), std::string::npos)
+                    << out;
+                EXPECT_NE(out.find("Model                           : KROCAM"), std::string::npos)
+                    << out;
+                EXPECT_NE(out.find("Software                        : Lumo1c "), std::string::npos)
+                    << out;
                 EXPECT_NE(out.find("DateTimeOriginal                : 2026:03:05 14:07:09"),
                           std::string::npos)
                     << out;
@@ -329,7 +369,7 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
                     << out;
                 EXPECT_NE(out.find("ExposureTime                    : 1/250"), std::string::npos)
                     << out;
-                EXPECT_NE(out.find("UserComment                     : PixelResolution=0.645 um"),
+                EXPECT_NE(out.find("UserComment                     : PixelResolution=0.25 um"),
                           std::string::npos)
                     << out;
             }
@@ -338,7 +378,7 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
                 EXPECT_NE(out.find("Exif.Photo.DateTimeOriginal"), std::string::npos) << out;
                 EXPECT_NE(out.find("2026:03:05 14:07:09"), std::string::npos) << out;
                 EXPECT_NE(out.find("1/250 s"), std::string::npos) << out;
-                EXPECT_NE(out.find("PixelResolution=0.645 um"), std::string::npos) << out;
+                EXPECT_NE(out.find("PixelResolution=0.25 um"), std::string::npos) << out;
             }
         }
     }

@@ -33,6 +33,9 @@ SaveFormat saveFormatFor(int imageType, int jpegChoice) {
 FileCommands::FileCommands(CKroDoc& document, CKroFileOutput& output, std::function<int()> runSave)
     : m_doc(document), m_output(output), m_runSave(std::move(runSave)) {
     // The texts are shown as they stand: a path is never a format.
+    showNotice = [this](const QString& text, const QString& caption) {
+        QMessageBox::information(m_parent, caption, text);
+    };
     showMessage = [this](const QString& text, const QString& caption) {
         QMessageBox::critical(m_parent, caption, text);
     };
@@ -123,6 +126,17 @@ int FileCommands::OverlayChoice() const {
 
 int FileCommands::Run(const QString& path, SaveFormat format, int overlayChoice,
                       bool replaceAllowed) {
+    // A picture opened from more than 8 bits per sample or from CMYK is written as 8-bit RGB:
+    // the user hears it once per opened file, at its first save.
+    const PictureRecord record = m_doc.Picture().Record();
+    if (record.deepSource && record.sourceFile != m_toldReducedSource) {
+        m_toldReducedSource = record.sourceFile;
+        if (showNotice) {
+            showNotice(toQString(record.sourceFile + " holds more than 8 bits per colour or CMYK "
+                                                     "colours; it is saved as 8-bit RGB."),
+                       QStringLiteral("Lumo-1 Caution"));
+        }
+    }
     m_doc.SetSavePath(path.toStdString(), format.code, 24, format.quality);
     m_output.PrepareInteractiveSave(overlayChoice, replaceAllowed);
     return m_runSave ? m_runSave() : 0;

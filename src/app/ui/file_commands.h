@@ -52,6 +52,8 @@ public:
     // The questions (defaults show the dialogs over `parent`).
     void SetParent(QWidget* parent) { m_parent = parent; }
     std::function<void(const QString& text, const QString& caption)> showMessage;
+    // An information that does not stop the command.
+    std::function<void(const QString& text, const QString& caption)> showNotice;
     std::function<Overwrite(const QString& path)> askOverwrite;
     // Before the unsaved picture would be dropped (close, open, setting file load).
     std::function<SaveChanges()> askSaveChanges;
@@ -75,6 +77,7 @@ private:
     std::function<int()> m_runSave;
     QWidget* m_parent = nullptr;
     int m_jpegChoice = 0;
+    std::string m_toldReducedSource;  // the opened file whose reduction to 8 bits was told
 };
 
 }  // namespace lumo

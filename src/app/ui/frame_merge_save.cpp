@@ -60,7 +60,8 @@ std::string FrameMergeSave::ChooseSaveName(const std::string& current) {
     return chosenPath_;
 }
 
-void FrameMergeSave::SaveComposite(const Image& composite, const std::string& path, SaveDone done) {
+void FrameMergeSave::SaveComposite(const Image& composite, const std::string& path,
+                                   const PictureRecord& record, SaveDone done) {
     if (composite.isNull() || path.empty()) {
         done(false);
         return;
@@ -90,6 +91,7 @@ void FrameMergeSave::SaveComposite(const Image& composite, const std::string& pa
     doc_.SetLoadPath(path);
     doc_.SetImageSize(composite.width(), composite.height());
     doc_.SetImageState(static_cast<int>(ImageState::Loaded));
+    doc_.Picture().SetRecord(record);
     // The save route writes the still slot; the picture on screen follows.
     buffers_.StoreBuffer(stillSlot_(), composite);
     buffers_.SetCurrentStill(composite);

@@ -28,7 +28,8 @@ public:
 
     std::string NextSaveName() override;
     std::string ChooseSaveName(const std::string& current) override;
-    void SaveComposite(const Image& composite, const std::string& path, SaveDone done) override;
+    void SaveComposite(const Image& composite, const std::string& path, const PictureRecord& record,
+                       SaveDone done) override;
 
     // The questions (the frame hands over its own Save As ones; tests answer them).
     std::function<std::optional<FileCommands::SaveAsChoice>(int fileFormat, int jpegChoice,

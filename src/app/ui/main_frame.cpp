@@ -317,6 +317,9 @@ void CMainFrame::CreateComponents() {
     m_fileCommands = std::make_unique<FileCommands>(
         m_doc, m_fileOutput, [this] { return Save(std::exchange(m_saveDone, {})); });
     m_fileCommands->SetParent(this);
+    m_fileCommands->showNotice = [this](const QString& text, const QString& caption) {
+        m_presenter->showMessageBox(text.toStdString(), caption.toStdString());
+    };
     m_flow.SetThumbnailView(m_thumbnails);
     m_thumbnails->SetBufferControl(&m_buffers);
     m_thumbnails->SetPreviewLoader([this](int position) { return m_flow.LoadPreview(position); });

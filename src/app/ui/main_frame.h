@@ -351,6 +351,7 @@ private:
         Image picture;
         PictureTexts texts;
         CaptureInfo info;
+        PictureRecord record;
     } m_keptShot;
     // Follows the next save started through the file commands (the save-changes question).
     std::function<void(bool saved)> m_saveDone;

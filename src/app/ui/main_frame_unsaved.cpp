@@ -45,7 +45,8 @@ void CMainFrame::KeepUnsavedShot() {
     }
     // The current still is a picture of its own (the display copies it), so holding it costs
     // no copy; the shot puts a new one in its place.
-    m_keptShot = {m_buffers.GetCurrentStill(), m_doc.Picture().Texts(), m_doc.GetCaptureInfo()};
+    m_keptShot = {m_buffers.GetCurrentStill(), m_doc.Picture().Texts(), m_doc.GetCaptureInfo(),
+                  m_doc.Picture().Record()};
 }
 
 void CMainFrame::AfterShotOverUnsaved() {
@@ -82,6 +83,7 @@ bool CMainFrame::RestoreUnsavedShot() {
     m_doc.Picture().SnapshotInfo(kept.info);
     m_doc.SetImageSize(kept.picture.width(), kept.picture.height());
     m_doc.Picture().SetTexts(kept.texts);
+    m_doc.Picture().SetRecord(kept.record);
     m_doc.SetImageState(static_cast<int>(ImageState::Captured));
     StillDisplay().ShowCurrentStill();
     StillDisplay().ResetView();

@@ -85,6 +85,7 @@ void CMainFrame::OpenMerge() {
     context.loadPath = m_doc.GetLoadPath();
     if (m_doc.GetImageState() != ImageState::None) {
         context.firstPicture = m_buffers.GetCurrentStill();
+        context.firstRecord = m_doc.Picture().Record();
     }
     context.thumbnails = [this] {
         CKroPathlistControl& list = m_library.GetPathList();

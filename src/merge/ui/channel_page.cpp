@@ -404,8 +404,13 @@ void ChannelPage::bestFit(bool recompose) {
     process(recompose);
 }
 
+bool ChannelPage::holdsFile() const {
+    return !fileEdit_->text().isEmpty();
+}
+
 void ChannelPage::clear() {
     ++loadTicket_;
+    record_ = {};
     fileEdit_->clear();
     {
         const QSignalBlocker blocker(mergeBox_);
@@ -468,7 +473,8 @@ bool ChannelPage::loadFile(const QString& path, bool quiet) {
     return true;
 }
 
-bool ChannelPage::loadPicture(const QString& name, const Image& picture) {
+bool ChannelPage::loadPicture(const QString& name, const Image& picture,
+                              const PictureRecord& record) {
     if (loading_) {
         return false;
     }
@@ -476,7 +482,7 @@ bool ChannelPage::loadPicture(const QString& name, const Image& picture) {
     if (!source.ok()) {
         return false;
     }
-    takeSource(name, std::move(source.image));
+    takeSource(name, std::move(source.image), record);
     return true;
 }
 
@@ -495,11 +501,12 @@ void ChannelPage::finishLoad(const QString& path, bool quiet, MergeSource loaded
         emit loadFinished(false);
         return;
     }
-    takeSource(path, std::move(loaded.image));
+    takeSource(path, std::move(loaded.image), std::move(loaded.record));
 }
 
-void ChannelPage::takeSource(const QString& path, Image image) {
+void ChannelPage::takeSource(const QString& path, Image image, PictureRecord record) {
     source_ = std::move(image);
+    record_ = std::move(record);
     {
         const QSignalBlocker blocker(mergeBox_);
         mergeBox_->setChecked(true);

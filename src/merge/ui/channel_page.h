@@ -44,7 +44,7 @@ public:
     // path or while the channel is still reading one.
     bool loadFile(const QString& path, bool quiet = false);
     // Takes a picture in memory as the source, shown under `name`; false while a file loads.
-    bool loadPicture(const QString& name, const Image& picture);
+    bool loadPicture(const QString& name, const Image& picture, const PictureRecord& record);
     bool isLoading() const { return loading_; }
     void setMode(MergeMode mode);
     // Best Fit: contrast and brightness that stretch the source. Recomposes unless told not to.
@@ -58,6 +58,9 @@ public:
     bool takesPart() const;
     const Image& channelImage() const { return channel_; }
     const Image& sourceImage() const { return source_; }
+    // The record of the file loaded into the channel; empty when it holds none.
+    const PictureRecord& sourceRecord() const { return record_; }
+    bool holdsFile() const;
     const ChannelSettings& settings() const { return settings_; }
     Rgb currentColor() const;
 
@@ -121,7 +124,7 @@ private:
     // Processes the channel; asks for a recomposition once initialised.
     void process(bool recompose = true);
     void finishLoad(const QString& path, bool quiet, MergeSource loaded);
-    void takeSource(const QString& path, Image image);
+    void takeSource(const QString& path, Image image, PictureRecord record);
     void applySelectedColor();
     void showColor(int position);
     void updateSliderText(Slider which, int value);
@@ -131,6 +134,7 @@ private:
     std::string colorTablePath_;
     ChannelSettings settings_;
     Image source_;
+    PictureRecord record_;
     Image channel_;
     bool initialised_ = false;
     bool loading_ = false;

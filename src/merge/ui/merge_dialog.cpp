@@ -231,7 +231,7 @@ void MergeDialog::showEvent(QShowEvent* event) {
     if (!context_.firstPicture.isNull() && !pages_.empty()) {
         initialLoad_ = pages_.front();
         if (!initialLoad_->loadPicture(QString::fromStdString(context_.loadPath),
-                                       context_.firstPicture)) {
+                                       context_.firstPicture, context_.firstRecord)) {
             initialLoad_ = nullptr;
         }
     } else if (!context_.loadPath.empty() && !pages_.empty()) {
@@ -261,8 +261,18 @@ void MergeDialog::save() {
     // The program keeps the picture it saved as its current one: it gets its own copy, so
     // the next recomposition cannot write into it.
     const Image copy = composite_.clone();
+    // The composite carries the record of the first channel holding a file.
+    PictureRecord record;
+    for (const ChannelPage* page : pages_) {
+        if (page->holdsFile()) {
+            record = page->sourceRecord();
+            break;
+        }
+    }
+    record.origin = PictureOrigin::Merged;
+    record.sourceFile = name_;
     QPointer<MergeDialog> self(this);
-    context_.save->SaveComposite(copy, name_, [self](bool saved) {
+    context_.save->SaveComposite(copy, name_, record, [self](bool saved) {
         if (self) {
             self->saveFinished(saved);
         }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "document/picture_record.h"
 #include "imaging/image.h"
 #include "merge/channel_settings.h"
 
@@ -46,6 +47,7 @@ struct MergeDialogContext {
     // The picture on screen: it goes into the first channel, named by loadPath, instead of
     // the file (which may be older, or missing for a picture never saved).
     Image firstPicture;
+    PictureRecord firstRecord;  // what is known of that picture
     std::function<std::vector<std::string>()> thumbnails;
     std::string colorTablePath;
     MergeSaveService* save = nullptr;

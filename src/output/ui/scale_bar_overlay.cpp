@@ -45,9 +45,18 @@ ScaleBarOverlay::Inputs ScaleBarOverlay::currentInputs() const {
     in.on = live ? document_.m_ScaleOnLive != 0 : document_.m_ScaleOnCaptured != 0 && captured;
     if (live) {
         in.liveZoom = view.liveZoom();
-    } else {
+    } else if (captured) {
         in.fine = output_.StillCaptureInfo().fine != 0;
         in.r = output_.StillScaleFactor();
+    } else if (const auto own = document_.Picture().Record().calibration) {
+        // An opened picture that carries its calibration shows the bar at its own pixel size:
+        // a Fine picture reduced by the ratio of the pixel sizes.
+        const std::optional<double> fine = pixelSizeMetres(in.record);
+        if (fine && document_.m_ScaleOnCaptured != 0) {
+            in.on = true;
+            in.fine = true;
+            in.r = *fine / own->metresPerPixel;
+        }
     }
     return in;
 }

@@ -779,6 +779,10 @@ void CKroRetouchDlg::accept() {
     });
 }
 
+double CKroRetouchDlg::sizeFactor() const {
+    return appliedSize_ >= 1 && appliedSize_ <= 3 ? factorForChoice(appliedSize_) : 1.0;
+}
+
 void CKroRetouchDlg::reject() {
     closed_ = true;
     committed_ = start_;

@@ -71,6 +71,8 @@ public:
     const Image& working() const { return working_; }
     // The 241 detail of the failure that closed the dialog; 0 when none did.
     int failureDetail() const { return failure_; }
+    // The side factor of the size change applied at OK (1 without one).
+    double sizeFactor() const;
     bool pending() const { return pending_; }
     bool busy() const { return busy_; }
     std::optional<PreviewRect> pendingCrop() const { return crop_; }

@@ -44,6 +44,7 @@ void RetouchDialogEditor::Show(const std::shared_ptr<RetouchSession>& session) {
         outcome.accepted = result == QDialog::Accepted;
         outcome.picture = dialog->committed();
         outcome.errorDetail = dialog->failureDetail();
+        outcome.sizeFactor = dialog->sizeFactor();
         session->End(std::move(outcome));
         dialog->deleteLater();
         const std::lock_guard guard(lock_);

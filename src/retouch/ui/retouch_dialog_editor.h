@@ -33,6 +33,7 @@ public:
 
     CKroRetouchDlg* Dialog() const;
     // Called on each dialog before it shows (File Merge, and the questions in tests).
+    const std::function<void(CKroRetouchDlg&)>& Configure() const { return configure_; }
     void SetConfigure(std::function<void(CKroRetouchDlg&)> configure) {
         configure_ = std::move(configure);
     }

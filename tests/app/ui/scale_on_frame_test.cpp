@@ -155,6 +155,14 @@ TEST_F(ScaleOnFrameTest, CalibratedBarOnLiveAndStillBurntIntoTheSavedCopyOnly) {
     std::ifstream in(saved, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(bytes.find("ImageJ=1.11a\nunit=um\n"), std::string::npos);
+
+    // Opened again, the picture shows its bar at its own pixel size, as the shot did.
+    frame.chooseOpenPath = [&](const QString&) { return QString::fromStdString(saved); };
+    frame.Action(action::kOpen)->trigger();
+    ASSERT_TRUE(waitUntilIdle(frame));
+    ASSERT_EQ(doc_->GetImageState(), ImageState::Loaded);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Scale()->stillBar().shown(); }));
+    EXPECT_EQ(frame.Scale()->stillBar().geometry().halfLength, 8);
 }
 
 TEST_F(ScaleOnFrameTest, MeasuredCalibrationFromALineDrawnOnTheShot) {

@@ -43,7 +43,8 @@ public:
         return (folder_ / "merged.tif").string();
     }
     std::string ChooseSaveName(const std::string&) override { return chosen; }
-    void SaveComposite(const Image& composite, const std::string& path, SaveDone done) override {
+    void SaveComposite(const Image& composite, const std::string& path, const PictureRecord&,
+                       SaveDone done) override {
         saves.push_back(path);
         bool saved = false;
         if (!fail) {
