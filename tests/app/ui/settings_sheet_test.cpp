@@ -149,7 +149,9 @@ TEST_F(SettingsSheetTest, DirectionFlipToneAndWhiteBalanceButtons) {
     live.startButton()->click();
     EXPECT_EQ(frame_.balances, 0);
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], "Please set white balance area");
+    EXPECT_EQ(messages_[0],
+              "Please set white balance area\nWith WB pressed (Live page), drag a rectangle over "
+              "a white or light grey part of the live picture, then press Start.");
     EXPECT_FALSE(live.wbButton()->isChecked());
     EXPECT_FALSE(live.startButton()->isEnabled());
     EXPECT_FALSE(panel_->WhiteAreaSelecting());
