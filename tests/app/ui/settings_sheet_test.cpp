@@ -22,6 +22,7 @@
 #include "app/ui/settings/settings_sheet.h"
 #include "app/ui/settings/timer_page.h"
 #include "panel_fixture.h"
+#include "process/rgb_tables.h"
 #include "support/combo_choice.h"
 
 namespace lumo {
@@ -124,6 +125,20 @@ TEST_F(SettingsSheetTest, ColourBalanceValuesAreLimitedAsTyped) {
     live.colorBalanceBox()->click();
     EXPECT_EQ(doc_->m_RGBOption, 0u);
     EXPECT_TRUE(red->isEnabled());
+
+    // 0 is not neutral (every channel moves by twice its value plus 10): the values say what
+    // they do, as the colour tables do it.
+    const RgbTables tables;
+    const QString tip = red->toolTip();
+    for (const auto& [setting, words] :
+         {std::pair{-5, "-5 leaves"}, std::pair{0, "0 adds 10"}, std::pair{10, "10 adds 30"},
+          std::pair{-10, "-10 takes 10 away"}}) {
+        const int shift =
+            tables.table(RgbTables::indexForSetting(static_cast<std::int16_t>(setting)))[100] - 100;
+        EXPECT_TRUE(tip.contains(QString::fromLatin1(words))) << setting;
+        EXPECT_EQ(shift, 2 * setting + 10) << setting;
+    }
+    EXPECT_TRUE(live.colorBalanceBox()->toolTip().contains(QStringLiteral("Uncheck")));
 }
 
 TEST_F(SettingsSheetTest, DirectionFlipToneAndWhiteBalanceButtons) {
