@@ -61,6 +61,10 @@ TimeLapseStart CheckTimeLapseStart(std::int64_t interval, std::int64_t minimumSe
 // The refusal of a too short interval, with the shortest one that would do (the exposure in
 // whole seconds + 5 s).
 std::string TooShortIntervalText(std::int64_t minimumSeconds);
+// The refusal of a white balance without an area, saying how to set one.
+inline constexpr const char* kWhiteBalanceAreaText =
+    "Please set white balance area\nWith WB pressed (Live page), drag a rectangle over a white "
+    "or light grey part of the live picture, then press Start.";
 
 // The message for an exception that escaped a shot: file errors by their cause, then memory,
 // then anything else.

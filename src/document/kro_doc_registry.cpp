@@ -38,7 +38,7 @@ StrSettingDesc rect(const char* key, std::string def, RectL* field) {
 }
 
 constexpr const char* kDefaultFont =
-    "ffffffe0,0,0,0,190,0,0,0,0,1,2,1,22,0,ffff00,f0,1,FONT=MS Sans Serif";
+    "ffffffe0,0,0,0,190,0,0,0,0,1,2,1,22,0,ffff00,f0,1,FONT=DejaVu Sans";
 
 }  // namespace
 

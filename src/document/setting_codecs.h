@@ -34,7 +34,7 @@ struct FontRecord {
     std::uint8_t quality = 1;
     std::uint8_t pitchAndFamily = 0x22;
     std::array<std::uint32_t, 4> extra{0, 0xffff00, 0xf0, 1};
-    std::string face = "MS Sans Serif";
+    std::string face = "DejaVu Sans";  // the desktop's default sans face
     bool operator==(const FontRecord&) const = default;
 };
 // The face is taken from the text after "FONT=" even when the numbers do not parse; the 17

@@ -35,8 +35,13 @@ std::string printFontFaceLine(const FontRecord& font) {
     return font.face;
 }
 
-std::string printFontSizeLine(int sizeTenths) {
-    return "     Size  : " + std::to_string(sizeTenths / 10) + " points";
+std::string printFontSizeLine(const FontRecord& font, int sizeTenths) {
+    const long tenths = std::lround(printFontPoints(font, sizeTenths) * 10.0);
+    std::string size = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        size += "." + std::to_string(tenths % 10);
+    }
+    return "     Size  : " + size + " points";
 }
 
 std::string printFontStyleLine(const FontRecord& font) {
@@ -49,8 +54,13 @@ std::string printFontStyleLine(const FontRecord& font) {
 }
 
 double printFontPoints(const FontRecord& font, int sizeTenths) {
-    double points = font.height != 0 ? std::abs(static_cast<double>(font.height)) * 72.0 / 96.0
-                                     : sizeTenths / 10.0;
+    // The dialog's size is the exact one when the height is that size rounded to pixels.
+    const double chosen = sizeTenths / 10.0;
+    const bool agree = sizeTenths > 0 && std::lround(chosen * 96.0 / 72.0) ==
+                                             std::abs(static_cast<long>(font.height));
+    double points = font.height != 0 && !agree
+                        ? std::abs(static_cast<double>(font.height)) * 72.0 / 96.0
+                        : chosen;
     if (!std::isfinite(points)) {
         points = kMinPoints;
     }

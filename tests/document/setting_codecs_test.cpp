@@ -8,7 +8,7 @@
 namespace lumo {
 namespace {
 
-const char kDefaultFont[] = "ffffffe0,0,0,0,190,0,0,0,0,1,2,1,22,0,ffff00,f0,1,FONT=MS Sans Serif";
+const char kDefaultFont[] = "ffffffe0,0,0,0,190,0,0,0,0,1,2,1,22,0,ffff00,f0,1,FONT=DejaVu Sans";
 
 TEST(FontRecordText, DefaultTextIsTheDefaultRecord) {
     FontRecord font;
@@ -18,6 +18,12 @@ TEST(FontRecordText, DefaultTextIsTheDefaultRecord) {
     EXPECT_EQ(font, FontRecord{});
     EXPECT_EQ(font.height, -32);
     EXPECT_EQ(formatFontRecord(font), kDefaultFont);
+    // A record stored with another face reads and writes back as it stands.
+    const std::string stored =
+        "ffffffe0,0,0,0,190,0,0,0,0,1,2,1,22,0,ffff00,f0,1,FONT=MS Sans Serif";
+    ASSERT_TRUE(parseFontRecord(stored, font));
+    EXPECT_EQ(font.face, "MS Sans Serif");
+    EXPECT_EQ(formatFontRecord(font), stored);
 }
 
 TEST(FontRecordText, MalformedNumbersStillTakeTheFace) {
@@ -27,7 +33,7 @@ TEST(FontRecordText, MalformedNumbersStillTakeTheFace) {
         std::string face;
     } cases[] = {
         {"1,2,3,FONT=Arial", false, "Arial"},
-        {"no face at all", false, "MS Sans Serif"},
+        {"no face at all", false, "DejaVu Sans"},
         {"0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,FONT=" + std::string(80, 'x'), true,
          std::string(31, 'x')},
         {"0,0,0,0,0,1ff,0,0,0,0,0,0,0,0,0,0,0,FONT=", true, ""},

@@ -149,7 +149,9 @@ TEST(PngCodecTest, ChunkDeclaredLongerThanTheFileAllocatesNoMoreThanTheFile) {
     std::size_t largest = 0;
     {
         testing_support::LargestAllocation watch;
-        ASSERT_TRUE(watch.installed());
+        if (!watch.installed()) {
+            GTEST_SKIP() << "allocations are seen only in the sanitizer builds";
+        }
         decoded = decodePng(bytes);
         largest = watch.bytes();
     }

@@ -14,12 +14,12 @@ TEST(PrintFontTextTest, DescribesFaceSizeAndStyle) {
         const char* style;
     };
     const Case cases[] = {
-        {0, 400, 0, "MS Sans Serif [ANSI]", "     Style : Regular"},
-        {128, 700, 1, "MS Sans Serif [SHIFTJIS]", "     Style : Bold Italic"},
-        {255, 0, 0, "MS Sans Serif [OEM]", "     Style : Dontcare"},
-        {238, 900, 0, "MS Sans Serif [EASTEUROPE]", "     Style : Heavy"},
-        {3, 550, 0, "MS Sans Serif", "     Style : Demibold"},  // no name for set 3
-        {1, 2000, 0, "MS Sans Serif [DEFAULT]", "     Style : Heavy"},
+        {0, 400, 0, "DejaVu Sans [ANSI]", "     Style : Regular"},
+        {128, 700, 1, "DejaVu Sans [SHIFTJIS]", "     Style : Bold Italic"},
+        {255, 0, 0, "DejaVu Sans [OEM]", "     Style : Dontcare"},
+        {238, 900, 0, "DejaVu Sans [EASTEUROPE]", "     Style : Heavy"},
+        {3, 550, 0, "DejaVu Sans", "     Style : Demibold"},  // no name for set 3
+        {1, 2000, 0, "DejaVu Sans [DEFAULT]", "     Style : Heavy"},
     };
     for (const Case& c : cases) {
         FontRecord font;
@@ -29,8 +29,15 @@ TEST(PrintFontTextTest, DescribesFaceSizeAndStyle) {
         EXPECT_EQ(printFontFaceLine(font), c.face);
         EXPECT_EQ(printFontStyleLine(font), c.style);
     }
-    EXPECT_EQ(printFontSizeLine(20), "     Size  : 2 points");
-    EXPECT_EQ(printFontSizeLine(245), "     Size  : 24 points");
+    // The size shown is the size printed: the record's height (96 per inch) first.
+    FontRecord font;
+    EXPECT_EQ(printFontSizeLine(font, 20), "     Size  : 24 points");  // the stored defaults
+    font.height = -14;
+    EXPECT_EQ(printFontSizeLine(font, 20), "     Size  : 10.5 points");
+    font.height = 0;
+    EXPECT_EQ(printFontSizeLine(font, 245), "     Size  : 24.5 points");
+    font.height = -19;  // 14 points chosen in the font dialog: 18.67 pixels
+    EXPECT_EQ(printFontSizeLine(font, 140), "     Size  : 14 points");
 }
 
 TEST(PrintFontTextTest, SizeAndColourGoBothWays) {

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cstddef>
 
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
-                                                                            std::size_t),
-                                                         void (*freeHook)(const volatile void*));
+// Weak: a build without a sanitizer links, and watches nothing.
+extern "C" __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
 
 namespace lumo::testing_support {
 
@@ -18,6 +18,7 @@ class LargestAllocation {
 public:
     LargestAllocation() {
         static const bool installed =
+            &__sanitizer_install_malloc_and_free_hooks != nullptr &&
             __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree) != 0;
         installed_ = installed;
         largest().store(0);

@@ -533,7 +533,7 @@ void CKroMainControlView::ToggleBalanceArea(bool black) {
 
 void CKroMainControlView::RunBalance(bool black) {
     if (!black && !doc_.WhiteBalanceRectSet()) {
-        showMessage(QStringLiteral("Please set white balance area"));
+        showMessage(QString::fromLatin1(kWhiteBalanceAreaText));
         return;
     }
     doc_.ClearPendingError();

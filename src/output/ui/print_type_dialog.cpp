@@ -157,7 +157,7 @@ void CKroPrintType::SetColour() {
 
 void CKroPrintType::ShowFontLines() {
     lines_[0]->setText(toQString(printFontFaceLine(font_)));
-    lines_[1]->setText(toQString(printFontSizeLine(sizeTenths_)));
+    lines_[1]->setText(toQString(printFontSizeLine(font_, sizeTenths_)));
     lines_[2]->setText(toQString(printFontStyleLine(font_)));
 }
 

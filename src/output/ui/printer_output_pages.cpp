@@ -1,6 +1,7 @@
 #include "output/ui/printer_output_pages.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
@@ -22,6 +23,24 @@ void drawPicture(QPainter& painter, const QImage& picture, const PrintRect& area
     if (placed.width > 0 && placed.height > 0) {
         painter.drawImage(toQRect(placed), picture);
     }
+}
+
+// A caption line drawn whole: a line wider than its cell is drawn with the font made smaller
+// until it fits (to a quarter of its size at least, then it is cut short in the middle).
+void drawCaptionLine(QPainter& painter, const QString& text, const PrintRect& line,
+                     std::int64_t cellWidth) {
+    const QFont font = painter.font();
+    QFont fitted = font;
+    const double floor = font.pointSizeF() / 4;
+    while (QFontMetricsF(fitted, painter.device()).horizontalAdvance(text) > cellWidth &&
+           fitted.pointSizeF() * 0.9 >= floor) {
+        fitted.setPointSizeF(fitted.pointSizeF() * 0.9);
+    }
+    painter.setFont(fitted);
+    const QFontMetrics metrics(fitted, painter.device());
+    painter.drawText(toQRect(line), Qt::AlignHCenter | Qt::AlignTop,
+                     metrics.elidedText(text, Qt::ElideMiddle, static_cast<int>(cellWidth)));
+    painter.setFont(font);
 }
 
 }  // namespace
@@ -62,13 +81,9 @@ bool paintPrintPage(QPainter& painter, const PrintJob& job, int page, int width,
             continue;
         }
         const CaptionPlacement lines = captionPlacement(cellRect, placed, lineHeight);
-        const QString title = metrics.elidedText(toQString(captionTitleFor(path)), Qt::ElideMiddle,
-                                                 static_cast<int>(cellRect.width));
-        const QString mode = toQString(captionModeTextFor(path, decoded.exif));
-        painter.drawText(toQRect(lines.title), Qt::AlignHCenter | Qt::AlignTop, title);
-        painter.drawText(
-            toQRect(lines.mode), Qt::AlignHCenter | Qt::AlignTop,
-            metrics.elidedText(mode, Qt::ElideRight, static_cast<int>(cellRect.width)));
+        drawCaptionLine(painter, toQString(captionTitleFor(path)), lines.title, cellRect.width);
+        drawCaptionLine(painter, toQString(captionModeTextFor(path, decoded.exif)), lines.mode,
+                        cellRect.width);
     }
     painter.restore();
     return allDrawn;

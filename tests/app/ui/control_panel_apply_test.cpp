@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "app/control_panel_logic.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/fraction_number_edit.h"
 #include "panel_fixture.h"
@@ -270,7 +271,7 @@ TEST_F(PanelTest, BalanceAreasAndRuns) {
     EXPECT_FALSE(panel.profileToggle()->isChecked());
 
     panel.RunBalance(false);  // no area chosen yet
-    EXPECT_EQ(messages_, Events{"Please set white balance area"});
+    EXPECT_EQ(messages_, Events{kWhiteBalanceAreaText});
     EXPECT_EQ(frame_.balances, 0);
     panel.EndBalanceArea(false);
     EXPECT_EQ(doc_->MeasuringTool(), 0);

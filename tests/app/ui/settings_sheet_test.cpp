@@ -22,6 +22,7 @@
 #include "app/ui/settings/settings_sheet.h"
 #include "app/ui/settings/timer_page.h"
 #include "panel_fixture.h"
+#include "process/rgb_tables.h"
 #include "support/combo_choice.h"
 
 namespace lumo {
@@ -124,6 +125,20 @@ TEST_F(SettingsSheetTest, ColourBalanceValuesAreLimitedAsTyped) {
     live.colorBalanceBox()->click();
     EXPECT_EQ(doc_->m_RGBOption, 0u);
     EXPECT_TRUE(red->isEnabled());
+
+    // 0 is not neutral (every channel moves by twice its value plus 10): the values say what
+    // they do, as the colour tables do it.
+    const RgbTables tables;
+    const QString tip = red->toolTip();
+    for (const auto& [setting, words] :
+         {std::pair{-5, "-5 leaves"}, std::pair{0, "0 adds 10"}, std::pair{10, "10 adds 30"},
+          std::pair{-10, "-10 takes 10 away"}}) {
+        const int shift =
+            tables.table(RgbTables::indexForSetting(static_cast<std::int16_t>(setting)))[100] - 100;
+        EXPECT_TRUE(tip.contains(QString::fromLatin1(words))) << setting;
+        EXPECT_EQ(shift, 2 * setting + 10) << setting;
+    }
+    EXPECT_TRUE(live.colorBalanceBox()->toolTip().contains(QStringLiteral("Uncheck")));
 }
 
 TEST_F(SettingsSheetTest, DirectionFlipToneAndWhiteBalanceButtons) {
@@ -149,7 +164,9 @@ TEST_F(SettingsSheetTest, DirectionFlipToneAndWhiteBalanceButtons) {
     live.startButton()->click();
     EXPECT_EQ(frame_.balances, 0);
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], "Please set white balance area");
+    EXPECT_EQ(messages_[0],
+              "Please set white balance area\nWith WB pressed (Live page), drag a rectangle over "
+              "a white or light grey part of the live picture, then press Start.");
     EXPECT_FALSE(live.wbButton()->isChecked());
     EXPECT_FALSE(live.startButton()->isEnabled());
     EXPECT_FALSE(panel_->WhiteAreaSelecting());

@@ -46,6 +46,16 @@ inline QImage renderPdfPage(const QString& pdf, int page, int dpi) {
     return QImage(out + QStringLiteral(".ppm"));
 }
 
+// The text of the file as pdftotext reads it; empty when it cannot.
+inline QString pdfText(const QString& pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(30000) || text.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
 // Width and height of every image embedded in the file, as `pdfimages -list` reports them.
 inline std::vector<std::pair<int, int>> pdfImageSizes(const QString& pdf) {
     QProcess list;

@@ -224,6 +224,30 @@ TEST_F(PrinterOutputTest, PrintedPagesEmbedTheFullPicturesWhateverStartedThem) {
     }
 }
 
+// A caption wider than its cell is printed whole in a smaller size, not cut off.
+TEST_F(PrinterOutputTest, LongCaptionsArePrintedWhole) {
+    if (!popplerInstalled() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "poppler-utils are not installed";
+    }
+    doc_.m_PrintLayoutType = 6;
+    doc_.m_PrintTitleFontRecord.height = -32;  // 24 points, the stored default
+    const std::string name = "Cell_T171315_01!261214171545";
+    writeFile(name + ".jpg", solid(160, 120, kColours[0]), ImageFileType::Jpeg);
+    writeFile("s/" + name + "j.jpg", solid(40, 30, kColours[0]), ImageFileType::Jpeg,
+              "Fine 2776x2080 Exposure 1/30 s Sensitivity Normal");
+    list_.SetFolder(path("s"));
+    ASSERT_EQ(list_.ListAll(), 1);
+    list_.SetAllChecked(1);
+    ASSERT_EQ(printer_.Print(PrintKind::LayoutPrint, true), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(pdf_.toStdString()); }, 30000));
+    const QString text = pdfText(pdf_);
+    EXPECT_TRUE(text.contains(QString::fromStdString(name + ".jpg"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Fine 2776x2080 Exposure 1/30 s Sensitivity Normal")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+}
+
 TEST_F(PrinterOutputTest, GreyPictureAloneFillsThePageWidthWithoutCaption) {
     if (!popplerInstalled()) {
         GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils) are not installed";
@@ -334,7 +358,8 @@ TEST_F(PrinterOutputTest, TypeDialogIsPresetFromTheDocumentAndWritesBack) {
         EXPECT_TRUE(dialog.LayoutButton(3)->isChecked());
         EXPECT_FALSE(dialog.TitleBox()->isChecked());
         EXPECT_EQ(dialog.FontLine(0), QStringLiteral("DejaVu Sans [ANSI]"));
-        EXPECT_EQ(dialog.FontLine(1), QStringLiteral("     Size  : 2 points"));
+        // The size captions are printed at: the record's 11 pixels.
+        EXPECT_EQ(dialog.FontLine(1), QStringLiteral("     Size  : 8.3 points"));
         EXPECT_EQ(dialog.FontLine(2), QStringLiteral("     Style : Regular"));
         dialog.LayoutButton(1)->setChecked(true);
         dialog.TitleBox()->setChecked(true);

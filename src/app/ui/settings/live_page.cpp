@@ -37,6 +37,9 @@ CKroPropertyPage3::CKroPropertyPage3(CKroMainControlView& panel, CKroDoc& doc, Q
     auto* balance = new QGroupBox(this);
     auto* balanceLayout = new QVBoxLayout(balance);
     colorBalance_ = new QCheckBox(QStringLiteral("Color Balance"), balance);
+    colorBalance_->setToolTip(
+        QStringLiteral("Applies R, G and B to the live picture and to shots. Uncheck it to "
+                       "change the values."));
     balanceLayout->addWidget(colorBalance_);
     auto* balanceRow = new QHBoxLayout;
     balanceLayout->addLayout(balanceRow);
@@ -46,6 +49,11 @@ CKroPropertyPage3::CKroPropertyPage3(CKroMainControlView& panel, CKroDoc& doc, Q
         auto* label = new QLabel(QString::fromLatin1(names[c]), balance);
         label->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(colours[c]));
         channels_[c] = new CLimitedSpinBox(-10, 10, balance);
+        // The levels move by twice the value plus 10, so 0 is not neutral: say so.
+        channels_[c]->setToolTip(
+            QStringLiteral("-10 to 10 (a larger number is taken as 10). Each step moves the "
+                           "level by 2: -5 leaves the channel as it is, 0 adds 10, 10 adds 30, "
+                           "-10 takes 10 away. Uncheck Color Balance to change the value."));
         balanceRow->addWidget(label);
         balanceRow->addWidget(channels_[c]);
         connect(channels_[c], &QSpinBox::valueChanged, this,
