@@ -99,18 +99,32 @@ TEST_F(FakeDevice, LiveDeliversFramesOneAfterAnother) {
     }
 }
 
-// An abort ends the wait for a frame at once: the camera is slowed to one frame in 2 s.
+// An abort ends the wait for a frame at once, and the frame asked for cannot come first: the
+// fake camera delivers its frames when the wall clock passes a multiple of its frame period
+// (2 s here), so the shot starts just after such a moment and is aborted as soon as its wait
+// shows progress, long before the next one.
 TEST_F(FakeDevice, AbortEndsTheWaitForAFrame) {
     double rate = 0.5;
     ASSERT_TRUE(deviceFeature("AcquisitionFrameRate", rate, true));
     DriverFrame f = describe(rec_, kOperationQuick, {}, 10);
+    const auto intoPeriod = [] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 2000;
+    };
+    while (intoPeriod() < 50 || intoPeriod() >= 1000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::thread aborter([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        while (LUMO_RECORD_BYTE(&rec_, Progress0).load() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         LUMO_RECORD_WORD(&rec_, AbortRequest).store(1);
     });
     EXPECT_EQ(GB_OnShutter(&f.frame, {}, 0, &rec_), 0);
     aborter.join();
-    EXPECT_GT(rec_.Progress0, 0);  // the wait showed its progress
+    // The shot ended in its wait: the exposure never completed, the assembly never began.
+    EXPECT_LT(rec_.Progress0, 100);
+    EXPECT_EQ(rec_.Progress2, 0);
     LUMO_RECORD_WORD(&rec_, AbortRequest).store(0);
     rate = 25;
     ASSERT_TRUE(deviceFeature("AcquisitionFrameRate", rate, true));
