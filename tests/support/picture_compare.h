@@ -19,6 +19,23 @@ inline Image decodedFile(const std::string& path) {
     return result.ok() ? result.image : Image();
 }
 
+// A grey picture as colour (each grey value in all three channels); a colour one unchanged.
+// The saver writes a colour picture whose pixels are all grey as a grey file.
+inline Image asColour(const Image& picture) {
+    if (picture.isNull() || picture.format() != PixelFormat::Gray8) {
+        return picture;
+    }
+    Image colour = Image::create(picture.width(), picture.height(), PixelFormat::BGR24);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int c = 0; c < 3; ++c) {
+                colour.row(y)[3 * x + c] = picture.row(y)[x];
+            }
+        }
+    }
+    return colour;
+}
+
 // The mean absolute difference of the pixel bytes of two pictures of one size and format;
 // infinity when sizes or formats differ. 0 for equal pixels, a few units for a lossy copy.
 inline double meanDifference(const Image& a, const Image& b) {
