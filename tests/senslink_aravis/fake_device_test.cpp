@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -131,17 +133,72 @@ TEST_F(FakeDevice, AbortEndsTheWaitForAFrame) {
     EXPECT_EQ(GB_OnShutter(&f.frame, {}, 0, &rec_), 1);
 }
 
+// The mean of each channel (blue, green, red) of a frame.
+std::array<double, 3> channelMeans(const DriverFrame& f) {
+    std::array<double, 3> sum{};
+    for (int y = 0; y < f.frame.height; ++y) {
+        const std::uint8_t* p =
+            f.pixels.data() + static_cast<std::size_t>(y) * f.frame.bytesPerLine;
+        for (int x = 0; x < f.frame.width; ++x, p += 3) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                sum[c] += p[c];
+            }
+        }
+    }
+    for (double& s : sum) {
+        s /= static_cast<double>(f.frame.width) * f.frame.height;
+    }
+    return sum;
+}
+
+double spread(const std::array<double, 3>& m) {
+    return *std::max_element(m.begin(), m.end()) - *std::min_element(m.begin(), m.end());
+}
+
 // The fake camera has no balance features: both balances are measured and applied in
-// software, and the reset takes them back.
+// software, and the reset takes them back. Its scene is a ramp through a colour map whose
+// brightness follows the exposure: at 10 ms the channels' means differ by several units, at
+// the shortest exposure the frame is the map's darkest colour, a dark blue (132, 0, 0).
 TEST_F(FakeDevice, BalancesInSoftware) {
+    const auto setExposure = [this](std::uint32_t units) {
+        rec_.Exposure = units;
+        ASSERT_EQ(GB_SetExposure(&rec_), 1);
+    };
+    const auto shotMeans = [this] {
+        DriverFrame f = describe(rec_, kOperationQuick, {}, 10);
+        EXPECT_EQ(GB_OnShutter(&f.frame, {}, 0, &rec_), 1);
+        return channelMeans(f);
+    };
+    ASSERT_EQ(GB_ResetTable(&rec_), 1);
+    setExposure(160);
+    const std::array<double, 3> lit = shotMeans();
+    ASSERT_GT(spread(lit), 5.0) << "the scene gives the balance nothing to do";
+
+    // The white balance brings the channels together at green's level (as far as the bright
+    // parts, already at 255, allow).
+    EXPECT_EQ(GB_WhiteBalance(nullptr, {0, 0, 1372, 1024}, &rec_), 1);
+    EXPECT_EQ(rec_.Progress0, 100);
+    const std::array<double, 3> balanced = shotMeans();
+    EXPECT_LT(spread(balanced), 0.75 * spread(lit));
+    EXPECT_NEAR(balanced[1], lit[1], 1.0);
+
+    // The black measured on the dark scene is taken off every frame: blue loses its 128 (the
+    // most taken), green and red keep their level.
+    setExposure(1);
     rec_.OperationMode = kOperationQuick;
     EXPECT_EQ(GB_BlackBalance({0, 0, 686, 512}, &rec_), 1);
-    EXPECT_EQ(rec_.Progress0, 100);
-    rec_.Exposure = 16020;
-    EXPECT_EQ(GB_SetExposure(&rec_), 1);
-    const std::int32_t white = GB_WhiteBalance(nullptr, {0, 0, 1372, 1024}, &rec_);
-    EXPECT_TRUE(white == 1 || white == -6) << white;
+    setExposure(160);
+    const std::array<double, 3> blackened = shotMeans();
+    EXPECT_LT(blackened[0], balanced[0] - 50.0);
+    EXPECT_NEAR(blackened[1], balanced[1], 1.0);
+    EXPECT_NEAR(blackened[2], balanced[2], 1.0);
+
+    // The reset gives the frames back as they came.
     EXPECT_EQ(GB_ResetTable(&rec_), 1);
+    const std::array<double, 3> reset = shotMeans();
+    for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_NEAR(reset[c], lit[c], 1.0) << c;
+    }
     EXPECT_EQ(GB_CheckStatus(&rec_), 1);
 }
 
