@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "decode_rule.h"
 #include "imaging/jp2_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -10,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data == nullptr) {
         data = &kEmpty;
     }
-    (void)lumo::decodeJp2(std::span<const std::uint8_t>(data, size), 1);
+    lumo::fuzz::requirePictureOrError(
+        lumo::decodeJp2(std::span<const std::uint8_t>(data, size), 1));
     return 0;
 }

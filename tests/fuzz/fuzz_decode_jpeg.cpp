@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "decode_rule.h"
 #include "imaging/jpeg_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -10,8 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data == nullptr) {
         data = &kEmpty;
     }
-    (void)lumo::decodeJpeg(std::span<const std::uint8_t>(data, size), 1);
-    lumo::decodeJpeg(std::span<const std::uint8_t>(data, size), 8);
+    lumo::fuzz::requirePictureOrError(
+        lumo::decodeJpeg(std::span<const std::uint8_t>(data, size), 1));
+    lumo::fuzz::requirePictureOrError(
+        lumo::decodeJpeg(std::span<const std::uint8_t>(data, size), 8));
     lumo::jpegDimensions(std::span<const std::uint8_t>(data, size));
     return 0;
 }

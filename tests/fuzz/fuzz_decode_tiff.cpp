@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "decode_rule.h"
 #include "imaging/tiff_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -10,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data == nullptr) {
         data = &kEmpty;
     }
-    (void)lumo::decodeTiff(std::span<const std::uint8_t>(data, size));
+    lumo::fuzz::requirePictureOrError(lumo::decodeTiff(std::span<const std::uint8_t>(data, size)));
     return 0;
 }

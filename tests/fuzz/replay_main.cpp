@@ -1,5 +1,7 @@
 // Runs a fuzz target without libFuzzer: every file of the given folders, then a fixed number
-// of deterministic mutations of each, so the sanitizers see odd inputs in every test run.
+// of deterministic mutations of each, so the sanitizers see odd inputs in every test run. A
+// folder or file that is missing or holds no seed fails the run: a renamed corpus would
+// otherwise leave only the empty input to replay, and the test would pass on nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::uint8_t>> seeds;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path arg(argv[i]);
+        const std::size_t before = seeds.size();
         if (std::filesystem::is_directory(arg)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(arg)) {
                 if (entry.is_regular_file()) {
@@ -37,6 +40,14 @@ int main(int argc, char** argv) {
         } else if (std::filesystem::is_regular_file(arg)) {
             seeds.push_back(readFile(arg));
         }
+        if (seeds.size() == before) {
+            std::fprintf(stderr, "%s: no seed files here\n", argv[i]);
+            return 1;
+        }
+    }
+    if (seeds.empty()) {
+        std::fprintf(stderr, "usage: %s CORPUS-FOLDER-OR-FILE...\n", argv[0]);
+        return 2;
     }
     seeds.emplace_back();
     std::mt19937 random(12345);

@@ -31,6 +31,13 @@ ScaleRecord halfMillimetrePixels() {
     return r;
 }
 
+// Nanometres: written without a unit in the resolution tags, 215 nm per pixel.
+ScaleRecord optical10xInNanometres() {
+    ScaleRecord r = optical10x();
+    r.measuredLengthUnit = 3;
+    return r;
+}
+
 // A calibrated TIFF of a 64 x 48 Fine shot, saved as the file output saves it.
 SaveOutcome saveCalibrated(const std::string& path, const ScaleRecord& record) {
     SaveRequest request;
@@ -94,11 +101,11 @@ std::string run(const std::string& command) {
 }
 
 // The outside check: ImageJ (Debian's imagej, batch mode under a virtual display) opens the
-// files calibrated in the calibration's unit.
+// files calibrated in the calibration's unit. The README promises it, so a machine without
+// ImageJ fails here rather than skipping (./lumo test installs it).
 TEST(CalibratedTiffTest, ImageJOpensItCalibrated) {
-    if (run("command -v imagej").empty() || run("command -v xvfb-run").empty()) {
-        GTEST_SKIP() << "ImageJ check skipped: install the Debian packages imagej and xvfb";
-    }
+    ASSERT_FALSE(run("command -v imagej").empty()) << "install the Debian package imagej";
+    ASSERT_FALSE(run("command -v xvfb-run").empty()) << "install the Debian package xvfb";
     test::TempFolder folder;
     struct Case {
         const char* file;
@@ -107,7 +114,8 @@ TEST(CalibratedTiffTest, ImageJOpensItCalibrated) {
         double width;
     };
     const Case cases[] = {{"um.tif", optical10x(), "unit=\xC2\xB5m", 0.215},
-                          {"mm.tif", halfMillimetrePixels(), "unit=mm", 0.5}};
+                          {"mm.tif", halfMillimetrePixels(), "unit=mm", 0.5},
+                          {"nm.tif", optical10xInNanometres(), "unit=nm", 215.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(saveCalibrated(folder / c.file, c.record).error.ok());
@@ -124,10 +132,10 @@ TEST(CalibratedTiffTest, ImageJOpensItCalibrated) {
         EXPECT_EQ(line.substr(0, line.find(' ')), c.unit) << line;
         const auto width = line.find("width=");
         ASSERT_NE(width, std::string::npos) << line;
-        EXPECT_NEAR(std::stod(line.substr(width + 6)), c.width, 1e-5) << line;
+        EXPECT_NEAR(std::stod(line.substr(width + 6)), c.width, c.width * 1e-5) << line;
         const auto height = line.find("height=");
         ASSERT_NE(height, std::string::npos) << line;
-        EXPECT_NEAR(std::stod(line.substr(height + 7)), c.width, 1e-5) << line;
+        EXPECT_NEAR(std::stod(line.substr(height + 7)), c.width, c.width * 1e-5) << line;
     }
 }
 

@@ -81,33 +81,45 @@ TEST(RgbTablesTest, EachChannelGoesThroughItsOwnTableAndPaddingStays) {
     }
 }
 
-TEST(RgbTablesTest, EveryLoopGivesTheTablesBytes) {
+// The vector loop (where the processor has it) and the portable one, on the same random rows,
+// give the tables' bytes.
+void expectTablesBytes(bool vector) {
     std::mt19937 random(4);
-    for (const bool vector : {true, false}) {
-        SetVectorKernelsAllowed(vector);
-        for (int round = 0; round < 8; ++round) {
-            RgbTables tables;
-            tables.setIndices(static_cast<int>(random() % 21), static_cast<int>(random() % 21),
-                              static_cast<int>(random() % 21));
-            // Widths whose rows end inside and outside a 16-pixel block.
-            const int width = 1 + static_cast<int>(random() % 70);
-            Image picture = Image::create(width, 9, PixelFormat::BGR24);
-            for (std::size_t i = 0; i < picture.byteSize(); ++i) {
-                picture.bits()[i] = static_cast<std::uint8_t>(random());
-            }
-            const Image before = picture.clone();
-            ASSERT_TRUE(tables.apply(picture, 1 + round % 2));
-            const int index[3] = {tables.blueIndex(), tables.greenIndex(), tables.redIndex()};
-            for (int i = 0; i < picture.height(); ++i) {
-                for (int x = 0; x < picture.stride(); ++x) {
-                    const std::uint8_t was = before.memRow(i)[x];
-                    const std::uint8_t want = x < 3 * width ? tables.table(index[x % 3])[was] : was;
-                    ASSERT_EQ(picture.memRow(i)[x], want)
-                        << (vector ? "vector" : "portable") << " width " << width << " byte " << x;
-                }
+    for (int round = 0; round < 8; ++round) {
+        RgbTables tables;
+        tables.setIndices(static_cast<int>(random() % 21), static_cast<int>(random() % 21),
+                          static_cast<int>(random() % 21));
+        // Widths whose rows end inside and outside a 16-pixel block.
+        const int width = 1 + static_cast<int>(random() % 70);
+        Image picture = Image::create(width, 9, PixelFormat::BGR24);
+        for (std::size_t i = 0; i < picture.byteSize(); ++i) {
+            picture.bits()[i] = static_cast<std::uint8_t>(random());
+        }
+        const Image before = picture.clone();
+        ASSERT_TRUE(tables.apply(picture, 1 + round % 2));
+        const int index[3] = {tables.blueIndex(), tables.greenIndex(), tables.redIndex()};
+        for (int i = 0; i < picture.height(); ++i) {
+            for (int x = 0; x < picture.stride(); ++x) {
+                const std::uint8_t was = before.memRow(i)[x];
+                const std::uint8_t want = x < 3 * width ? tables.table(index[x % 3])[was] : was;
+                ASSERT_EQ(picture.memRow(i)[x], want)
+                    << (vector ? "vector" : "portable") << " width " << width << " byte " << x;
             }
         }
     }
+}
+
+TEST(RgbTablesTest, VectorLoopGivesTheTablesBytes) {
+    SetVectorKernelsAllowed(true);
+    if (!UseAvx2Kernels()) {
+        GTEST_SKIP() << "the AVX2 loop is not tested: this processor lacks AVX2";
+    }
+    expectTablesBytes(true);
+}
+
+TEST(RgbTablesTest, PortableLoopGivesTheTablesBytes) {
+    SetVectorKernelsAllowed(false);
+    expectTablesBytes(false);
     SetVectorKernelsAllowed(true);
 }
 

@@ -108,7 +108,9 @@ TEST(ShadingCorrectionTest, BrightBytesClampAndColourModeOneDarkens) {
     }
 }
 
-TEST(ShadingCorrectionTest, EveryPixelTakesTheGainOfItsPlaceInTheFrame) {
+// Every pixel of each shot takes the gain of its place in the frame, in the vector loop (where
+// the processor has it) and the portable one alike.
+void expectEveryPixelCorrected(bool vector) {
     struct Case {
         const char* name;
         ShadingRequest request;
@@ -147,24 +149,33 @@ TEST(ShadingCorrectionTest, EveryPixelTakesTheGainOfItsPlaceInTheFrame) {
         {"fine across the centre", spanning, false, 0, 800, 600, 2},
         {"fine across the centre rotated", spanning, true, 1, 600, 800, 1},
     };
-    // The vector loop and the portable one must give the same bytes.
-    for (const bool vector : {true, false}) {
-        SetVectorKernelsAllowed(vector);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (vector ? " (vector)" : " (portable)"));
-            ShadingTables tables;
-            ASSERT_TRUE(tables.rebuild(60, c.rotated, c.colourMode));
-            const ShadingTableKind kind = ChooseShadingTable(c.request);
-            const FramePlacement at = ShadingPlacement(c.request, c.rotated);
-            EXPECT_EQ(at.width, c.width);
-            EXPECT_EQ(at.height, c.height);
-            const Image before = noisePicture(c.width, c.height, 7);
-            Image after = before.clone();
-            ASSERT_TRUE(CorrectShading(after, tables.data(kind), tables.builtWidth(kind),
-                                       tables.builtHeight(kind), at, c.threads));
-            expectCorrected(before, after, tables, kind, at);
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (vector ? " (vector)" : " (portable)"));
+        ShadingTables tables;
+        ASSERT_TRUE(tables.rebuild(60, c.rotated, c.colourMode));
+        const ShadingTableKind kind = ChooseShadingTable(c.request);
+        const FramePlacement at = ShadingPlacement(c.request, c.rotated);
+        EXPECT_EQ(at.width, c.width);
+        EXPECT_EQ(at.height, c.height);
+        const Image before = noisePicture(c.width, c.height, 7);
+        Image after = before.clone();
+        ASSERT_TRUE(CorrectShading(after, tables.data(kind), tables.builtWidth(kind),
+                                   tables.builtHeight(kind), at, c.threads));
+        expectCorrected(before, after, tables, kind, at);
     }
+}
+
+TEST(ShadingCorrectionTest, VectorLoopGivesEveryPixelTheGainOfItsPlace) {
+    SetVectorKernelsAllowed(true);
+    if (!UseAvx2Kernels()) {
+        GTEST_SKIP() << "the AVX2 loop is not tested: this processor lacks AVX2";
+    }
+    expectEveryPixelCorrected(true);
+}
+
+TEST(ShadingCorrectionTest, PortableLoopGivesEveryPixelTheGainOfItsPlace) {
+    SetVectorKernelsAllowed(false);
+    expectEveryPixelCorrected(false);
     SetVectorKernelsAllowed(true);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -99,35 +101,104 @@ TEST_F(FakeDevice, LiveDeliversFramesOneAfterAnother) {
     }
 }
 
-// An abort ends the wait for a frame at once: the camera is slowed to one frame in 2 s.
+// An abort ends the wait for a frame at once, and the frame asked for cannot come first: the
+// fake camera delivers its frames when the wall clock passes a multiple of its frame period
+// (2 s here), so the shot starts just after such a moment and is aborted as soon as its wait
+// shows progress, long before the next one.
 TEST_F(FakeDevice, AbortEndsTheWaitForAFrame) {
     double rate = 0.5;
     ASSERT_TRUE(deviceFeature("AcquisitionFrameRate", rate, true));
     DriverFrame f = describe(rec_, kOperationQuick, {}, 10);
+    const auto intoPeriod = [] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 2000;
+    };
+    while (intoPeriod() < 50 || intoPeriod() >= 1000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::thread aborter([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        while (LUMO_RECORD_BYTE(&rec_, Progress0).load() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         LUMO_RECORD_WORD(&rec_, AbortRequest).store(1);
     });
     EXPECT_EQ(GB_OnShutter(&f.frame, {}, 0, &rec_), 0);
     aborter.join();
-    EXPECT_GT(rec_.Progress0, 0);  // the wait showed its progress
+    // The shot ended in its wait: the exposure never completed, the assembly never began.
+    EXPECT_LT(rec_.Progress0, 100);
+    EXPECT_EQ(rec_.Progress2, 0);
     LUMO_RECORD_WORD(&rec_, AbortRequest).store(0);
     rate = 25;
     ASSERT_TRUE(deviceFeature("AcquisitionFrameRate", rate, true));
     EXPECT_EQ(GB_OnShutter(&f.frame, {}, 0, &rec_), 1);
 }
 
+// The mean of each channel (blue, green, red) of a frame.
+std::array<double, 3> channelMeans(const DriverFrame& f) {
+    std::array<double, 3> sum{};
+    for (int y = 0; y < f.frame.height; ++y) {
+        const std::uint8_t* p =
+            f.pixels.data() + static_cast<std::size_t>(y) * f.frame.bytesPerLine;
+        for (int x = 0; x < f.frame.width; ++x, p += 3) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                sum[c] += p[c];
+            }
+        }
+    }
+    for (double& s : sum) {
+        s /= static_cast<double>(f.frame.width) * f.frame.height;
+    }
+    return sum;
+}
+
+double spread(const std::array<double, 3>& m) {
+    return *std::max_element(m.begin(), m.end()) - *std::min_element(m.begin(), m.end());
+}
+
 // The fake camera has no balance features: both balances are measured and applied in
-// software, and the reset takes them back.
+// software, and the reset takes them back. Its scene is a ramp through a colour map whose
+// brightness follows the exposure: at 10 ms the channels' means differ by several units, at
+// the shortest exposure the frame is the map's darkest colour, a dark blue (132, 0, 0).
 TEST_F(FakeDevice, BalancesInSoftware) {
+    const auto setExposure = [this](std::uint32_t units) {
+        rec_.Exposure = units;
+        ASSERT_EQ(GB_SetExposure(&rec_), 1);
+    };
+    const auto shotMeans = [this] {
+        DriverFrame f = describe(rec_, kOperationQuick, {}, 10);
+        EXPECT_EQ(GB_OnShutter(&f.frame, {}, 0, &rec_), 1);
+        return channelMeans(f);
+    };
+    ASSERT_EQ(GB_ResetTable(&rec_), 1);
+    setExposure(160);
+    const std::array<double, 3> lit = shotMeans();
+    ASSERT_GT(spread(lit), 5.0) << "the scene gives the balance nothing to do";
+
+    // The white balance brings the channels together at green's level (as far as the bright
+    // parts, already at 255, allow).
+    EXPECT_EQ(GB_WhiteBalance(nullptr, {0, 0, 1372, 1024}, &rec_), 1);
+    EXPECT_EQ(rec_.Progress0, 100);
+    const std::array<double, 3> balanced = shotMeans();
+    EXPECT_LT(spread(balanced), 0.75 * spread(lit));
+    EXPECT_NEAR(balanced[1], lit[1], 1.0);
+
+    // The black measured on the dark scene is taken off every frame: blue loses its 128 (the
+    // most taken), green and red keep their level.
+    setExposure(1);
     rec_.OperationMode = kOperationQuick;
     EXPECT_EQ(GB_BlackBalance({0, 0, 686, 512}, &rec_), 1);
-    EXPECT_EQ(rec_.Progress0, 100);
-    rec_.Exposure = 16020;
-    EXPECT_EQ(GB_SetExposure(&rec_), 1);
-    const std::int32_t white = GB_WhiteBalance(nullptr, {0, 0, 1372, 1024}, &rec_);
-    EXPECT_TRUE(white == 1 || white == -6) << white;
+    setExposure(160);
+    const std::array<double, 3> blackened = shotMeans();
+    EXPECT_LT(blackened[0], balanced[0] - 50.0);
+    EXPECT_NEAR(blackened[1], balanced[1], 1.0);
+    EXPECT_NEAR(blackened[2], balanced[2], 1.0);
+
+    // The reset gives the frames back as they came.
     EXPECT_EQ(GB_ResetTable(&rec_), 1);
+    const std::array<double, 3> reset = shotMeans();
+    for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_NEAR(reset[c], lit[c], 1.0) << c;
+    }
     EXPECT_EQ(GB_CheckStatus(&rec_), 1);
 }
 

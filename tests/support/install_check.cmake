@@ -1,8 +1,10 @@
 # Installs the build into a fresh prefix and checks the tree: the program, its libraries, the
 # desktop entry (validated when desktop-file-validate is there) and the icon; then starts the
-# installed program, which must find its libraries and write its settings under
-# $XDG_CONFIG_HOME, not beside itself.
-#   cmake -DBUILD=<build dir> -DPREFIX=<empty prefix> -P install_check.cmake
+# installed program, which must find its libraries, write its settings under
+# $XDG_CONFIG_HOME, not beside itself, and leave a screenshot of its window that decodes (with
+# the program's own decoders, through the picture checker CHECK).
+#   cmake -DBUILD=<build dir> -DPREFIX=<empty prefix> -DCHECK=<lumo_picture_check>
+#         -P install_check.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -31,12 +33,12 @@ else()
 endif()
 
 set(home ${PREFIX}/home)
-file(MAKE_DIRECTORY ${home} ${PREFIX}/run ${PREFIX}/tmp)
+file(MAKE_DIRECTORY ${home} ${PREFIX}/run ${PREFIX}/tmp ${PREFIX}/shot)
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH
             QT_QPA_PLATFORM=offscreen HOME=${home} XDG_CONFIG_HOME=${home}/config
             XDG_DATA_HOME=${home}/data XDG_RUNTIME_DIR=${PREFIX}/run TMPDIR=${PREFIX}/tmp
-            LUMO_SCREENSHOT=${PREFIX}/shot.png LUMO_SCREENSHOT_DELAY_MS=1000
+            LUMO_SCREENSHOT=${PREFIX}/shot/window.png LUMO_SCREENSHOT_DELAY_MS=1000
             ASAN_OPTIONS=detect_leaks=0
             ${PREFIX}/bin/Lumo1c
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 120)
@@ -48,5 +50,12 @@ if(NOT EXISTS ${home}/config/lumo1c/Lumo1c.ini)
 endif()
 if(EXISTS ${PREFIX}/bin/Lumo1c.ini)
     message(FATAL_ERROR "the installed program wrote its settings beside itself")
+endif()
+if(NOT EXISTS ${PREFIX}/shot/window.png)
+    message(FATAL_ERROR "no screenshot\n${out}")
+endif()
+execute_process(COMMAND ${CHECK} ${PREFIX}/shot RESULT_VARIABLE rc OUTPUT_VARIABLE checked)
+if(NOT rc EQUAL 0 OR NOT checked MATCHES "^1 pictures ")
+    message(FATAL_ERROR "the screenshot does not decode: ${checked}")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

@@ -3,7 +3,8 @@
 # checks after every kill that the picture folder holds whole pictures and nothing else.
 #   kill_during_saves.sh LUMO1C PICTURE_CHECK SAVE_WATCH [SAVES [LANES]]
 # Ends when SAVES saves were interrupted; prints the kills, the saves interrupted and the files
-# checked. A start costs the program a few seconds of camera set-up, mostly waiting, so LANES
+# checked. The run fails unless the checks met at least one whole picture and one whole
+# thumbnail: a folder that is always empty passes every check and proves nothing. A start costs the program a few seconds of camera set-up, mostly waiting, so LANES
 # copies of the program (each with its own settings and picture folder) run side by side.
 set -euo pipefail
 program=$1
@@ -35,7 +36,8 @@ export QT_QPA_PLATFORM=offscreen SENSLINK_SIM=$work/sim.ini
 # figures go to result, a failure's account to failure.
 lane() {
     local dir=$1 target=$2
-    local img=$dir/img pid kills=0 interrupted=0 files=0 report status
+    local img=$dir/img pid kills=0 interrupted=0 files=0 pictures=0 thumbnails=0 report status
+    local whole
     mkdir -p "$img" "$dir/run"
     chmod 700 "$dir/run"
     ln "$work"/Lumo1c "$work"/*.so* "$dir/"
@@ -81,11 +83,16 @@ EOF
             fail "after kill $kills: $report
 $(ls -laR "$img")"
         fi
+        # The checker's last line counts the whole pictures and thumbnails it found.
+        whole=$(printf '%s\n' "$report" | sed -n 's/^\([0-9]*\) pictures and \([0-9]*\) thumbnails whole.*/\1 \2/p')
+        [ -n "$whole" ] || fail "the picture check gave no count: $report"
+        pictures=$((pictures + ${whole% *}))
+        thumbnails=$((thumbnails + ${whole#* }))
         # The checked files go, so that every check looks at the files of one run.
         files=$((files + $(find "$img" -type f | wc -l)))
         find "$img" -mindepth 1 -delete
     done
-    echo "$kills $interrupted $files" >"$dir/result"
+    echo "$kills $interrupted $files $pictures $thumbnails" >"$dir/result"
 }
 
 lane_pids=()
@@ -102,6 +109,11 @@ if [ "$failed" -ne 0 ]; then
     cat "$work"/lane*/failure
     exit 1
 fi
-read -r kills interrupted files < <(cat "$work"/lane*/result |
-    awk '{k += $1; i += $2; f += $3} END {print k, i, f}')
-echo "$kills kills, $interrupted during a save; $files files checked, all whole and in place"
+read -r kills interrupted files pictures thumbnails < <(cat "$work"/lane*/result |
+    awk '{k += $1; i += $2; f += $3; p += $4; t += $5} END {print k, i, f, p, t}')
+echo "$kills kills, $interrupted during a save; $files files checked, all whole and in place" \
+    "($pictures pictures, $thumbnails thumbnails)"
+if [ "$pictures" -eq 0 ] || [ "$thumbnails" -eq 0 ]; then
+    echo "no whole picture or no whole thumbnail was ever checked: the saves never finished"
+    exit 1
+fi

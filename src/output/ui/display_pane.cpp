@@ -129,7 +129,16 @@ void DisplayPane::liveRestarted() {
 
 void DisplayPane::liveStopped() {
     waitTimer_.stop();
-    if (std::exchange(waiting_, false)) {
+    bool changed = std::exchange(waiting_, false);
+    // The worker has ended: a frame it left in the mailbox belongs to the run that stopped. It
+    // is taken now, so that a restart does not count it as the new run's first frame and show
+    // a frame of the old exposure as live.
+    if (view_.isLiveRole()) {
+        const std::uint64_t painted = framesPainted_;
+        takeNewestFrame();
+        changed = changed || framesPainted_ != painted;
+    }
+    if (changed) {
         update();
     }
 }

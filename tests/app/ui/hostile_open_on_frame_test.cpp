@@ -1,5 +1,6 @@
-// Broken and hostile pictures through File Open of the running program: each either opens or
-// gives its 120 message, never a crash, a hang or a runaway allocation.
+// Broken and hostile pictures through File Open of the running program: each has one expected
+// outcome, the picture with its size and pixels or the 120 message with its sub-code, and
+// none crashes, hangs or allocates without bound.
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <cstddef>
@@ -26,6 +27,7 @@
 
 #include "app/ui/frame_fixture.h"
 #include "imaging/image_file.h"
+#include "support/picture_compare.h"
 
 namespace lumo {
 namespace {
@@ -125,7 +127,22 @@ Bytes pattern(std::size_t size) {
     return b;
 }
 
-// A 64 x 48 colour JPEG, progressive or arithmetic-coded as asked.
+// What jpegFile() compresses: smooth ramps, a different one in each channel, so that a lossy
+// copy stays close and a channel swap or a garbled decode does not.
+Image rampPicture() {
+    Image image = Image::create(64, 48, PixelFormat::BGR24);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* px = image.row(y) + 3 * x;
+            px[0] = static_cast<std::uint8_t>(40 + 2 * x);
+            px[1] = static_cast<std::uint8_t>(60 + 3 * y);
+            px[2] = static_cast<std::uint8_t>(230 - 2 * x - y);
+        }
+    }
+    return image;
+}
+
+// The ramps as a 64 x 48 colour JPEG, progressive or arithmetic-coded as asked.
 Bytes jpegFile(bool progressive, bool arithmetic) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
@@ -144,9 +161,14 @@ Bytes jpegFile(bool progressive, bool arithmetic) {
     }
     cinfo.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
-    const Bytes row = pattern(64 * 3);
+    const Image ramp = rampPicture();
+    Bytes row(64 * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW r = const_cast<JSAMPROW>(row.data());
+        const std::uint8_t* bgr = ramp.row(static_cast<int>(cinfo.next_scanline));
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            row[i] = bgr[i - i % 3 + 2 - i % 3];
+        }
+        JSAMPROW r = row.data();
         jpeg_write_scanlines(&cinfo, &r, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -166,14 +188,19 @@ std::size_t jpegMarker(const Bytes& b, std::uint8_t code) {
     return 0;
 }
 
-Bytes encoded(ImageFileType type, int width = 64, int height = 48) {
-    Image image = Image::create(width, height, PixelFormat::BGR24);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width * 3; ++x) {
+// The 64 x 48 picture the program's own encoders write in every format below.
+Image sourcePicture() {
+    Image image = Image::create(64, 48, PixelFormat::BGR24);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64 * 3; ++x) {
             image.row(y)[x] = static_cast<std::uint8_t>(x * 5 + y * 3);
         }
     }
-    return encodeImage(image, type, 2, nullptr).bytes;
+    return image;
+}
+
+Bytes encoded(ImageFileType type) {
+    return encodeImage(sourcePicture(), type, 2, nullptr).bytes;
 }
 
 // The codestream inside a JP2 file's jp2c box.
@@ -220,65 +247,106 @@ long peakResidentKiB() {
     return 0;
 }
 
+// One file and what File Open must make of it: the picture (its size, and its pixels within
+// `tolerance` of `source`, or exactly the pixels given) or the 120 message with `subCode`.
+struct Pixel {
+    int x, y;
+    std::uint8_t blue, green, red;
+};
 struct Hostile {
     std::string name;
     Bytes bytes;
+    int subCode = 0;  // the 120 message's; 0 when the file opens
+    int width = 0, height = 0;
+    Image source = {};     // what a lossy file was made from
+    double tolerance = 0;  // mean difference from source allowed
+    std::vector<Pixel> pixels = {};
 };
 
+Hostile refused(std::string name, Bytes bytes, int subCode) {
+    return {std::move(name), std::move(bytes), subCode};
+}
+Hostile opensLike(std::string name, Bytes bytes, Image source, double tolerance) {
+    return {std::move(name), std::move(bytes), 0,        source.width(),
+            source.height(), source,           tolerance};
+}
+Hostile opensWith(std::string name, Bytes bytes, int width, int height, std::vector<Pixel> pixels) {
+    return {std::move(name), std::move(bytes), 0, width, height, Image(), 0, std::move(pixels)};
+}
+
+// Sub-codes of the 120 message: 3 not a picture of a known kind, 4 damaged or unsupported
+// data, 5 a size beyond the program's caps.
 std::vector<Hostile> hostileFiles() {
     const Bytes jpeg = encoded(ImageFileType::Jpeg);
     const Bytes tiff = encoded(ImageFileType::Tiff);
     const Bytes bmp = encoded(ImageFileType::Bmp);
     const Bytes jp2 = encoded(ImageFileType::Jp2);
+    // The strips below hold pattern(): pixel 0 is R 0, G 7, B 14; pixel 15 of the 4 x 4
+    // picture R 60, G 67, B 74 (byte i is i * 7 + i / 32, modulo 256).
+    const std::vector<Pixel> firstAndLastOf4x4 = {{0, 0, 14, 7, 0}, {3, 3, 74, 67, 60}};
     std::vector<Hostile> files = {
-        {"empty.jpg", {}},
-        {"text.jpg", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}},
-        {"jpeg_named.tif", jpeg},
-        {"magic_only.tif", {'I', 'I', 42, 0}},
-        {"jpeg_half.jpg", truncated(jpeg, jpeg.size() / 2)},
-        {"jpeg_header_only.jpg", truncated(jpeg, jpegMarker(jpeg, 0xDA) + 4)},
-        {"tiff_half.tif", truncated(tiff, tiff.size() / 2)},
-        {"bmp_half.bmp", truncated(bmp, bmp.size() / 2)},
-        {"jp2_half.jp2", truncated(jp2, jp2.size() / 2)},
-        {"jpeg_progressive.jpg", jpegFile(true, false)},
-        {"jpeg_arithmetic.jpg", jpegFile(false, true)},
-        {"jpeg_progressive_arithmetic.jpg", jpegFile(true, true)},
-        {"codestream.jp2", codestreamOf(jp2)},
-        {"codestream_half.jp2", truncated(codestreamOf(jp2), codestreamOf(jp2).size() / 2)},
-        {"bmp_huge.bmp", bmpHeader(60000, 60000, 24)},
-        {"bmp_just_under_cap.bmp", bmpHeader(16000, 16000, 24)},
-        {"bmp_most_negative_height.bmp", bmpHeader(64, INT32_MIN, 24)},
-        {"bmp_zero_width.bmp", bmpHeader(0, 16, 24)},
-        {"bmp_bits_7.bmp", bmpHeader(8, 8, 7)},
-        {"tiff_16bit.tif",
-         tiffFile({tiffIfd(8, 8, {16, 16, 16}, 2, 8 * 8 * 6)}, pattern(8 * 8 * 6))},
-        {"tiff_cmyk.tif",
-         tiffFile({tiffIfd(8, 8, {8, 8, 8, 8}, 5, 8 * 8 * 4)}, pattern(8 * 8 * 4))},
-        {"tiff_huge.tif", tiffFile({tiffIfd(1000000, 1000000, {8, 8, 8}, 2, 64)}, pattern(64))},
-        {"tiff_just_under_cap.tif",
-         tiffFile({tiffIfd(16000, 16000, {8, 8, 8}, 2, 64)}, pattern(64))},
-        {"tiff_zero_size.tif", tiffFile({tiffIfd(0, 0, {8, 8, 8}, 2, 0)}, {})},
-        {"tiff_strip_past_end.tif",
-         tiffFile({tiffIfd(8, 8, {8, 8, 8}, 2, 1u << 30)}, pattern(8 * 8 * 3))},
-        {"tiff_ifd_loop.tif",
-         tiffFile(std::vector<TiffIfd>(3, tiffIfd(4, 4, {8, 8, 8}, 2, 48)), pattern(48), true)},
-        {"tiff_20000_ifds.tif",
-         tiffFile(std::vector<TiffIfd>(20000, tiffIfd(4, 4, {8, 8, 8}, 2, 48)), pattern(48))},
+        refused("empty.jpg", {}, 3),
+        refused("text.jpg", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, 3),
+        opensLike("jpeg_named.tif", jpeg, sourcePicture(), 4),
+        refused("magic_only.tif", {'I', 'I', 42, 0}, 3),
+        refused("jpeg_half.jpg", truncated(jpeg, jpeg.size() / 2), 4),
+        refused("jpeg_header_only.jpg", truncated(jpeg, jpegMarker(jpeg, 0xDA) + 4), 4),
+        refused("tiff_half.tif", truncated(tiff, tiff.size() / 2), 4),
+        refused("bmp_half.bmp", truncated(bmp, bmp.size() / 2), 4),
+        refused("jp2_half.jp2", truncated(jp2, jp2.size() / 2), 5),
+        opensLike("jpeg_progressive.jpg", jpegFile(true, false), rampPicture(), 4),
+        opensLike("jpeg_arithmetic.jpg", jpegFile(false, true), rampPicture(), 4),
+        opensLike("jpeg_progressive_arithmetic.jpg", jpegFile(true, true), rampPicture(), 4),
+        opensLike("codestream.jp2", codestreamOf(jp2), sourcePicture(), 4),
+        refused("codestream_half.jp2", truncated(codestreamOf(jp2), codestreamOf(jp2).size() / 2),
+                5),
+        refused("bmp_huge.bmp", bmpHeader(60000, 60000, 24), 5),
+        refused("bmp_just_under_cap.bmp", bmpHeader(16000, 16000, 24), 4),
+        refused("bmp_most_negative_height.bmp", bmpHeader(64, INT32_MIN, 24), 4),
+        refused("bmp_zero_width.bmp", bmpHeader(0, 16, 24), 4),
+        refused("bmp_bits_7.bmp", bmpHeader(8, 8, 7), 4),
+        // 16-bit samples keep their high byte: the first pixel's samples are 0x0700, 0x150E
+        // and 0x231C.
+        opensWith("tiff_16bit.tif",
+                  tiffFile({tiffIfd(8, 8, {16, 16, 16}, 2, 8 * 8 * 6)}, pattern(8 * 8 * 6)), 8, 8,
+                  {{0, 0, 35, 21, 7}}),
+        // C 0, M 7, Y 14, K 21: each colour is (255 - K) * (255 - ink) / 255, rounded down.
+        opensWith("tiff_cmyk.tif",
+                  tiffFile({tiffIfd(8, 8, {8, 8, 8, 8}, 5, 8 * 8 * 4)}, pattern(8 * 8 * 4)), 8, 8,
+                  {{0, 0, 221, 227, 234}}),
+        refused("tiff_huge.tif",
+                tiffFile({tiffIfd(1000000, 1000000, {8, 8, 8}, 2, 64)}, pattern(64)), 5),
+        refused("tiff_just_under_cap.tif",
+                tiffFile({tiffIfd(16000, 16000, {8, 8, 8}, 2, 64)}, pattern(64)), 4),
+        refused("tiff_zero_size.tif", tiffFile({tiffIfd(0, 0, {8, 8, 8}, 2, 0)}, {}), 4),
+        // The strip's declared length runs past the end, but the 8 x 8 pixels are all there.
+        opensWith("tiff_strip_past_end.tif",
+                  tiffFile({tiffIfd(8, 8, {8, 8, 8}, 2, 1u << 30)}, pattern(8 * 8 * 3)), 8, 8,
+                  {{0, 0, 14, 7, 0}, {7, 7, 62, 55, 48}}),
+        opensWith(
+            "tiff_ifd_loop.tif",
+            tiffFile(std::vector<TiffIfd>(3, tiffIfd(4, 4, {8, 8, 8}, 2, 48)), pattern(48), true),
+            4, 4, firstAndLastOf4x4),
+        opensWith(
+            "tiff_20000_ifds.tif",
+            tiffFile(std::vector<TiffIfd>(20000, tiffIfd(4, 4, {8, 8, 8}, 2, 48)), pattern(48)), 4,
+            4, firstAndLastOf4x4),
     };
     // Declared sizes beyond every cap and zero in the frame headers of good files.
     const std::size_t sof = jpegMarker(jpeg, 0xC0);
-    for (const auto& [name, width, height] : {std::tuple{"jpeg_huge.jpg", 65500u, 65500u},
-                                              std::tuple{"jpeg_under_cap.jpg", 16000u, 16000u},
-                                              std::tuple{"jpeg_zero_height.jpg", 64u, 0u}}) {
+    for (const auto& [name, width, height, subCode] :
+         {std::tuple{"jpeg_huge.jpg", 65500u, 65500u, 5},
+          std::tuple{"jpeg_under_cap.jpg", 16000u, 16000u, 4},
+          std::tuple{"jpeg_zero_height.jpg", 64u, 0u, 4}}) {
         Bytes b = jpeg;
         set16be(b, sof + 5, height);
         set16be(b, sof + 7, width);
-        files.push_back({name, b});
+        files.push_back(refused(name, b, subCode));
     }
     Bytes stream = codestreamOf(jp2);
     set32be(stream, 8, 0xFFFFFFF0u);   // SIZ Xsiz
     set32be(stream, 12, 0xFFFFFFF0u);  // SIZ Ysiz
-    files.push_back({"codestream_huge.jp2", stream});
+    files.push_back(refused("codestream_huge.jp2", stream, 5));
     return files;
 }
 
@@ -296,7 +364,6 @@ TEST_F(HostileOpenOnFrameTest, EachFileOpensOrGivesItsMessage) {
     std::filesystem::create_directories(folder);
     const std::vector<Hostile> files = hostileFiles();
     const long peakBefore = peakResidentKiB();
-    int opened = 0;
     for (const Hostile& file : files) {
         SCOPED_TRACE(file.name);
         const std::string path = (folder / file.name).string();
@@ -308,27 +375,30 @@ TEST_F(HostileOpenOnFrameTest, EachFileOpensOrGivesItsMessage) {
         frame.chooseOpenPath = [&](const QString&) { return QString::fromStdString(path); };
         frame.Action(action::kOpen)->trigger();
         ASSERT_TRUE(waitUntilIdle(frame));
-        std::string outcome;
-        if (presenter_.errors.size() == errorsBefore) {
+        if (file.subCode != 0) {
+            ASSERT_EQ(presenter_.errors.size(), errorsBefore + 1) << "the file opened";
+            EXPECT_EQ(presenter_.errors.back(), std::make_pair(120, file.subCode));
+        } else {
+            ASSERT_EQ(presenter_.errors.size(), errorsBefore)
+                << "refused with " << presenter_.errors.back().first << ":"
+                << presenter_.errors.back().second;
             EXPECT_EQ(doc_->GetImageState(), ImageState::Loaded);
             const Image still = frame.Buffers().GetCurrentStill();
             ASSERT_FALSE(still.isNull());
-            outcome =
-                "opened " + std::to_string(still.width()) + " x " + std::to_string(still.height());
-            ++opened;
-        } else {
-            ASSERT_EQ(presenter_.errors.size(), errorsBefore + 1);
-            EXPECT_EQ(presenter_.errors.back().first, 120);
-            outcome = "message 120:" + std::to_string(presenter_.errors.back().second);
+            ASSERT_EQ(still.width(), file.width);
+            ASSERT_EQ(still.height(), file.height);
+            if (!file.source.isNull()) {
+                EXPECT_LE(test::meanDifference(still, file.source), file.tolerance);
+            }
+            for (const Pixel& p : file.pixels) {
+                const std::uint8_t* px = still.row(p.y) + 3 * p.x;
+                EXPECT_EQ(std::vector<int>(px, px + 3), (std::vector<int>{p.blue, p.green, p.red}))
+                    << "pixel " << p.x << ", " << p.y;
+            }
         }
-        std::cout << "  " << file.name << " (" << file.bytes.size() << " bytes): " << outcome
-                  << "\n";
         EXPECT_TRUE(frame.isEnabled());
     }
-    std::cout << files.size() << " hostile files, " << opened << " opened\n";
     EXPECT_EQ(exits, 0);
-    // Good pictures in unusual forms open.
-    EXPECT_GE(opened, 5);
     // The caps hold, and no file costs a picture at the cap (768 MB) before its data is found
     // short. About 65 MiB under ASan; the bound leaves room for the larger shadow of a
     // ThreadSanitizer build.

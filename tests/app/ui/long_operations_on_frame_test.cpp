@@ -102,23 +102,27 @@ TEST_F(LongOperationsOnFrameTest, StopEscapeAndCloseEndAMinuteLongShot) {
 // A long live frame is ended by the next exposure time, typed or stepped. The camera is made
 // to stall its frames: a stalled frame ends only when it is aborted, so a change that waited
 // for the frame instead of ending it would never return (the test would hang, not pass).
+// Every frame stalls from before the change on, so the first frame of the new time is a
+// stalled one however fast the worker is; the stall is lifted only while the worker is held
+// in it (a stalled frame ends by an abort alone).
 TEST_F(LongOperationsOnFrameTest, ANewExposureEndsTheLongLiveFrameUnderWay) {
     CMainFrame& frame = startLive();
     ASSERT_NE(panel_, nullptr);
-    typeExposure(QStringLiteral("60"));
-    EXPECT_EQ(doc_->m_ExposureTime, units(60));
     const auto stallFrames = [](int frames) {
         sim::Settings settings = sim::currentSettings();
         settings.shutterFault = frames == 0 ? sim::ShutterFault::None : sim::ShutterFault::Stall;
         settings.shutterFaultShots = frames;
         sim::configure(settings);
     };
-    // Once the frame on screen is overdue, the worker is inside the stalled frame.
+    // Once the first frame of the new time is overdue, the worker is inside a stalled frame.
     const auto waitForStalledFrame = [&] {
         return QTest::qWaitFor([&] { return frame.IsLiveFramePending(); }, 10000);
     };
-    stallFrames(1);
+    stallFrames(-1);
+    typeExposure(QStringLiteral("60"));
+    EXPECT_EQ(doc_->m_ExposureTime, units(60));
     ASSERT_TRUE(waitForStalledFrame());
+    stallFrames(0);
     typeExposure(QStringLiteral("1/100"));
     EXPECT_EQ(doc_->m_ExposureTime, units(0.01));
     EXPECT_TRUE(waitForLiveFrames(frame, 2));

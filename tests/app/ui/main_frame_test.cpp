@@ -29,6 +29,7 @@
 #include "output/display_output.h"
 #include "output/ui/display_pane.h"
 #include "senslink/sim_control.h"
+#include "support/picture_compare.h"
 
 namespace lumo {
 namespace {
@@ -140,12 +141,17 @@ TEST_F(MainFrameTest, AutoSavedShotsGetTheirOwnFilesAndSaveAsWritesTheChosenOne)
     ASSERT_NE(save, nullptr);
     EXPECT_FALSE(save->isEnabled());  // no picture yet
 
+    // Each file holds its own shot (JPEG: within a few units of it on average).
     ASSERT_EQ(capture(frame, false), 1);
+    const Image first = frame.Buffers().GetCurrentStill().clone();
     ASSERT_EQ(capture(frame, false), 1);
+    const Image second = frame.Buffers().GetCurrentStill().clone();
     EXPECT_TRUE(presenter_.errors.empty());
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "img" / "Img_001.jpg"));
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "img" / "Img_002.jpg"));
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "img" / "s" / "Img_002j.jpg"));
+    EXPECT_LE(test::meanDifference(test::decodedFile(path("img/Img_001.jpg")), first), 3.0);
+    EXPECT_LE(test::meanDifference(test::decodedFile(path("img/Img_002.jpg")), second), 3.0);
+    const Image thumbnail = test::decodedFile(path("img/s/Img_002j.jpg"));
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_LT(thumbnail.width(), second.width());
     EXPECT_EQ(doc_->GetImageState(), ImageState::CapturedSaved);
     QTest::qWait(0);  // queued caption updates
     EXPECT_TRUE(save->isEnabled());
@@ -159,7 +165,7 @@ TEST_F(MainFrameTest, AutoSavedShotsGetTheirOwnFilesAndSaveAsWritesTheChosenOne)
     };
     EXPECT_EQ(files.SaveAs(), 1);
     ASSERT_TRUE(waitUntilIdle(frame));
-    EXPECT_TRUE(std::filesystem::exists(chosen));
+    EXPECT_EQ(test::meanDifference(test::decodedFile(chosen), second), 0.0);  // a bitmap
     EXPECT_EQ(doc_->GetSavePath(), chosen);
     EXPECT_EQ(doc_->m_SaveFormat, 6);
 

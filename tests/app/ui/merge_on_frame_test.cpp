@@ -20,6 +20,7 @@
 #include "merge/ui/merge_dialog.h"
 #include "retouch/ui/retouch_dialog.h"
 #include "retouch/ui/retouch_dialog_editor.h"
+#include "support/picture_compare.h"
 
 namespace lumo {
 namespace {
@@ -76,8 +77,10 @@ TEST_F(MergeOnFrameTest, FileMergeOpensTheMergeDialogAndSavesTheComposite) {
     const auto saved = dir_ / "img" / "Img_002.tif";
     ASSERT_TRUE(std::filesystem::exists(saved));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "img" / "s" / "Img_002t.jpg"));
-    const DecodeResult picture = loadImageFile(saved.string());
-    EXPECT_EQ(picture.image.width(), merge->composite().width());
+    // The TIFF holds the composite, pixel for pixel (a grey one as a grey file).
+    EXPECT_EQ(
+        test::meanDifference(test::asColour(test::decodedFile(saved.string())), merge->composite()),
+        0.0);
     EXPECT_EQ(doc_->GetImageState(), ImageState::LoadedSaved);
 
     merge->reject();

@@ -63,12 +63,13 @@ TEST_F(PrintOnFrameTest, LayoutCommandsPrintTheCheckedPicturesAndCtrlPRemembersT
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(typeDialogs, 1);
     EXPECT_TRUE(fs::exists(pdf.toStdString()));
-    if (popplerInstalled()) {
-        EXPECT_EQ(pdfPageCount(pdf), 2);  // three pictures, two to a page
-    }
     EXPECT_TRUE(presenter_.messages.empty());
     EXPECT_TRUE(presenter_.errors.empty());
     EXPECT_TRUE(frame.IsInterfaceEnabled());
+    if (!popplerInstalled()) {
+        GTEST_SKIP() << "the page count is not checked: install poppler-utils (pdfinfo)";
+    }
+    EXPECT_EQ(pdfPageCount(pdf), 2);  // three pictures, two to a page
 }
 
 TEST_F(PrintOnFrameTest, AutoPrintAfterAShotWritesAPdfBesideThePicture) {
@@ -85,13 +86,14 @@ TEST_F(PrintOnFrameTest, AutoPrintAfterAShotWritesAPdfBesideThePicture) {
     fs::path pdf = picture;
     pdf.replace_extension(".pdf");
     EXPECT_TRUE(fs::exists(pdf)) << pdf;
-    if (popplerInstalled()) {
-        EXPECT_EQ(pdfPageCount(QString::fromStdString(pdf.string())), 1);
-    }
     EXPECT_TRUE(presenter_.errors.empty());
     EXPECT_TRUE(presenter_.messages.empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.IsLiveRunning(); }, 10000));
     EXPECT_TRUE(frame.IsInterfaceEnabled());
+    if (!popplerInstalled()) {
+        GTEST_SKIP() << "the page count is not checked: install poppler-utils (pdfinfo)";
+    }
+    EXPECT_EQ(pdfPageCount(QString::fromStdString(pdf.string())), 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +76,29 @@ TEST_F(RetouchOnFrameTest, EditedFineShotIsStoredAndSaved) {
     const Image stored = frame.Buffers().GetCurrentStill();
     EXPECT_EQ(stored.width(), expected.width());
     EXPECT_EQ(stored.height(), expected.height());
+    // The same edits worked by hand at the corners, apart from the calculation the dialog
+    // uses: brightness +51 adds 51 to every byte up to 255, the crop starts at (left, top) of
+    // the shot, and the quarter turn clockwise brings the crop's bottom-left corner to the top
+    // left (the turned picture is as wide as the crop was high).
+    const int left = static_cast<int>(pixels(60));
+    const int top = static_cast<int>(pixels(30));
+    const int width = static_cast<int>(pixels(300));
+    const int height = static_cast<int>(pixels(200));
+    ASSERT_EQ(stored.width(), height);
+    ASSERT_EQ(stored.height(), width);
+    struct Corner {
+        int x, y;          // in the stored picture
+        int shotX, shotY;  // in the shot
+    };
+    for (const Corner& c : {Corner{0, 0, left, top + height - 1}, Corner{height - 1, 0, left, top},
+                            Corner{0, width - 1, left + width - 1, top + height - 1},
+                            Corner{height - 1, width - 1, left + width - 1, top}}) {
+        for (int b = 0; b < 3; ++b) {
+            const int brightened = std::min(255, shot.row(c.shotY)[3 * c.shotX + b] + 51);
+            EXPECT_EQ(stored.row(c.y)[3 * c.x + b], brightened)
+                << "pixel " << c.x << ", " << c.y << " byte " << b;
+        }
+    }
     EXPECT_EQ(doc_->GetCaptureInfo().retouched, 1);
     EXPECT_EQ(doc_->GetImageState(), ImageState::Captured);
     EXPECT_EQ(doc_->RetouchList().size(), 3u);  // enhance, crop, turn

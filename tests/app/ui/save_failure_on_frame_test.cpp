@@ -15,10 +15,10 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <set>
 #include <string>
 
@@ -70,21 +70,6 @@ bool setImmutable(const fs::path& folder, bool on) {
     return done;
 }
 
-// Makes a folder read-only for this process, root included where the file system allows it;
-// false when the folder stays writable.
-bool makeReadOnly(const fs::path& folder) {
-    ::chmod(folder.c_str(), 0555);
-    if (canCreateIn(folder)) {
-        setImmutable(folder, true);
-    }
-    return !canCreateIn(folder);
-}
-
-void makeWritable(const fs::path& folder) {
-    setImmutable(folder, false);
-    ::chmod(folder.c_str(), 0755);
-}
-
 class SaveFailureOnFrameTest : public FrameFixture {
 protected:
     void TearDown() override {
@@ -92,12 +77,47 @@ protected:
         for (const fs::path& folder : readOnly_) {
             makeWritable(folder);
         }
+        readOnly_.clear();
         if (mounted_) {
             ::umount2(imageFolder().c_str(), MNT_DETACH);
         }
         FrameFixture::TearDown();
     }
     fs::path imageFolder() const { return dir_ / "img"; }
+
+    // Makes a folder read-only for this process, root included: by its mode for a user, else by
+    // a read-only bind mount of the folder on itself, else by the immutable flag. Empty when it
+    // worked, else why it did not (the folder stays writable).
+    std::string makeReadOnly(const fs::path& folder) {
+        readOnly_.push_back(folder);
+        ::chmod(folder.c_str(), 0555);
+        if (!canCreateIn(folder)) {
+            return {};
+        }
+        std::string why = "the mode does not bind root";
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            boundReadOnly_.insert(folder);
+            if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                        nullptr) == 0 &&
+                !canCreateIn(folder)) {
+                return {};
+            }
+            why += "; a read-only bind mount failed (" + std::string(std::strerror(errno)) + ")";
+        } else {
+            why += "; no bind mount here (" + std::string(std::strerror(errno)) + ")";
+        }
+        if (setImmutable(folder, true) && !canCreateIn(folder)) {
+            return {};
+        }
+        return why + "; the immutable flag cannot be set";
+    }
+    void makeWritable(const fs::path& folder) {
+        if (boundReadOnly_.erase(folder) != 0) {
+            ::umount2(folder.c_str(), MNT_DETACH);
+        }
+        setImmutable(folder, false);
+        ::chmod(folder.c_str(), 0755);
+    }
 
     // Starts with automatic JPEG saves into img/, live view running, Quick shots.
     CMainFrame& startAutoSaving() {
@@ -147,6 +167,7 @@ protected:
     }
 
     std::vector<fs::path> readOnly_;
+    std::set<fs::path> boundReadOnly_;
     bool mounted_ = false;
 };
 
@@ -163,9 +184,8 @@ TEST_F(SaveFailureOnFrameTest, DiskFullMidWrite) {
 TEST_F(SaveFailureOnFrameTest, FullFileSystem) {
     CMainFrame& frame = startAutoSaving();
     if (::mount("tmpfs", imageFolder().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) {
-        std::cout << "a tmpfs cannot be mounted here (" << std::strerror(errno)
-                  << "); DiskFullMidWrite covers a full disk\n";
-        GTEST_SKIP();
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(errno)
+                     << "); DiskFullMidWrite covers a full disk";
     }
     mounted_ = true;
     // A filler leaves a few kilobytes, less than any shot needs.
@@ -183,10 +203,8 @@ TEST_F(SaveFailureOnFrameTest, FullFileSystem) {
 
 TEST_F(SaveFailureOnFrameTest, ReadOnlyFolder) {
     CMainFrame& frame = startAutoSaving();
-    readOnly_.push_back(imageFolder());
-    if (!makeReadOnly(imageFolder())) {
-        std::cout << "a read-only folder stays writable for this user here\n";
-        GTEST_SKIP();
+    if (const std::string why = makeReadOnly(imageFolder()); !why.empty()) {
+        GTEST_SKIP() << "a read-only folder stays writable here: " << why;
     }
     const auto before = entriesUnder(imageFolder());
     shoot(frame);
@@ -208,10 +226,8 @@ TEST_F(SaveFailureOnFrameTest, FolderRemovedDuringTheRun) {
     EXPECT_TRUE(fs::exists(imageFolder() / "Img_001.jpg")) << "made again";
 
     fs::remove_all(imageFolder());
-    readOnly_.push_back(dir_);
-    if (!makeReadOnly(dir_)) {
-        std::cout << "a read-only folder stays writable for this user here\n";
-        GTEST_SKIP();
+    if (const std::string why = makeReadOnly(dir_); !why.empty()) {
+        GTEST_SKIP() << "a read-only folder stays writable here: " << why;
     }
     shoot(frame);
     EXPECT_FALSE(fs::exists(imageFolder()));

@@ -7,10 +7,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ui/control_panel.h"
 #include "app/ui/frame_fixture.h"
@@ -107,11 +110,20 @@ TEST_F(TimeLapseOnFrameTest, FailedShotIsLoggedOnceAndTheRunGoesOn) {
     sim::configure(faulty);
     ASSERT_TRUE(runToEnd(window, 60));
     EXPECT_EQ(result_, 0);
-    EXPECT_EQ(presenter_.errors.size(), 1u);
+    ASSERT_EQ(presenter_.errors.size(), 1u);
+    EXPECT_EQ(presenter_.errors[0], std::make_pair(110, 3));
     EXPECT_EQ(pictures(".jpg").size(), 2u);
+    // One entry, for that failure: code and sub-code at its start.
     std::ifstream log(doc_->ErrorLogPath());
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_FALSE(text.empty());
+    std::vector<std::string> entries;
+    for (std::string line; std::getline(log, line);) {
+        entries.push_back(line);
+    }
+    ASSERT_EQ(entries.size(), 1u);
+    char head[16];
+    std::snprintf(head, sizeof head, "%03d:%04d ", presenter_.errors[0].first,
+                  presenter_.errors[0].second);
+    EXPECT_EQ(entries[0].substr(0, 9), head) << entries[0];
 }
 
 TEST_F(TimeLapseOnFrameTest, StopAndCloseDuringARun) {

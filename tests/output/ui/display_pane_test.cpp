@@ -151,6 +151,16 @@ TEST_F(LivePaneTest, LiveLabelWaitsForTheFirstFrameOfARestart) {
     render();
     QTest::qWait(DisplayPane::kWaitShownAfterMs + 200);
     EXPECT_FALSE(pane->waitingForFrame());
+    // A frame of the stopped run still in the mailbox is no frame of the new run: it is shown
+    // with its own run, and the new run waits for one of its own.
+    Image stale = testFrame();
+    std::memset(stale.row(200), 7, 3 * 686);
+    mailbox.post(stale);
+    pane->liveStopped();
+    pane->liveRestarted();
+    EXPECT_EQ(render().pixel(5, 200), qRgb(7, 7, 7));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->waitingForFrame(); },
+                                DisplayPane::kWaitShownAfterMs * 3));
 }
 
 TEST_F(LivePaneTest, SubPaneShowsEverythingAtHalfScale) {
