@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -274,6 +275,11 @@ Hostile opensWith(std::string name, Bytes bytes, int width, int height, std::vec
     return {std::move(name), std::move(bytes), 0, width, height, Image(), 0, std::move(pixels)};
 }
 
+Bytes dataFile(const std::string& name) {
+    std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
 // Sub-codes of the 120 message: 3 not a picture of a known kind, 4 damaged or unsupported
 // data, 5 a size beyond the program's caps.
 std::vector<Hostile> hostileFiles() {
@@ -331,6 +337,9 @@ std::vector<Hostile> hostileFiles() {
             "tiff_20000_ifds.tif",
             tiffFile(std::vector<TiffIfd>(20000, tiffIfd(4, 4, {8, 8, 8}, 2, 48)), pattern(48)), 4,
             4, firstAndLastOf4x4),
+        // A white 1 x 1 picture whose eXIf chunk after the pixels declares 1.27 GB.
+        opensWith("png_exif_length_past_end.png", dataFile("hostile/png_exif_length_past_end.png"),
+                  1, 1, {{0, 0, 255, 255, 255}}),
     };
     // Declared sizes beyond every cap and zero in the frame headers of good files.
     const std::size_t sof = jpegMarker(jpeg, 0xC0);
@@ -391,8 +400,12 @@ TEST_F(HostileOpenOnFrameTest, EachFileOpensOrGivesItsMessage) {
                 EXPECT_LE(test::meanDifference(still, file.source), file.tolerance);
             }
             for (const Pixel& p : file.pixels) {
-                const std::uint8_t* px = still.row(p.y) + 3 * p.x;
-                EXPECT_EQ(std::vector<int>(px, px + 3), (std::vector<int>{p.blue, p.green, p.red}))
+                // A grey picture stays grey: its one sample stands for all three.
+                const bool grey = still.format() == PixelFormat::Gray8;
+                const std::uint8_t* px = still.row(p.y) + (grey ? 1 : 3) * p.x;
+                const std::vector<int> got =
+                    grey ? std::vector<int>(3, px[0]) : std::vector<int>(px, px + 3);
+                EXPECT_EQ(got, (std::vector<int>{p.blue, p.green, p.red}))
                     << "pixel " << p.x << ", " << p.y;
             }
         }
