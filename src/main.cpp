@@ -104,5 +104,7 @@ int main(int argc, char* argv[]) {
     window.show();
     window.StartUp();
     lumo::scheduleDiagnostics(window);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // A diagnostic run that could not do its job (a screenshot not saved) fails.
+    return status != 0 ? status : (lumo::diagnosticsFailed() ? 1 : 0);
 }

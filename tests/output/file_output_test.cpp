@@ -86,7 +86,7 @@ TEST_F(FileOutputTest, SavedShotHasThumbnailTextsAndSavedState) {
     EXPECT_TRUE(fs::exists(thumbnailPathFor(saved)));
     EXPECT_EQ(doc_->GetImageState(), ImageState::CapturedSaved);
     EXPECT_FALSE(doc_->IsPending());
-    EXPECT_EQ(output_.LastHint(), 0x40000u);
+    EXPECT_EQ(output_.LastHint(), hint::kFileAdded);  // the strip adds its thumbnail
     for (const std::string& file : {saved, thumbnailPathFor(saved)}) {
         const auto texts = testing_support::captureTextsOf(file);
         ASSERT_TRUE(texts.has_value()) << file;
@@ -151,8 +151,7 @@ TEST_F(FileOutputTest, FailedWriteKeepsOldFileAndLeavesPictureUnsaved) {
     int subCode = 0;
     ASSERT_TRUE(doc_->GetPendingError(code, subCode));
     EXPECT_EQ(code, 420);
-    EXPECT_GE(subCode, 1);
-    EXPECT_LE(subCode, 6);
+    EXPECT_EQ(subCode, 4);  // the disk is full
     EXPECT_EQ(readFile(fs::relative(target, dir_).string()), "old contents");
     EXPECT_EQ(doc_->GetImageState(), ImageState::Captured);
     EXPECT_EQ(output_.LastHint(), 0u);
@@ -179,7 +178,7 @@ TEST_F(FileOutputTest, AutomaticSavesNeverReplace) {
     // The Save command may replace it, once.
     output_.PrepareInteractiveSave(0, true);
     EXPECT_EQ(output_.Execute(kSlot), 1);
-    EXPECT_EQ(output_.LastHint(), 0x80000u);
+    EXPECT_EQ(output_.LastHint(), hint::kFileReplaced);  // the strip renews it
     EXPECT_NE(readFile("img/Img_003.jpg"), "someone else's");
 }
 

@@ -117,6 +117,14 @@ QString formatMeasurement(const PaneMeasurement& m) {
         .arg(m.cpuMsPerFrame, 0, 'f', 2);
 }
 
+namespace {
+bool diagnosticRunFailed = false;
+}  // namespace
+
+bool diagnosticsFailed() {
+    return diagnosticRunFailed;
+}
+
 bool scheduleDiagnostics(CMainFrame& frame) {
     const QByteArray shot = qgetenv("LUMO_SCREENSHOT");
     const QByteArray measure = qgetenv("LUMO_MEASURE_FPS");
@@ -155,6 +163,9 @@ bool scheduleDiagnostics(CMainFrame& frame) {
             const bool saved = frame.grab().save(path);
             std::fprintf(stderr, "%s: %s\n", saved ? "screenshot saved" : "screenshot failed",
                          path.toLocal8Bit().constData());
+            if (!saved) {
+                diagnosticRunFailed = true;
+            }
             frame.close();
         });
         return true;

@@ -15,6 +15,8 @@ class CMainFrame;
 //                               and the process CPU time per painted frame, and closes.
 // Answers true when one of them was scheduled.
 bool scheduleDiagnostics(CMainFrame& frame);
+// A diagnostic run did not do its job (the screenshot could not be saved): the program fails.
+bool diagnosticsFailed();
 
 // The measurement of one phase.
 struct PaneMeasurement {
