@@ -154,7 +154,14 @@ void CMainFrame::RestorePlacement(const QRect& work) {
     }
     constexpr int kTitleBarHeight = 32;
     const QRect titleBar(placed.left, placed.top, placed.right - placed.left, kTitleBarHeight);
-    if (work.intersects(titleBar)) {
+    bool onScreen = work.intersects(titleBar);
+    if (m_options.workArea.isEmpty()) {
+        // Any screen will do, not only the primary one.
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            onScreen = onScreen || screen->availableGeometry().intersects(titleBar);
+        }
+    }
+    if (onScreen) {
         move(placed.left, placed.top);
     }
 }
