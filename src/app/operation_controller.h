@@ -71,6 +71,8 @@ public:
     bool BeginSession(OperationKind kind, std::function<void()> stop);
     void EndSession();
     bool InSession() const { return session_; }
+    // The kind of the open session (meaningful while InSession()).
+    OperationKind SessionKind() const { return sessionKind_; }
     // An operation runs (its begin, work or finished call is under way) or a session is open.
     bool IsBusy() const { return running_ || finishing_ || session_; }
     // An operation runs, session or not.

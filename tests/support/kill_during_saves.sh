@@ -66,11 +66,12 @@ EOF
         "$dir/Lumo1c" >"$dir/output.log" 2>&1 &
         pid=$!
         echo "$pid" >"$dir/pid"
-        # Stopped at a random moment of its first, second or third save (a Quick TIFF and its
-        # thumbnail take 5 to 30 milliseconds, the first save of a run longer), so that whether
-        # the save was still going is known exactly.
+        # Stopped at a random moment of its first, second or third save, so that whether the save
+        # was still going is known exactly. A Quick TIFF and its thumbnail take 5 to 30
+        # milliseconds (the first save of a run longer); the stop comes within 10 ms of the save's
+        # start, so most stops meet the save under way rather than after it.
         status=0
-        "$watch" "$pid" "$img" $((RANDOM % 3 + 1)) 30 90 || status=$?
+        "$watch" "$pid" "$img" $((RANDOM % 3 + 1)) 10 90 || status=$?
         case $status in
             0) interrupted=$((interrupted + 1)) ;;
             1) ;;

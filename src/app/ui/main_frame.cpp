@@ -24,6 +24,7 @@
 #include <optional>
 #include <thread>
 
+#include "annotation/ui/tool_palette.h"
 #include "app/control_panel_logic.h"
 #include "app/frame_operations.h"
 #include "app/setting_effects.h"
@@ -719,11 +720,28 @@ void CMainFrame::UpdateEnabled() {
     }
 }
 
+// A time-lapse run's window is no modal dialog, so a close of the main window reaches the
+// program and stops the run (a modal one swallows it). The tool windows rest during the run
+// instead, as they would under a modal run window.
+void CMainFrame::UpdateToolWindows() {
+    const bool rest = m_ops.InSession() && m_ops.SessionKind() == OperationKind::TimeLapse;
+    QWidget* const tools[] = {
+        findChild<CKroMaintenanceDlg*>(QString(), Qt::FindDirectChildrenOnly),
+        m_scale != nullptr ? m_scale->dialog() : nullptr,
+        m_annotationTools != nullptr ? m_annotationTools->Palette() : nullptr};
+    for (QWidget* tool : tools) {
+        if (tool != nullptr) {
+            tool->setEnabled(!rest);
+        }
+    }
+}
+
 void CMainFrame::OnStateChanged(OperationState) {
     if (m_shutDown) {
         return;
     }
     UpdateEnabled();
+    UpdateToolWindows();
     UpdateLiveChecks();
     if (!m_ops.IsWorking() && m_heldHints != 0) {
         const std::uint32_t held = std::exchange(m_heldHints, 0);

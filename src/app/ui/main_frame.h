@@ -259,6 +259,7 @@ private:
     void FinishLiveStop();
     void OnStateChanged(OperationState state);
     void UpdateEnabled();
+    void UpdateToolWindows();
     void UpdateLiveChecks();
     void Shutdown();
     void UpdateImageFolders();

@@ -25,7 +25,9 @@ CKroTimerRunDlg::CKroTimerRunDlg(const TimeLapseSchedule::Plan& plan, Shoot shoo
       captureRunning_(std::move(captureRunning)),
       now_([] { return activeClock().now(); }) {
     setWindowTitle(QStringLiteral("LUMO-1C in time laps operation"));
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: the main window's close must reach the program, which stops the run. The
+    // main window and its tool windows take no input meanwhile.
+    setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     description_ = new QLabel(QString::fromStdString(schedule_.DescriptionText()), this);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +19,7 @@
 
 #include "app/ui/control_panel.h"
 #include "app/ui/frame_fixture.h"
+#include "app/ui/maintenance_window.h"
 #include "app/ui/time_lapse_window.h"
 #include "base/virtual_clock.h"
 #include "library/pathlist_control.h"
@@ -30,11 +33,15 @@ using namespace std::chrono_literals;
 class TimeLapseOnFrameTest : public FrameFixture {
 protected:
     // A Quick JPEG run of `shots` shots every `seconds`, live view off, started from the panel.
-    CKroTimerRunDlg* startRun(std::uint32_t shots, std::uint32_t seconds) {
+    CKroTimerRunDlg* startRun(std::uint32_t shots, std::uint32_t seconds,
+                              const std::function<void()>& beforeRun = {}) {
         writeProgramIni("FileFormat=0\nFineMode=0\nQuickPhotoMode=10\nAutoSave=0\n");
         CMainFrame& frame = start();
         EXPECT_TRUE(waitForLiveFrames(frame, 1));
         frame.StopLive();
+        if (beforeRun) {
+            beforeRun();
+        }
         panel_ = frame.ControlPanel();
         panel_->ApplyInterval(0, 0, seconds);
         panel_->ApplyTotalShots(shots);
@@ -150,6 +157,25 @@ TEST_F(TimeLapseOnFrameTest, StopAndCloseDuringARun) {
     frame_.reset();
     doc_.reset();
     EXPECT_NE(readFile("Lumo1c.ini").find("EnableTimeLapse=1"), std::string::npos);
+}
+
+// Nothing modal stands between the user and the main window's close during a run (a modal run
+// window made the window manager's close of the main window do nothing); the tool windows rest
+// during the run instead and come back after it.
+TEST_F(TimeLapseOnFrameTest, TheRunBlocksNoCloseAndRestsTheToolWindows) {
+    CKroTimerRunDlg* window = startRun(50, 6, [this] {
+        frame_->Action(action::kMaintenance)->trigger();  // open when the run starts
+    });
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    auto* maintenance =
+        frame_->findChild<CKroMaintenanceDlg*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(maintenance, nullptr);
+    EXPECT_FALSE(maintenance->isEnabled());
+    EXPECT_TRUE(window->stopButton()->isEnabled());
+    window->stopButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return result_ != kNoResult; }, 10000));
+    EXPECT_TRUE(maintenance->isEnabled());
 }
 
 }  // namespace
