@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "document/length_units.h"
+
 namespace lumo {
 
 double previewScale(int width, int height) {
@@ -29,16 +31,8 @@ std::string sizeText(int width, int height, int bitsPerPixel) {
 }
 
 double factorForChoice(int choice) {
-    switch (choice) {
-        case 1:
-            return 0.75;
-        case 2:
-            return 0.5;
-        case 3:
-            return 0.25;
-        default:
-            return 1.0;
-    }
+    // The size choices are the reduction codes of saving reduced.
+    return resizeFactorOfCode(choice);
 }
 
 int sizeForChoice(int side, int choice) {

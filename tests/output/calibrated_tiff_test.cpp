@@ -9,9 +9,12 @@
 #include "annotation/scale_tiff.h"
 #include "output/picture_save.h"
 #include "support/capture_fixtures.h"
+#include "support/outside_tools.h"
 #include "support/temp_folder.h"
 
 namespace lumo {
+
+using testing_support::commandOutput;
 namespace {
 
 ScaleRecord optical10x() {
@@ -88,24 +91,12 @@ TEST(CalibratedTiffTest, LibtiffReadsThePixelSizeAndLumoItsTexts) {
               "PixelResolution=0.22 um");
 }
 
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        ::pclose(pipe);
-    }
-    return output;
-}
-
 // The outside check: ImageJ (Debian's imagej, batch mode under a virtual display) opens the
 // files calibrated in the calibration's unit. The README promises it, so a machine without
 // ImageJ fails here rather than skipping (./lumo test installs it).
 TEST(CalibratedTiffTest, ImageJOpensItCalibrated) {
-    ASSERT_FALSE(run("command -v imagej").empty()) << "install the Debian package imagej";
-    ASSERT_FALSE(run("command -v xvfb-run").empty()) << "install the Debian package xvfb";
+    ASSERT_FALSE(commandOutput("command -v imagej").empty()) << "install the Debian package imagej";
+    ASSERT_FALSE(commandOutput("command -v xvfb-run").empty()) << "install the Debian package xvfb";
     test::TempFolder folder;
     struct Case {
         const char* file;
@@ -124,8 +115,8 @@ TEST(CalibratedTiffTest, ImageJOpensItCalibrated) {
                "print(\"unit=\" + unit + \" width=\" + d2s(pw, 6) + \" height=\" + d2s(ph, 6));\n";
         // ImageJ keeps its own folder under HOME: the test's folder stands in for it.
         const std::string out =
-            run("HOME='" + folder.path() + "' timeout 120 xvfb-run -a imagej -b '" +
-                (folder / "size.ijm") + "' '" + (folder / c.file) + "' 2>&1");
+            commandOutput("HOME='" + folder.path() + "' timeout 120 xvfb-run -a imagej -b '" +
+                          (folder / "size.ijm") + "' '" + (folder / c.file) + "' 2>&1");
         const auto at = out.find("unit=");
         ASSERT_NE(at, std::string::npos) << out;
         const std::string line = out.substr(at, out.find('\n', at) - at);

@@ -14,9 +14,13 @@
 #include "imaging/exif_texts.h"
 #include "imaging/image_file.h"
 #include "support/capture_fixtures.h"
+#include "support/outside_tools.h"
 #include "support/temp_folder.h"
 
 namespace lumo {
+
+using testing_support::commandOutput;
+using testing_support::haveTool;
 namespace {
 
 Image colourPicture(int w, int h) {
@@ -317,22 +321,6 @@ TEST_F(PictureSaveTest, UncreatableFolderIsAnError) {
     }
 }
 
-std::string runCommand(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-bool haveTool(const char* name) {
-    return !runCommand(std::string("command -v ") + name + " 2>/dev/null").empty();
-}
-
 TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
     const bool exiftool = haveTool("exiftool");
     const bool exiv2 = haveTool("exiv2");
@@ -347,7 +335,7 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
         ASSERT_TRUE(outcome.error.ok());
         for (const std::string& file : {path, outcome.thumbnailPath}) {
             if (exiftool) {
-                const std::string out = runCommand(
+                const std::string out = commandOutput(
                     "exiftool -s -DateTimeOriginal -CreateDate -ModifyDate "
                     "-ExposureTime -UserComment -Make -Model -Software -Warning '" +
                     file + "'");
@@ -374,7 +362,7 @@ TEST_F(PictureSaveTest, OutsideToolsShowDatesExposureAndComment) {
                     << out;
             }
             if (exiv2) {
-                const std::string out = runCommand("exiv2 -q -pt '" + file + "' 2>/dev/null");
+                const std::string out = commandOutput("exiv2 -q -pt '" + file + "' 2>/dev/null");
                 EXPECT_NE(out.find("Exif.Photo.DateTimeOriginal"), std::string::npos) << out;
                 EXPECT_NE(out.find("2026:03:05 14:07:09"), std::string::npos) << out;
                 EXPECT_NE(out.find("1/250 s"), std::string::npos) << out;

@@ -30,26 +30,14 @@
 #include "retouch/ui/retouch_dialog_editor.h"
 #include "retouch/ui/retouch_preview.h"
 #include "retouch/ui/size_page.h"
+#include "support/outside_tools.h"
 #include "support/png_writer.h"
 
 namespace lumo {
+
+using testing_support::commandOutput;
+using testing_support::haveTool;
 namespace {
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-bool haveTool(const char* name) {
-    return !run(std::string("command -v ") + name + " 2>/dev/null").empty();
-}
 
 // What a file should say: the record's time taken (empty: none), exposure, whether Make and
 // Model name the camera, and the pixel size in micrometres (none: uncalibrated).
@@ -284,10 +272,10 @@ TEST_F(PictureRecordOnFrameTest, EverySavedFileSaysWhatItsPictureRecordSays) {
         }
 
         if (exiftool) {
-            const std::string out =
-                run("exiftool -s -s -DateTimeOriginal -CreateDate -ExposureTime -Make -Model "
-                    "-Software -Warning '" +
-                    exifHolder(row.path) + "'");
+            const std::string out = commandOutput(
+                "exiftool -s -s -DateTimeOriginal -CreateDate -ExposureTime -Make -Model "
+                "-Software -Warning '" +
+                exifHolder(row.path) + "'");
             EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
             EXPECT_EQ(out.find("DateTimeOriginal: " + e.taken + "\n") != std::string::npos,
                       !e.taken.empty())
@@ -321,9 +309,9 @@ TEST_F(PictureRecordOnFrameTest, EverySavedFileSaysWhatItsPictureRecordSays) {
            "  print(\"file=\" + files[i] + \" unit=\" + unit + \" width=\" + d2s(pw, 6));\n"
            "  close();\n"
            "}\n";
-    const std::string out =
-        run("HOME='" + dir_.string() + "' timeout 300 xvfb-run -a imagej -b '" +
-            (dir_ / "size.ijm").string() + "' '" + (dir_ / "tiffs.txt").string() + "' 2>&1");
+    const std::string out = commandOutput(
+        "HOME='" + dir_.string() + "' timeout 300 xvfb-run -a imagej -b '" +
+        (dir_ / "size.ijm").string() + "' '" + (dir_ / "tiffs.txt").string() + "' 2>&1");
     for (const Row* row : tiffs) {
         SCOPED_TRACE(row->what);
         const auto at = out.find("file=" + row->path + " ");
