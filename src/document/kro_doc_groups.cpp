@@ -108,11 +108,7 @@ void CKroDoc::SetOptions(const OptionSettings& settings) {
     m_SharpnessOffset = settings.sharpnessOffset;
     m_LevelOffset = settings.levelOffset;
     m_ColorMode = settings.colorMode;
-    if (settings.autoEnhance != before.autoEnhance ||
-        settings.autoEnhanceLive != before.autoEnhanceLive ||
-        settings.contrastOffset != before.contrastOffset ||
-        settings.sharpnessOffset != before.sharpnessOffset ||
-        settings.levelOffset != before.levelOffset) {
+    if (!settings.SameEnhancement(before)) {
         ApplyEnhancement();
     }
     if (settings.colorMode != before.colorMode) {

@@ -76,6 +76,12 @@ struct OptionSettings {
     std::uint32_t levelOffset{};
     std::uint32_t colorMode{};  // 0 colour, 1 monochrome, 2 inverted
     bool operator==(const OptionSettings&) const = default;
+    // The enhancement the camera takes (the colour mode goes to it separately).
+    bool SameEnhancement(const OptionSettings& other) const {
+        return autoEnhance == other.autoEnhance && autoEnhanceLive == other.autoEnhanceLive &&
+               contrastOffset == other.contrastOffset && sharpnessOffset == other.sharpnessOffset &&
+               levelOffset == other.levelOffset;
+    }
 };
 
 struct WindowSettings {

@@ -354,12 +354,7 @@ void CKroMainControlView::writeOptions(const OptionSettings& options) {
     if (options == before) {
         return;
     }
-    const bool camera = options.autoEnhance != before.autoEnhance ||
-                        options.autoEnhanceLive != before.autoEnhanceLive ||
-                        options.contrastOffset != before.contrastOffset ||
-                        options.sharpnessOffset != before.sharpnessOffset ||
-                        options.levelOffset != before.levelOffset ||
-                        options.colorMode != before.colorMode;
+    const bool camera = !options.SameEnhancement(before) || options.colorMode != before.colorMode;
     {
         // The camera takes an enhancement or colour mode change with live view resting.
         std::optional<UiPause> pause;

@@ -15,7 +15,7 @@ enum class ActionEnabling {
     WithKeptShot,  // an unsaved shot was replaced by a newer one
 };
 
-struct FrameActionSpec {
+struct FrameActionRow {
     const char* name;
     const char* text;       // the menu's caption, with its mnemonic
     const char* shortText;  // the toolbar button's text; null: the caption without its mnemonic
@@ -83,6 +83,6 @@ inline constexpr const char* kExposure = "exposure";
 }  // namespace action
 
 // The whole table, in no particular order (menus and the toolbar list the names they show).
-std::span<const FrameActionSpec> frameActionSpecs();
+std::span<const FrameActionRow> frameActionRows();
 
 }  // namespace lumo

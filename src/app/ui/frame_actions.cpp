@@ -31,36 +31,36 @@ QString withoutMnemonic(QString text) {
 
 FrameActions::FrameActions(QWidget& window, std::function<bool()> usable)
     : m_window(window), m_usable(std::move(usable)) {
-    for (const FrameActionSpec& spec : frameActionSpecs()) {
-        auto* action = new QAction(latin(spec.text), &window);
-        action->setObjectName(latin(spec.name));
-        action->setIconText(spec.shortText != nullptr ? latin(spec.shortText)
-                                                      : withoutMnemonic(latin(spec.text)));
-        if (spec.keys != nullptr) {
-            action->setShortcuts(QKeySequence::listFromString(latin(spec.keys)));
+    for (const FrameActionRow& row : frameActionRows()) {
+        auto* action = new QAction(latin(row.text), &window);
+        action->setObjectName(latin(row.name));
+        action->setIconText(row.shortText != nullptr ? latin(row.shortText)
+                                                     : withoutMnemonic(latin(row.text)));
+        if (row.keys != nullptr) {
+            action->setShortcuts(QKeySequence::listFromString(latin(row.keys)));
         }
-        if (spec.fallbackIcon != nullptr) {
-            action->setIcon(FrameIcon(latin(spec.themeIcon), latin(spec.fallbackIcon)));
+        if (row.fallbackIcon != nullptr) {
+            action->setIcon(FrameIcon(latin(row.themeIcon), latin(row.fallbackIcon)));
         }
-        const QString tip = spec.tip != nullptr ? latin(spec.tip) : action->iconText();
+        const QString tip = row.tip != nullptr ? latin(row.tip) : action->iconText();
         // The button's tooltip names its shortcut, the way the menu shows it.
         action->setToolTip(action->shortcut().isEmpty()
                                ? tip
                                : QStringLiteral("%1 (%2)").arg(
                                      tip, action->shortcut().toString(QKeySequence::NativeText)));
-        if (spec.tip != nullptr) {
+        if (row.tip != nullptr) {
             action->setStatusTip(tip);
         }
-        action->setCheckable(spec.checkable);
-        action->setEnabled(spec.enabling == ActionEnabling::Always);
+        action->setCheckable(row.checkable);
+        action->setEnabled(row.enabling == ActionEnabling::Always);
         m_actions.push_back(action);
-        m_specs.push_back(&spec);
     }
 }
 
 QAction* FrameActions::Find(std::string_view name) const {
-    for (std::size_t i = 0; i < m_specs.size(); ++i) {
-        if (name == m_specs[i]->name) {
+    const auto rows = frameActionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (name == rows[i].name) {
             return m_actions[i];
         }
     }
@@ -94,8 +94,9 @@ void FrameActions::AttachUnplaced() {
 }
 
 void FrameActions::UpdateEnabling(bool picture, bool keptShot) {
-    for (std::size_t i = 0; i < m_specs.size(); ++i) {
-        switch (m_specs[i]->enabling) {
+    const auto rows = frameActionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        switch (rows[i].enabling) {
             case ActionEnabling::Always:
                 break;
             case ActionEnabling::WithPicture:

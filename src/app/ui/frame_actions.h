@@ -34,14 +34,13 @@ public:
     void AttachUnplaced();
     // Applies the enabling rules.
     void UpdateEnabling(bool picture, bool keptShot);
-    // Every action of the table, in the table's order.
+    // Every action of the table, in the table's order (m_actions[i] is row i).
     const std::vector<QAction*>& All() const { return m_actions; }
 
 private:
     QWidget& m_window;
     std::function<bool()> m_usable;
     std::vector<QAction*> m_actions;
-    std::vector<const FrameActionSpec*> m_specs;
 };
 
 // A frame larger than the work area (a 1280x800 screen, or 200 % scaling) shows its panes in

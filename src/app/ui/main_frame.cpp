@@ -832,9 +832,7 @@ void CMainFrame::EndLive() {
         return;
     }
     m_live.Stop();
-    if (DisplayPane* pane = LivePane()) {
-        pane->liveStopped();
-    }
+    FinishLiveStop();
 }
 
 void CMainFrame::FinishLiveStop() {
