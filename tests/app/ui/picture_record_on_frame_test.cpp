@@ -30,6 +30,7 @@
 #include "retouch/ui/retouch_dialog_editor.h"
 #include "retouch/ui/retouch_preview.h"
 #include "retouch/ui/size_page.h"
+#include "support/capture_fixtures.h"
 #include "support/outside_tools.h"
 #include "support/png_writer.h"
 
@@ -73,16 +74,7 @@ TEST_F(PictureRecordOnFrameTest, EverySavedFileSaysWhatItsPictureRecordSays) {
     ASSERT_TRUE(doc_->SetScale(2, optical));
     doc_->m_ScaleSelect = 2;
     // The shot is taken at a known time, long before any file is written.
-    doc_->SetWallClock([] {
-        std::tm tm{};
-        tm.tm_year = 126;
-        tm.tm_mon = 2;
-        tm.tm_mday = 5;
-        tm.tm_hour = 14;
-        tm.tm_min = 7;
-        tm.tm_sec = 9;
-        return tm;
-    });
+    doc_->SetWallClock(testing_support::fixedTime);
     const std::string taken = "2026:03:05 14:07:09";
     ASSERT_TRUE(waitForLiveFrames(frame, 1));
     ASSERT_EQ(capture(frame, false), 1);
