@@ -52,6 +52,16 @@ std::string CompensationText(int step) {
     return text;
 }
 
+std::string WhiteBalanceStateText(const std::optional<std::array<double, 3>>& measured) {
+    if (!measured) {
+        return "Not measured: the camera's own colours";
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "Measured balance in force: R %.2f  G %.2f  B %.2f",
+                  (*measured)[0], (*measured)[1], (*measured)[2]);
+    return text;
+}
+
 int CompensationFromSetting(std::uint32_t stored) {
     const auto step = static_cast<std::int32_t>(stored);
     return step < kMinStep ? kMinStep : (step > kMaxStep ? kMaxStep : step);

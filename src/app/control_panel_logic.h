@@ -4,6 +4,7 @@
 // the exposure slider's geometry, the time-lapse start check and the messages for exceptions
 // that escape a shot.
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -65,6 +66,9 @@ std::string TooShortIntervalText(std::int64_t minimumSeconds);
 inline constexpr const char* kWhiteBalanceAreaText =
     "Please set white balance area\nWith WB pressed (Live page), drag a rectangle over a white "
     "or light grey part of the live picture, then press Start.";
+
+// The Live page's line on the white balance: the kept measurement and its gains, or none.
+std::string WhiteBalanceStateText(const std::optional<std::array<double, 3>>& measured);
 
 // The message for an exception that escaped a shot: file errors by their cause, then memory,
 // then anything else.

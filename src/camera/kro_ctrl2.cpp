@@ -242,6 +242,14 @@ std::uint32_t CKroCtrl2::ResetColorBalance() {
     return 1;
 }
 
+std::uint32_t CKroCtrl2::GetWhiteGains(std::array<double, 3>& rgb) {
+    return GB_GetWhiteGains(&m_Record, rgb.data()) == 1 ? 1 : Fail(kErrorBalance);
+}
+
+std::uint32_t CKroCtrl2::SetWhiteGains(const std::array<double, 3>& rgb) {
+    return GB_SetWhiteGains(&m_Record, rgb.data()) == 1 ? 1 : Fail(kErrorBalance);
+}
+
 // ------------------------------------------------------------------------------------------
 // Orientation, colour and the mode word
 
@@ -857,7 +865,11 @@ std::uint32_t CKroCtrl2::MeasureWhiteBalance(RectL& r) {
     }
     StartProgressClock();
     KRO_SHARED(std::uint32_t, AbortRequest).store(0);
-    GB_WhiteBalance(image.frame(), m_BalanceRect, &m_Record);
+    // A scene too dark to tell a colour is a failure: the balance in force stays, and the user
+    // must hear that it did.
+    if (GB_WhiteBalance(image.frame(), m_BalanceRect, &m_Record) < 0) {
+        return Fail(kErrorBalance);
+    }
     return 1;
 }
 

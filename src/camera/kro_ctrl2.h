@@ -13,6 +13,7 @@
 // and written atomically through std::atomic_ref, so the object stays a plain value that
 // copies member-wise.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,6 +46,7 @@ inline constexpr std::uint32_t kErrorShutter = 20;
 inline constexpr std::uint32_t kErrorAborted = 21;
 inline constexpr std::uint32_t kErrorAnalysis = 30;
 inline constexpr std::uint32_t kErrorBalanceRect = 40;
+inline constexpr std::uint32_t kErrorBalance = 41;  // measuring or restoring a balance failed
 
 // ModeWord bits.
 inline constexpr std::uint32_t kModeWordBase = 0x1800;
@@ -71,6 +73,10 @@ public:
     // Asks the driver for the trigger input, then reads and clears the trigger flag.
     int GetExternalTrigger();
     std::uint32_t ResetColorBalance();
+    // The white balance gains in force (red, green, blue), and putting back a measured one;
+    // error 41 when the camera cannot tell or take them.
+    std::uint32_t GetWhiteGains(std::array<double, 3>& rgb);
+    std::uint32_t SetWhiteGains(const std::array<double, 3>& rgb);
 
     // --- Orientation and colour (each success rebuilds the ModeWord) -------------------------
     std::uint32_t SetDirection(std::uint32_t degrees);

@@ -138,6 +138,10 @@ void CKroDoc::Startup(const StartupOptions& options) {
         SetAeRect(saved);
     }
     SetCooling(m_Cooling);
+    // A balance the camera refuses is forgotten rather than kept as if it were in force.
+    if (std::array<double, 3> rgb{}; MeasuredWhiteBalance(rgb) && m_Ctrl.SetWhiteGains(rgb) != 1) {
+        m_WhiteBalanceGains.clear();
+    }
 
     m_title = kDocumentTitle;
     ParseStructuredSettings(true);

@@ -115,6 +115,10 @@ public:
     // The AE target level of a compensation step -8 ... +8 (clamped).
     std::int32_t AeTargetLevel(int step) const;
     int MeasureWhiteBalance(RectL& rect);
+    // Keeps the camera's balance after a measurement, so the next start puts it back.
+    void KeepMeasuredWhiteBalance();
+    // The kept balance (red, green, blue); false while none was measured.
+    bool MeasuredWhiteBalance(std::array<double, 3>& rgb) const;
     int MeasureBlackBalance();
     int GetProgress(int what);
     void Abort(int flag);
@@ -353,6 +357,7 @@ public:
     std::int32_t m_PrintFontSize{};
     std::int32_t m_WindowSizeMode{};
     RectL m_WindowPlacement{};
+    std::string m_WhiteBalanceGains;
 
     // ---- Parsed structured settings --------------------------------------------------------
     FontRecord m_AnnTextFont;

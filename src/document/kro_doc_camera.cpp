@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "document/kro_doc.h"
 #include "document/resolution_table.h"
+#include "document/setting_codecs.h"
 
 namespace lumo {
 namespace {
@@ -281,6 +282,17 @@ std::int32_t CKroDoc::AeTargetLevel(int step) const {
 int CKroDoc::MeasureWhiteBalance(RectL& rect) {
     m_Ctrl.ResetProgressStatus();
     return m_Ctrl.MeasureWhiteBalance(rect) != 0 ? 1 : 0;
+}
+
+void CKroDoc::KeepMeasuredWhiteBalance() {
+    std::array<double, 3> rgb{};
+    if (m_Ctrl.GetWhiteGains(rgb) == 1) {
+        m_WhiteBalanceGains = formatWhiteGains(rgb);
+    }
+}
+
+bool CKroDoc::MeasuredWhiteBalance(std::array<double, 3>& rgb) const {
+    return parseWhiteGains(m_WhiteBalanceGains, rgb);
 }
 
 int CKroDoc::MeasureBlackBalance() {

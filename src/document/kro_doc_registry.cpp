@@ -132,6 +132,7 @@ void CKroDoc::BuildRegistries() {
         rect("WhiteBalanceRect", "318,254,322,258", &m_WhiteBalanceRect),
         rect("BlackBalanceRect", "318,254,322,258", &m_BlackBalanceRect),
         rect("WindowPlacement", "0,0,0,0", &m_WindowPlacement),
+        string("WhiteBalanceGains", "", &m_WhiteBalanceGains),
         string("LoadPath", folder + "/", &m_LoadPath),
         string("SavePath", folder + "/", &m_SavePath),
         string("SaveName", "Temp.jpg", &m_SaveName),

@@ -85,6 +85,26 @@ std::string formatRect(const RectL& r) {
     return join({dec(r.left), dec(r.top), dec(r.right), dec(r.bottom)});
 }
 
+bool parseWhiteGains(std::string_view text, std::array<double, 3>& rgb) {
+    TextScanner scan(text);
+    std::array<double, 3> read{};
+    for (std::size_t c = 0; c < read.size(); ++c) {
+        if ((c > 0 && !scan.literal(',')) || !scan.scanReal(read[c]) ||
+            !(read[c] >= 0.25 && read[c] <= 4.0)) {
+            return false;
+        }
+    }
+    if (!scan.atEnd()) {
+        return false;
+    }
+    rgb = read;
+    return true;
+}
+
+std::string formatWhiteGains(const std::array<double, 3>& rgb) {
+    return join({formatFixed6(rgb[0]), formatFixed6(rgb[1]), formatFixed6(rgb[2])});
+}
+
 bool parseFontRecord(std::string_view text, FontRecord& font) {
     const std::size_t at = text.find("FONT=");
     if (at != std::string_view::npos) {

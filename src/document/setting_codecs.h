@@ -17,6 +17,11 @@ namespace lumo {
 bool parseRect(std::string_view text, RectL& rect);
 std::string formatRect(const RectL& rect);
 
+// A measured white balance: "%f,%f,%f" gains for red, green and blue. Parsing gives false, and
+// leaves the gains, for anything but three finite gains in 0.25..4 with nothing after them.
+bool parseWhiteGains(std::string_view text, std::array<double, 3>& rgb);
+std::string formatWhiteGains(const std::array<double, 3>& rgb);
+
 // A logical font (height ... pitch-and-family) followed by four further values and the face.
 struct FontRecord {
     static constexpr std::size_t kFaceMax = 31;

@@ -212,7 +212,11 @@ unsigned long CKroCCDInput::RunWhiteBalance() {
         return 0;
     }
     RectL rect = m_pCamDoc->GetWhiteBalanceRect();
-    return m_pCamDoc->Camera().MeasureWhiteBalance(rect);
+    const unsigned long measured = m_pCamDoc->Camera().MeasureWhiteBalance(rect);
+    if (measured != 0) {
+        m_pCamDoc->KeepMeasuredWhiteBalance();
+    }
+    return measured;
 }
 
 unsigned long CKroCCDInput::RunBlackBalance() {

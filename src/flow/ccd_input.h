@@ -46,6 +46,8 @@ public:
     virtual void MarkExposureStart() = 0;
     // Snapshot of the capture conditions of the picture just taken.
     virtual void RecordCaptureInfo() = 0;
+    // A white balance was measured: it is kept for the next start.
+    virtual void KeepMeasuredWhiteBalance() = 0;
 };
 
 class CKroCCDInput : public CKroImageInput, public BalanceMeasurer {

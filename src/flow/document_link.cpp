@@ -102,6 +102,10 @@ void DocumentLink::ClearWhiteBalanceRect() {
     m_doc.ClearWhiteBalanceRect();
 }
 
+void DocumentLink::KeepMeasuredWhiteBalance() {
+    m_doc.KeepMeasuredWhiteBalance();
+}
+
 CameraService& DocumentLink::Camera() {
     return m_doc.Camera();
 }

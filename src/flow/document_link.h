@@ -31,6 +31,7 @@ public:
     void ClearPendingError() override;
     int GetProgressPercent(int kind, int secondary) const override;
     void ClearWhiteBalanceRect() override;
+    void KeepMeasuredWhiteBalance() override;
 
     // Camera input.
     CameraService& Camera() override;

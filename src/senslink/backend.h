@@ -1,6 +1,6 @@
 #pragma once
 
-// A camera backend behind the GB_ functions: the same ten calls with the same answers, loaded
+// A camera backend behind the GB_ functions: the same calls with the same answers, loaded
 // from a module of its own (dlopen) only when the camera choice names it, so that the driver
 // library itself needs nothing a machine without that camera lacks.
 
@@ -10,7 +10,7 @@
 
 namespace lumo {
 
-inline constexpr std::uint32_t kSenslinkBackendVersion = 1;
+inline constexpr std::uint32_t kSenslinkBackendVersion = 2;
 
 extern "C" {
 
@@ -26,6 +26,8 @@ struct SenslinkBackend {
     std::int32_t (*blackBalance)(RectL, CameraRecord*);
     std::int32_t (*resetTable)(CameraRecord*);
     std::int32_t (*checkStatus)(CameraRecord*);
+    std::int32_t (*whiteGains)(CameraRecord*, double*);
+    std::int32_t (*setWhiteGains)(CameraRecord*, const double*);
 };
 
 // The one symbol a backend module exports. deviceId is empty for the first device found.

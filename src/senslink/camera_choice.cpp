@@ -45,9 +45,16 @@ std::int32_t absentBlack(RectL, CameraRecord* record) {
 std::int32_t absentStatus(CameraRecord* record) {
     return record ? 1 : 0;
 }
+std::int32_t absentGains(CameraRecord* record, double* rgb) {
+    return record && rgb ? -3 : -1;
+}
+std::int32_t absentSetGains(CameraRecord* record, const double* rgb) {
+    return record && rgb ? -3 : -1;
+}
 const SenslinkBackend kAbsent = {
-    kSenslinkBackendVersion, absentZero,    absentPower, absentZero, absentZero,  absentSize,
-    absentShutter,           absentShutter, absentBlack, absentZero, absentStatus};
+    kSenslinkBackendVersion, absentZero,    absentPower, absentZero, absentZero,   absentSize,
+    absentShutter,           absentShutter, absentBlack, absentZero, absentStatus, absentGains,
+    absentSetGains};
 
 // The module beside this library first (an unpacked build and an installed one keep them
 // together), then wherever the loader looks.

@@ -295,6 +295,31 @@ std::int32_t CameraSim::resetTable(CameraRecord* record) {
     return 1;
 }
 
+std::int32_t CameraSim::whiteGains(CameraRecord* record, double* rgb) const {
+    if (!record || !rgb) {
+        return -1;
+    }
+    std::lock_guard lock(mutex_);
+    for (int c = 0; c < 3; ++c) {
+        rgb[c] = whiteGain_[2 - c];
+    }
+    return 1;
+}
+
+std::int32_t CameraSim::setWhiteGains(CameraRecord* record, const double* rgb) {
+    if (!record || !rgb) {
+        return -1;
+    }
+    if (!whiteGainsValid(rgb)) {
+        return -2;
+    }
+    std::lock_guard lock(mutex_);
+    for (int c = 0; c < 3; ++c) {
+        whiteGain_[2 - c] = rgb[c];
+    }
+    return 1;
+}
+
 // ---- geometry -------------------------------------------------------------------------------
 
 std::int32_t CameraSim::getMallocSize(SenslinkFrame* image, RectL rect, CameraRecord* record) {
@@ -720,7 +745,7 @@ std::int32_t CameraSim::whiteBalance(RectL rect, CameraRecord* record) {
         }
         std::lock_guard lock(mutex_);
         for (int c = 0; c < 3; ++c) {
-            whiteGain_[c] = std::clamp(m[1] / m[c], 0.25, 4.0);
+            whiteGain_[c] = std::clamp(m[1] / m[c], kMinWhiteGain, kMaxWhiteGain);
         }
         return 1;
     });

@@ -35,6 +35,8 @@ public:
     std::int32_t blackBalance(RectL rect, CameraRecord* record);
     std::int32_t resetTable(CameraRecord* record);
     std::int32_t checkStatus(CameraRecord* record);
+    std::int32_t whiteGains(CameraRecord* record, double* rgb) const;
+    std::int32_t setWhiteGains(CameraRecord* record, const double* rgb);
 
     void configure(const Settings& settings);
     Settings settings() const;
@@ -83,7 +85,7 @@ private:
     int powerFaultLeft_ = 0;
     int shutterFaultLeft_ = 1;
     bool powered_ = false;
-    std::array<double, 3> whiteGain_{1.0, 1.0, 1.0};
+    std::array<double, 3> whiteGain_{1.0, 1.0, 1.0};  // blue, green, red
     std::array<double, 3> blackOffset_{0.0, 0.0, 0.0};
     long long frames_ = 0;
     long long powerChecks_ = 0;

@@ -41,6 +41,19 @@ inline std::uint32_t loadRecordWord(CameraRecord* r, std::size_t offset) {
     return recordField<std::uint32_t>(r, offset).load();
 }
 
+// The range a measured white balance can reach; anything else is not a balance of ours.
+inline constexpr double kMinWhiteGain = 0.25;
+inline constexpr double kMaxWhiteGain = 4.0;
+
+inline bool whiteGainsValid(const double* rgb) {
+    for (int c = 0; c < 3; ++c) {
+        if (!(rgb[c] >= kMinWhiteGain && rgb[c] <= kMaxWhiteGain)) {
+            return false;  // NaN lands here too
+        }
+    }
+    return true;
+}
+
 inline constexpr std::size_t kProgress0 = offsetof(CameraRecord, Progress0);
 inline constexpr std::size_t kProgress1 = offsetof(CameraRecord, Progress1);
 inline constexpr std::size_t kProgress2 = offsetof(CameraRecord, Progress2);

@@ -84,4 +84,18 @@ std::int32_t GB_CheckStatus(CameraRecord* record) {
     return CameraSim::instance().checkStatus(record);
 }
 
+std::int32_t GB_GetWhiteGains(CameraRecord* record, double* rgb) {
+    if (const lumo::SenslinkBackend* b = lumo::activeBackend()) {
+        return b->whiteGains(record, rgb);
+    }
+    return CameraSim::instance().whiteGains(record, rgb);
+}
+
+std::int32_t GB_SetWhiteGains(CameraRecord* record, const double* rgb) {
+    if (const lumo::SenslinkBackend* b = lumo::activeBackend()) {
+        return b->setWhiteGains(record, rgb);
+    }
+    return CameraSim::instance().setWhiteGains(record, rgb);
+}
+
 }  // extern "C"

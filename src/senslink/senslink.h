@@ -1,6 +1,6 @@
 #pragma once
 
-// The camera driver's C interface: ten functions, all blocking. The camera control library is
+// The camera driver's C interface: twelve functions, all blocking. The camera control library is
 // the only caller. Settings travel in the camera record, which the driver reads at each call;
 // the driver writes back Exposure (auto exposure may change it), the progress bytes,
 // StatusCode, Busy and TriggerFlag.
@@ -60,5 +60,10 @@ std::int32_t GB_WhiteBalance(lumo::SenslinkFrame* image, lumo::RectL rect,
 std::int32_t GB_BlackBalance(lumo::RectL rect, lumo::CameraRecord* record);
 std::int32_t GB_ResetTable(lumo::CameraRecord* record);
 std::int32_t GB_CheckStatus(lumo::CameraRecord* record);
+// The white balance gains in force, red, green, blue (1.0 each when none was measured), so a
+// measured balance can outlive the process. 1 done; -1 without a record or gains; -2 a gain
+// outside 0.25..4 (nothing changed); -3 the camera cannot take them.
+std::int32_t GB_GetWhiteGains(lumo::CameraRecord* record, double* rgb);
+std::int32_t GB_SetWhiteGains(lumo::CameraRecord* record, const double* rgb);
 
 }  // extern "C"

@@ -258,6 +258,33 @@ TEST_F(CameraCapture, WhiteBalanceRefusesABadRectangleBeforeChangingAnything) {
     EXPECT_EQ(camera.GetLiveMode(), 1);  // live state 0
 }
 
+// A scene too dark to tell a colour fails the measurement and leaves the balance in force;
+// restoring a kept balance takes only gains a measurement could give.
+TEST_F(CameraCapture, WhiteBalanceOnADarkSceneFailsAndKeepsTheBalanceInForce) {
+    const std::array<double, 3> kept{1.25, 1.0, 0.8};
+    ASSERT_EQ(camera.SetWhiteGains(kept), 1u);
+    sim::Settings dark = sim::currentSettings();
+    dark.scene = sim::Scene::Flat;
+    dark.flatLevel = 0.0;
+    dark.noise = false;
+    sim::configure(dark);
+    ASSERT_EQ(camera.MeasureBlackBalance(), 1u);  // what is left is no light at all
+    camera.SetSizeMode(0);
+    camera.SetLiveMode(1);
+    RectL area{100, 100, 200, 150};
+    EXPECT_EQ(camera.MeasureWhiteBalance(area), 0u);
+    EXPECT_EQ(camera.GetLastError(), kErrorBalance);
+    std::array<double, 3> now{};
+    ASSERT_EQ(camera.GetWhiteGains(now), 1u);
+    EXPECT_EQ(now, kept);
+
+    for (const auto& refused : {std::array<double, 3>{0.1, 1, 1}, std::array<double, 3>{1, 1, 5}}) {
+        EXPECT_EQ(camera.SetWhiteGains(refused), 0u);
+        ASSERT_EQ(camera.GetWhiteGains(now), 1u);
+        EXPECT_EQ(now, kept);
+    }
+}
+
 TEST_F(CameraCapture, BlackBalanceRestoresOrientationAutoExposureAndExposure) {
     camera.SetDirection(90);
     camera.SetFlip(1);

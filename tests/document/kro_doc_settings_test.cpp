@@ -2,6 +2,7 @@
 
 #include "doc_fixture.h"
 #include "document/ini_file.h"
+#include "senslink/sim_control.h"
 
 namespace lumo {
 namespace {
@@ -262,6 +263,48 @@ TEST_F(DocTest, BadScaleTextIsReportedAndKeepsBuiltInValues) {
     named.name = "ab";
     EXPECT_TRUE(doc->SetScale(5, named));
     EXPECT_FALSE(doc->SetScale(8, named));
+}
+
+// A measured white balance is kept in the INI and put back into the camera at the next start
+// (the camera itself forgets it when it is powered down); a damaged entry is forgotten.
+TEST_F(DocTest, AMeasuredWhiteBalanceOutlivesARestart) {
+    const auto cameraGains = [] {
+        const sim::Status s = sim::status();
+        return std::array<double, 3>{s.whiteGain[2], s.whiteGain[1], s.whiteGain[0]};
+    };
+    sim::reset();
+    std::array<double, 3> measured{};
+    {
+        auto doc = start();
+        std::array<double, 3> none{};
+        EXPECT_FALSE(doc->MeasuredWhiteBalance(none));
+        ASSERT_EQ(doc->Camera().SetCameraPower(1, 0), 1u);
+        RectL area = doc->WhiteBalanceRect();
+        ASSERT_EQ(doc->MeasureWhiteBalance(area), 1);
+        doc->KeepMeasuredWhiteBalance();
+        ASSERT_TRUE(doc->MeasuredWhiteBalance(measured));
+        EXPECT_NE(measured, (std::array<double, 3>{1.0, 1.0, 1.0}));  // the slide is warm
+        ASSERT_TRUE(doc->WriteSettingsAtClose());
+    }
+    EXPECT_NE(readFile("Lumo1c.ini").find("WhiteBalanceGains="), std::string::npos);
+
+    sim::reset();
+    start();
+    for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_NEAR(cameraGains()[c], measured[c], 1e-6) << c;
+    }
+
+    for (const char* damaged : {"1.2,1.0", "9,1,1", "1,1,1,1", "nan,1,1", "1.1;1.0;0.9"}) {
+        IniFile ini;
+        ASSERT_TRUE(ini.load(iniPath()));
+        ini.writeString("SYSTEM", "WhiteBalanceGains", damaged);
+        ASSERT_TRUE(ini.save(iniPath()));
+        sim::reset();
+        auto doc = start();
+        std::array<double, 3> kept{};
+        EXPECT_FALSE(doc->MeasuredWhiteBalance(kept)) << damaged;
+        EXPECT_EQ(cameraGains(), (std::array<double, 3>{1.0, 1.0, 1.0})) << damaged;
+    }
 }
 
 }  // namespace

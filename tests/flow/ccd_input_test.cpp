@@ -40,7 +40,7 @@ public:
     int liveGrab = 1, highRes = 0, dir90 = 0, stillMode = 0, shootBufferSize = 0;
     int shading = 0, rgb = 0, abort = 0;
     RectL liveRect{0, 0, 686, 512}, captureRect{}, cropRect{}, whiteRect{10, 10, 60, 60};
-    int pendingCode = 0, pendingSub = 0, infoRecorded = 0;
+    int pendingCode = 0, pendingSub = 0, infoRecorded = 0, balanceKept = 0;
     std::string sizeText;
 
     CameraService& Camera() override { return port; }
@@ -65,6 +65,7 @@ public:
     }
     void MarkExposureStart() override {}
     void RecordCaptureInfo() override { ++infoRecorded; }
+    void KeepMeasuredWhiteBalance() override { ++balanceKept; }
 };
 
 class CameraInput : public ::testing::Test {
@@ -272,6 +273,7 @@ TEST_F(CameraInput, PowerCheckAndDirectOperations) {
     EXPECT_EQ(input.PrimeCamera(), 1);
     EXPECT_EQ(doc.pendingCode, 0);
     EXPECT_NE(input.RunWhiteBalance(), 0u);
+    EXPECT_EQ(doc.balanceKept, 1);
     EXPECT_NE(input.RunBlackBalance(), 0u);
 }
 

@@ -535,7 +535,7 @@ void CKroMainControlView::RunBalance(bool black) {
     doc_.SetFocusValueFrom3(0, 0, 0);
     ClearFocusMeter();
     // The frame pauses live view and disables the window while the balance is measured.
-    frame_.Balance(black, [this](int, std::exception_ptr failure) {
+    frame_.Balance(black, [this, black](int, std::exception_ptr failure) {
         int code = 0;
         int subCode = 0;
         if (doc_.GetPendingError(code, subCode)) {
@@ -543,6 +543,9 @@ void CKroMainControlView::RunBalance(bool black) {
             frame_.ReportError(code, subCode);
         } else if (failure) {
             showMessage(QString::fromStdString(ShotExceptionMessage(failure)));
+        }
+        if (!black) {
+            emit pagesRefreshRequested();  // the Live page says which balance is in force
         }
     });
 }

@@ -455,6 +455,53 @@ std::int32_t AravisCamera::resetTable(CameraRecord* record) {
     return 1;
 }
 
+std::int32_t AravisCamera::whiteGains(CameraRecord* record, double* rgb) {
+    if (!record || !rgb) {
+        return -1;
+    }
+    std::lock_guard shot(shotMutex_);
+    auto d = currentDevice();
+    if (d && !d->lost && d->balanceRatio) {
+        GError* error = nullptr;
+        const char* names[3] = {"Red", "Green", "Blue"};
+        for (int c = 0; c < 3; ++c) {
+            arv_camera_set_string(d->camera, "BalanceRatioSelector", names[c], &error);
+            rgb[c] = arv_camera_get_float(d->camera, "BalanceRatio", &error);
+        }
+        return ok(error) ? 1 : -3;
+    }
+    std::lock_guard lock(balanceMutex_);
+    for (int c = 0; c < 3; ++c) {
+        rgb[c] = white_[static_cast<std::size_t>(2 - c)];
+    }
+    return 1;
+}
+
+std::int32_t AravisCamera::setWhiteGains(CameraRecord* record, const double* rgb) {
+    if (!record || !rgb) {
+        return -1;
+    }
+    if (!whiteGainsValid(rgb)) {
+        return -2;
+    }
+    std::lock_guard shot(shotMutex_);
+    auto d = currentDevice();
+    if (d && !d->lost && d->balanceRatio) {
+        GError* error = nullptr;
+        const char* names[3] = {"Red", "Green", "Blue"};
+        for (int c = 0; c < 3; ++c) {
+            arv_camera_set_string(d->camera, "BalanceRatioSelector", names[c], &error);
+            arv_camera_set_float(d->camera, "BalanceRatio", rgb[c], &error);
+        }
+        return ok(error) ? 1 : -3;
+    }
+    std::lock_guard lock(balanceMutex_);
+    for (int c = 0; c < 3; ++c) {
+        white_[static_cast<std::size_t>(2 - c)] = rgb[c];
+    }
+    return 1;
+}
+
 // ---- geometry -------------------------------------------------------------------------------
 
 std::int32_t AravisCamera::getMallocSize(SenslinkFrame* image, RectL rect, CameraRecord* record) {
@@ -838,7 +885,7 @@ std::int32_t AravisCamera::whiteBalance(RectL rect, CameraRecord* record) {
     }
     std::array<double, 3> gains;
     for (std::size_t c = 0; c < 3; ++c) {
-        gains[c] = std::clamp(m[1] / m[c], 0.25, 4.0);
+        gains[c] = std::clamp(m[1] / m[c], kMinWhiteGain, kMaxWhiteGain);
     }
     auto d = currentDevice();
     if (d && !d->lost && d->balanceRatio) {

@@ -40,6 +40,9 @@ public:
     std::int32_t blackBalance(RectL rect, CameraRecord* record);
     std::int32_t resetTable(CameraRecord* record);
     std::int32_t checkStatus(CameraRecord* record);
+    // The camera's own balance ratios where it has them, else the gains applied here.
+    std::int32_t whiteGains(CameraRecord* record, double* rgb);
+    std::int32_t setWhiteGains(CameraRecord* record, const double* rgb);
 
     // A float or integer feature of the open device, for tests and diagnosis; false when no
     // device is open or it has no such feature.

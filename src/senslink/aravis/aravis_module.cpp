@@ -48,6 +48,12 @@ std::int32_t resetTable(CameraRecord* r) {
 std::int32_t checkStatus(CameraRecord* r) {
     return camera()->checkStatus(r);
 }
+std::int32_t whiteGains(CameraRecord* r, double* rgb) {
+    return camera()->whiteGains(r, rgb);
+}
+std::int32_t setWhiteGains(CameraRecord* r, const double* rgb) {
+    return camera()->setWhiteGains(r, rgb);
+}
 
 const lumo::SenslinkBackend kTable = {lumo::kSenslinkBackendVersion,
                                       powerOff,
@@ -59,7 +65,9 @@ const lumo::SenslinkBackend kTable = {lumo::kSenslinkBackendVersion,
                                       whiteBalance,
                                       blackBalance,
                                       resetTable,
-                                      checkStatus};
+                                      checkStatus,
+                                      whiteGains,
+                                      setWhiteGains};
 
 }  // namespace
 

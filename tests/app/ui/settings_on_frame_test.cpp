@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -126,12 +127,15 @@ TEST_F(SettingsOnFrameTest, WhiteBalanceFromTheSheetTakesTheLampCastOut) {
     EXPECT_GT(spread("Img_001.bmp"), 10);  // the warm lamp shows
 
     CKroPropertyPage3& live = *sheet.livePage();
+    EXPECT_TRUE(live.balanceStateLabel()->text().startsWith("Not measured"));
     live.wbButton()->click();
     doc_->SetWhiteBalanceRect(RectL{200, 150, 480, 360});
     live.startButton()->click();
     ASSERT_TRUE(waitUntilIdle(*frame_));
     EXPECT_TRUE(presenter_.errors.empty());
     EXPECT_FALSE(live.wbButton()->isChecked());
+    EXPECT_TRUE(live.balanceStateLabel()->text().startsWith("Measured balance in force"))
+        << live.balanceStateLabel()->text().toStdString();
     ASSERT_EQ(capture(*frame_, false), 1);
     EXPECT_LE(spread("Img_002.bmp"), 4);
 }

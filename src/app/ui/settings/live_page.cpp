@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/control_panel_logic.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/settings/limited_spin_box.h"
 #include "document/kro_doc.h"
@@ -116,6 +117,11 @@ CKroPropertyPage3::CKroPropertyPage3(CKroMainControlView& panel, CKroDoc& doc, Q
     start_->setEnabled(false);
     wbRow->addWidget(wb_);
     wbRow->addWidget(start_);
+    balanceState_ = new QLabel(wbBox);
+    balanceState_->setWordWrap(true);
+    balanceState_->setToolTip(
+        QStringLiteral("A measured balance is kept and put back at the next start"));
+    wbRow->addWidget(balanceState_, 1);
     layout->addWidget(wbBox);
     layout->addStretch(1);
 
@@ -188,6 +194,9 @@ void CKroPropertyPage3::Refresh() {
         button->setChecked(true);
     }
     releaseWhiteBalance();
+    std::array<double, 3> gains{};
+    balanceState_->setText(QString::fromStdString(WhiteBalanceStateText(
+        doc_.MeasuredWhiteBalance(gains) ? std::optional(gains) : std::nullopt)));
     {
         const QSignalBlocker blockMark(focusMark_);
         const QSignalBlocker blockDock(docking_);

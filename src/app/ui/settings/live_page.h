@@ -7,6 +7,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace lumo {
@@ -14,7 +15,7 @@ namespace lumo {
 class CLimitedSpinBox;
 
 // "Live": colour balance, direction and flip, tone, AE area size, focus mark, and the white
-// balance run (WB to choose the area, Start to measure).
+// balance run (WB to choose the area, Start to measure) with the balance in force.
 class CKroPropertyPage3 : public CSettingsPage {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ public:
     QCheckBox* dockingBox() const { return docking_; }
     QPushButton* wbButton() const { return wb_; }
     QPushButton* startButton() const { return start_; }
+    QLabel* balanceStateLabel() const { return balanceState_; }
 
 private:
     void channelChanged(int channel, int value);
@@ -48,6 +50,7 @@ private:
     QCheckBox* docking_ = nullptr;
     QPushButton* wb_ = nullptr;
     QPushButton* start_ = nullptr;
+    QLabel* balanceState_ = nullptr;
 };
 
 }  // namespace lumo
