@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include "base/live_switch.h"
 
@@ -42,6 +43,8 @@ public:
     virtual void Capture(bool timeLapse, OperationDone done) = 0;
     // A white (black = false) or black balance measurement as an operation.
     virtual void Balance(bool black, OperationDone done) = 0;
+    // How bright the live picture on screen is (0..255); nullopt while none is shown.
+    virtual std::optional<int> LiveSceneLevel() { return std::nullopt; }
     // Flips which pane shows live and which the picture.
     virtual void SwapDisplays() = 0;
     virtual void ToggleExternalTrigger() = 0;

@@ -56,6 +56,9 @@ void DisplayView::applySettings(const DisplaySettings& s) {
     f.focusVisible = s.focusVisible;
     f.focusDocking = s.focusDocking;
 
+    if (s.measuringTool != oldTool) {
+        bandKept_ = false;
+    }
     if (!isLiveRole()) {
         return;
     }
@@ -243,6 +246,7 @@ void DisplayView::press(ViewPointF pane, PointerButton button) {
                 host_->clearBalanceRect(tool == 4);
             }
             bandActive_ = true;
+            bandKept_ = false;
             bandStart_ = bandEnd_ = toDragUnits(pane);
         }
         return;
@@ -304,6 +308,7 @@ void DisplayView::release(ViewPointF pane, PointerButton button) {
             storeBalance(balancePointArea(toImage(pane)), false, false);
         } else if (bandActive_) {
             bandActive_ = false;
+            bandKept_ = true;  // the user sees the area chosen until Start or WB ends it
             bandEnd_ = toDragUnits(pane);
             const ViewRect area =
                 finishBalanceBand({bandStart_.x, bandStart_.y, bandEnd_.x, bandEnd_.y},
@@ -395,8 +400,8 @@ void DisplayView::liveOverlays(std::vector<OverlayShape>& out) const {
     in.focusVisible = f.focusVisible;
     in.focusMark = f.focusMark;
     in.profileRow = f.profileRow;
-    in.bandActive = bandActive_;
-    if (bandActive_) {
+    in.bandActive = bandActive_ || bandKept_;
+    if (in.bandActive) {
         in.band = bandInPicture();
     }
     layoutLiveOverlays(in, out);

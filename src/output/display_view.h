@@ -144,7 +144,8 @@ private:
     ViewPointF pressPane_;
     ViewPointF lastPane_;
     bool readoutShown_ = false;  // the status bar names a pixel of still_
-    bool bandActive_ = false;    // balance band (tools 3, 4)
+    bool bandActive_ = false;    // balance band (tools 3, 4) being dragged
+    bool bandKept_ = false;      // the finished band stays shown while its tool is on
     ViewPoint bandStart_;
     ViewPoint bandEnd_;
     bool zoomBandActive_ = false;

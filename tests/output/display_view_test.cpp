@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,18 @@ TEST_F(LiveDisplayViewTest, SubDisplayBandIsDoubledBeforeConversion) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"clear white", "balance"}));
     EXPECT_EQ(host.balance, (ViewRect{20, 20, 40, 40}));
     EXPECT_FALSE(host.balanceBlack);
+    // The chosen area stays drawn until the tool ends.
+    view->liveOverlays(shapes);
+    ASSERT_GE(shapes.size(), 3u);
+    EXPECT_EQ(shapes[0].kind, OverlayShape::Kind::Rect);
+    s.measuringTool = 0;
+    view->applySettings(s);
+    s.measuringTool = 3;
+    view->applySettings(s);
+    view->liveOverlays(shapes);
+    EXPECT_TRUE(std::none_of(shapes.begin(), shapes.end(), [](const OverlayShape& shape) {
+        return shape.kind == OverlayShape::Kind::Rect;
+    }));
 
     // A 1-pixel drag of the black tool on the main display: a 2 x 2 band.
     setUpDisplay(false, 686, 512, 2);

@@ -27,6 +27,7 @@
 #include "annotation/ui/tool_palette.h"
 #include "app/control_panel_logic.h"
 #include "app/frame_operations.h"
+#include "app/scene_level.h"
 #include "app/setting_effects.h"
 #include "app/ui/annotation_tools.h"
 #include "app/ui/control_panel.h"
@@ -997,6 +998,11 @@ void CMainFrame::Balance(bool black, OperationDone done) {
     if (!m_ops.Start(makeBalanceOperation(std::move(steps), done)) && done) {
         done(0, nullptr);
     }
+}
+
+std::optional<int> CMainFrame::LiveSceneLevel() {
+    // The frame the live pane took last: the camera writes only the mailbox's other buffers.
+    return IsLiveRunning() ? SceneLevel(LiveDisplay().Mailbox().current()) : std::nullopt;
 }
 
 void CMainFrame::SwapDisplays() {

@@ -109,6 +109,7 @@ public:
     bool IsLiveFramePending() const override;
     void Capture(bool timeLapse, OperationDone done) override;
     void Balance(bool black, OperationDone done) override;
+    std::optional<int> LiveSceneLevel() override;
     void SwapDisplays() override;
     void ToggleExternalTrigger() override;
     void RecalculateShading(std::function<void()> done) override;

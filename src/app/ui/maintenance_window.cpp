@@ -14,6 +14,7 @@
 #include "app/control_panel_logic.h"
 #include "app/frame_services.h"
 #include "app/maintenance_edits.h"
+#include "app/scene_level.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/fraction_number_edit.h"
 #include "base/frame_sizes.h"
@@ -356,6 +357,11 @@ void CKroMaintenanceDlg::OnBlackBalance() {
                 withPlainLineBreaks(kCaptionCaution));
     if (ignoringCommands()) {
         return;  // something started while the caution was up
+    }
+    if (const std::optional<int> level = frame_.LiveSceneLevel();
+        level && *level > kDarkSceneLimit &&
+        !askYesNo(QString::fromStdString(BrightSceneQuestion(*level)))) {
+        return;
     }
     blackBalance_->setEnabled(false);
     if (panel_ != nullptr && !panel_->BlackAreaSelecting()) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "app/scene_level.h"
 #include "app/ui/fraction_number_edit.h"
 #include "frame_fixture.h"
 #include "imaging/image_file.h"
@@ -260,6 +261,28 @@ TEST_F(MaintenanceTest, BlackBalanceCoversTheWholeLiveFrame) {
     EXPECT_TRUE(w.blackBalanceButton()->isEnabled());
 }
 
+// A black balance on a bright live picture asks first; No measures nothing.
+TEST_F(MaintenanceTest, BlackBalanceOnABrightSceneAsksFirst) {
+    auto& w = open();
+    frame_.sceneLevel = kDarkSceneLimit;  // dark enough: no question
+    click(w.blackBalanceButton());
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_EQ(frame_.balances, 1);
+
+    frame_.sceneLevel = 180;
+    answer_ = false;
+    click(w.blackBalanceButton());
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_NE(asked_[0].find("mean level 180 of 255"), std::string::npos) << asked_[0];
+    EXPECT_EQ(frame_.balances, 1);
+    EXPECT_TRUE(w.blackBalanceButton()->isEnabled());
+    EXPECT_FALSE(panel_->BlackAreaSelecting());
+
+    answer_ = true;
+    click(w.blackBalanceButton());
+    EXPECT_EQ(frame_.balances, 2);
+}
+
 // ---- On the real frame --------------------------------------------------------------------
 
 class MaintenanceOnFrameTest : public FrameFixture {
@@ -336,8 +359,11 @@ TEST_F(MaintenanceOnFrameTest, BlackBalanceRunsAsTheFramesOperation) {
     ASSERT_NE(w, nullptr);
     int cautions = 0;
     w->showCaution = [&](const QString&, const QString&) { ++cautions; };
+    int brightQuestions = 0;  // the lit slide on screen is far from dark
+    w->askYesNo = [&](const QString&) { return ++brightQuestions > 0; };
     QTest::mouseClick(w->blackBalanceButton(), Qt::LeftButton);
     EXPECT_EQ(cautions, 1);
+    EXPECT_EQ(brightQuestions, 1);
     EXPECT_TRUE(frame.Operations().IsBusy());
     EXPECT_FALSE(w->blackBalanceButton()->isEnabled());
     // A second press while it runs is ignored.

@@ -27,6 +27,8 @@ struct FakeFrame : FrameServices {
     int prints = 0;
     std::function<void()> onCapture;
     std::function<void(bool)> onBalance;
+    std::optional<int> sceneLevel;
+    std::optional<int> LiveSceneLevel() override { return sceneLevel; }
 
     void EnableUserInterface(bool enable) override { events.push_back(enable ? "ui:1" : "ui:0"); }
     void Refresh(std::uint32_t mask, bool stopLive) override {
