@@ -27,6 +27,9 @@ void LiveRunner::Loop(WorkerThread& self) {
         return;
     }
     hooks_.liveMode(fullSize_ ? 0 : 1);
+    if (hooks_.prime && !self.stopRequested()) {
+        hooks_.prime();
+    }
     do {
         hooks_.pass();
         passes_.fetch_add(1, std::memory_order_relaxed);

@@ -22,6 +22,9 @@ public:
         std::function<void(std::function<void()>)> post;    // queues a call to the owner's thread
         std::function<void(int code, int subCode)> failed;  // owner: the worker ended on an error
         std::function<void()> firstPass;  // owner: the first pass since the program started
+        // Worker, once before the passes: a throw-away frame, so the first frame shown is
+        // exposed with the settings in force. Optional.
+        std::function<void()> prime;
     };
 
     explicit LiveRunner(Hooks hooks) : hooks_(std::move(hooks)) {}

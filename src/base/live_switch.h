@@ -11,6 +11,10 @@ public:
     // Stops live view; it has ended when the call returns.
     virtual void StopLive() = 0;
     virtual void StartLive() = 0;
+    // A camera setting that shows in the live picture is about to change, and has changed: with
+    // live view off, the picture still shown is taken again.
+    virtual void BeforeLiveSettingChange() {}
+    virtual void AfterLiveSettingChange() {}
 };
 
 // Live view stopped for the life of the guard when it ran, and started again after: the one
@@ -20,11 +24,15 @@ public:
     explicit LivePause(LiveSwitch& live) : live_(live), wasRunning_(live.IsLiveRunning()) {
         if (wasRunning_) {
             live_.StopLive();
+        } else {
+            live_.BeforeLiveSettingChange();
         }
     }
     ~LivePause() {
         if (wasRunning_) {
             live_.StartLive();
+        } else {
+            live_.AfterLiveSettingChange();
         }
     }
     LivePause(const LivePause&) = delete;

@@ -1,5 +1,5 @@
-// Live view's and the external trigger's workers without a screen: what runs on the worker, what
-// reaches the owner's thread, and that a stop never waits out a long exposure.
+// Live view's, the frozen frame's and the external trigger's workers without a screen: what runs on
+// the worker, what reaches the owner's thread, and that a stop never waits out a long exposure.
 
 #include "app/live_runner.h"
 
@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/frozen_frame_taker.h"
 #include "app/trigger_watcher.h"
 
 namespace lumo {
@@ -62,6 +63,7 @@ struct FakeLive {
     std::atomic<bool> longExposure{false};
     std::atomic<int> failAfter{-1};  // the pass that leaves an error; -1 none
     std::atomic<int> passes{0};
+    std::atomic<int> primes{0};
     std::vector<std::string> ownerEvents;  // owner thread only
     std::vector<int> modes;                // worker or owner, never both at once
 
@@ -88,6 +90,7 @@ struct FakeLive {
             ownerEvents.push_back("failed " + std::to_string(code) + ":" + std::to_string(subCode));
         };
         h.firstPass = [this] { ownerEvents.push_back("first pass"); };
+        h.prime = [this] { ++primes; };
         return h;
     }
 };
@@ -109,6 +112,7 @@ TEST(LiveRunner, RunsPassesUntilStoppedAndTellsTheFirstPassOnce) {
     live.owner.runPosted();
     EXPECT_EQ(live.ownerEvents, std::vector<std::string>{"first pass"});
     EXPECT_EQ(live.modes, (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(live.primes.load(), 2);  // one throw-away frame per start
 }
 
 TEST(LiveRunner, AStopDuringALongExposureAbortsIt) {
@@ -134,6 +138,73 @@ TEST(LiveRunner, AnErrorEndsTheWorkerAndReachesTheOwnerOnce) {
     EXPECT_FALSE(runner.IsRunning());
     EXPECT_EQ(live.passes.load(), 2);
     EXPECT_FALSE(runner.TakeFirstPass());  // the window was enabled by the first pass
+}
+
+// The frozen frame's worker: takes fold into one more while one runs, a stop aborts the take
+// under way and forgets its end, and nothing is taken when there is nothing to take into.
+struct FakeFrozen {
+    OwnerQueue owner;
+    std::atomic<int> abortFlag{0};
+    std::atomic<bool> longExposure{false};
+    std::atomic<int> takes{0};
+    bool ready = true;
+    std::vector<std::string> done;  // owner thread only
+
+    FrozenFrameTaker::Hooks hooks() {
+        FrozenFrameTaker::Hooks h;
+        h.prepare = [this] { return ready; };
+        h.take = [this] {
+            while (longExposure && abortFlag.load() == 0) {
+                std::this_thread::sleep_for(1ms);
+            }
+            ++takes;
+            return abortFlag.load() == 0;
+        };
+        h.abort = [this](int flag) { abortFlag = flag; };
+        h.post = [this](std::function<void()> call) { owner.post(std::move(call)); };
+        h.done = [this](bool taken) { done.push_back(taken ? "taken" : "failed"); };
+        return h;
+    }
+};
+
+TEST(FrozenFrameTaker, RequestsDuringATakeFoldIntoOneMore) {
+    FakeFrozen camera;
+    camera.longExposure = true;
+    FrozenFrameTaker taker(camera.hooks());
+    taker.Request();
+    taker.Request();
+    taker.Request();
+    EXPECT_TRUE(taker.IsActive());
+    camera.longExposure = false;
+    ASSERT_TRUE(camera.owner.runUntil([&] { return camera.done.size() == 2; }));
+    camera.owner.runPosted();
+    EXPECT_EQ(camera.done, (std::vector<std::string>{"taken", "taken"}));
+    EXPECT_EQ(camera.takes.load(), 2);
+    EXPECT_EQ(taker.Taken(), 2u);
+}
+
+TEST(FrozenFrameTaker, AStopAbortsTheTakeAndItsEndIsForgotten) {
+    FakeFrozen camera;
+    camera.longExposure = true;
+    FrozenFrameTaker taker(camera.hooks());
+    taker.Request();
+    taker.Request();  // pending: forgotten by the stop
+    std::this_thread::sleep_for(10ms);
+    taker.Stop();  // returns only because the abort ends the exposure
+    EXPECT_FALSE(taker.IsActive());
+    EXPECT_EQ(camera.abortFlag.load(), 0);
+    camera.owner.runPosted();
+    EXPECT_TRUE(camera.done.empty());
+    EXPECT_EQ(camera.takes.load(), 1);
+
+    camera.ready = false;  // e.g. live view runs again
+    taker.Request();
+    EXPECT_FALSE(taker.IsActive());
+    camera.ready = true;
+    camera.longExposure = false;
+    taker.Request();
+    ASSERT_TRUE(camera.owner.runUntil([&] { return camera.done.size() == 1; }));
+    EXPECT_EQ(camera.done, std::vector<std::string>{"taken"});
 }
 
 TEST(TriggerWatcher, EachFiringReachesTheOwnerAndStopEndsTheWorker) {

@@ -80,6 +80,7 @@ CMainFrame::CMainFrame(CKroDoc& document, FrameOptions options)
       m_saveLink(document),
       m_retouchLink(document),
       m_printLink(document),
+      m_frozen(FrozenFrameHooks()),
       m_live(LiveHooks()),
       m_trigger({[this] { return m_camera.ReadExternalTrigger() != 0; },
                  [this](std::function<void()> call) { postToUi(this, std::move(call)); },
@@ -741,6 +742,9 @@ void CMainFrame::OnStateChanged(OperationState) {
     if (m_shutDown) {
         return;
     }
+    if (m_ops.IsBusy()) {
+        m_frozen.Stop();  // an operation takes the camera
+    }
     UpdateEnabled();
     UpdateToolWindows();
     UpdateLiveChecks();
@@ -763,11 +767,80 @@ void CMainFrame::Refresh(std::uint32_t hints, bool stopLive) {
         m_heldHints |= hints;
         return;
     }
+    constexpr std::uint32_t kLivePicture =
+        hint::kCameraInput | hint::kColour | hint::kShading | hint::kLiveDisplay;
+    const bool livePicture = (hints & kLivePicture) != 0;
+    if (livePicture) {
+        m_frozen.Stop();  // the tables and the camera settings change under it
+    }
     std::optional<LivePause> pause;
     if (stopLive) {
         pause.emplace(*this);
     }
     m_dispatch.Dispatch(hints, static_cast<int>(m_doc.m_LiveWindowLeft));
+    if (livePicture) {
+        ScheduleFrozenFrame();
+    }
+}
+
+void CMainFrame::BeforeLiveSettingChange() {
+    m_frozen.Stop();
+}
+
+void CMainFrame::AfterLiveSettingChange() {
+    ScheduleFrozenFrame();
+}
+
+void CMainFrame::ScheduleFrozenFrame() {
+    if (m_frozenScheduled) {
+        return;
+    }
+    m_frozenScheduled = true;
+    postToUi(this, [this] {
+        m_frozenScheduled = false;
+        m_frozen.Request();
+    });
+}
+
+FrozenFrameTaker::Hooks CMainFrame::FrozenFrameHooks() {
+    FrozenFrameTaker::Hooks hooks;
+    hooks.prepare = [this] {
+        if (!m_initialised || !m_cameraReady || m_closing || m_shutDown || m_live.IsRunning() ||
+            m_live.IsActive() || m_ops.IsBusy() || m_doc.m_highResLive.load() != 0) {
+            return false;
+        }
+        m_doc.ClearPendingError();
+        m_doc.SetCameraMode(1);
+        m_camera.OnUpdateHint(hint::kCameraInput);
+        m_frozenCorrected = m_doc.m_RGBLive == 1 && m_doc.m_whiteAreaSelecting == 0 &&
+                            m_doc.m_blackAreaSelecting == 0;
+        // Fresh pixels every time: the pane may still paint the frame taken before.
+        return m_buffers.CreateFrozenFrame(kLiveWidth, kLiveHeight, m_doc.m_Dir90 == 1) == 0;
+    };
+    hooks.take = [this] {
+        m_doc.Camera().SetLiveMode(1);
+        const bool taken = m_camera.PrimeCamera() != 0 && m_camera.TakeFrozenFrame() != 0 &&
+                           (!m_frozenCorrected || m_rgb.CorrectFrozenFrame() != 0);
+        m_doc.Camera().SetLiveMode(0);
+        return taken;
+    };
+    hooks.abort = [this](int flag) { m_doc.Abort(flag); };
+    hooks.post = [this](std::function<void()> call) { postToUi(this, std::move(call)); };
+    hooks.done = [this](bool taken) {
+        if (m_shutDown) {
+            return;
+        }
+        if (taken) {
+            LiveDisplay().ShowFrozenFrame();
+            return;
+        }
+        int code = 0;
+        int subCode = 0;
+        if (m_doc.GetPendingError(code, subCode)) {
+            ReportError(code, subCode);
+        }
+    };
+    return hooks;
 }
 
 void CMainFrame::BeginLive() {
@@ -778,6 +851,7 @@ void CMainFrame::BeginLive() {
     if (m_closing || m_live.IsRunning() || m_live.IsActive()) {
         return;
     }
+    m_frozen.Stop();
     m_doc.ClearPendingError();
     m_doc.SetCameraMode(1);
     if (m_flow.PrepareBuffer(m_flow.GetLiveBufferIndex(), 1) == 0) {
@@ -810,6 +884,12 @@ LiveRunner::Hooks CMainFrame::LiveHooks() {
     hooks.post = [this](std::function<void()> call) { postToUi(this, std::move(call)); };
     hooks.failed = [this](int code, int subCode) { OnLiveStopped(code, subCode); };
     hooks.firstPass = [this] { EnableUserInterface(true); };
+    hooks.prime = [this] {
+        // A priming cut short by a stop is no failure: live view is ending anyway.
+        if (m_camera.PrimeCamera() == 0 && m_doc.m_abort.load() == 1) {
+            m_doc.ClearPendingError();
+        }
+    };
     return hooks;
 }
 
@@ -846,6 +926,7 @@ void CMainFrame::FinishLiveStop() {
 void CMainFrame::toggleLive() {
     if (IsLiveRunning()) {
         StopLive();
+        ScheduleFrozenFrame();  // the live pane shows the camera as the settings are now
     } else {
         StartLive();
     }
@@ -1264,6 +1345,7 @@ void CMainFrame::Shutdown() {
         return;
     }
     m_closing = true;
+    m_frozen.Stop();
     // Live view goes first, while the controller still runs it; a running operation (only when
     // the frame is destroyed without a close) is aborted and joined with the controller.
     m_ops.StopLive();

@@ -10,6 +10,7 @@
 
 #include "app/frame_layout.h"
 #include "app/frame_services.h"
+#include "app/frozen_frame_taker.h"
 #include "app/live_runner.h"
 #include "app/operation_controller.h"
 #include "app/trigger_watcher.h"
@@ -107,6 +108,10 @@ public:
     void EndTimeLapse() override;
     bool IsOperationRunning() const override { return m_ops.IsOperationRunning(); }
     bool IsLiveFramePending() const override;
+    void BeforeLiveSettingChange() override;
+    void AfterLiveSettingChange() override;
+    // Frames taken for the live pane while live view was off.
+    const FrozenFrameTaker& FrozenFrames() const { return m_frozen; }
     void Capture(bool timeLapse, OperationDone done) override;
     void Balance(bool black, OperationDone done) override;
     std::optional<int> LiveSceneLevel() override;
@@ -257,6 +262,10 @@ private:
     int FinishCapture(bool timeLapse);
     void AbortUntilEnded();
     void EndLive();
+    // With live view off, a new live frame for the live pane (coalesced to one per turn of the
+    // event loop); nothing while live view runs, an operation runs or the program closes.
+    void ScheduleFrozenFrame();
+    FrozenFrameTaker::Hooks FrozenFrameHooks();
     void FinishLiveStop();
     void OnStateChanged(OperationState state);
     void UpdateEnabled();
@@ -364,7 +373,11 @@ private:
 
     std::unique_ptr<AnnotationTools> m_annotationTools;
 
+    bool m_frozenScheduled = false;
+    bool m_frozenCorrected = false;  // the frozen frame gets the live colour correction
+
     // Declared last: destroyed (stopped and joined) before anything they use.
+    FrozenFrameTaker m_frozen;
     LiveRunner m_live;
     std::unique_ptr<FileCommands> m_fileCommands;
     TriggerWatcher m_trigger;

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "app/ui/control_panel.h"
+#include "app/ui/frame_action_table.h"
 #include "app/ui/frame_fixture.h"
 #include "app/ui/settings/live_page.h"
 #include "app/ui/settings/option_page.h"
@@ -96,6 +97,28 @@ TEST_F(SettingsOnFrameTest, NinetyClockwiseTurnsTheNextLiveFrame) {
     const Image live = frame_->Buffers().Fetch(frame_->Flow().GetLiveBufferIndex());
     EXPECT_EQ(live.width(), 512);
     EXPECT_EQ(live.height(), 686);
+}
+
+// With live view off, the live pane is not left showing the camera as it was: switching live
+// view off and each setting that shows in the live picture take one new frame for it.
+TEST_F(SettingsOnFrameTest, WithLiveOffASettingChangeShowsANewLiveFrame) {
+    CKroPropertySheet& sheet = startWithSheet();
+    frame_->Action(action::kLiveOn)->trigger();
+    ASSERT_FALSE(frame_->IsLiveRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->FrozenFrames().Taken() == 1; }, 20000));
+    const std::uint64_t painted = frame_->LivePane()->framesPainted();
+    sheet.livePage()->directionGroup()->button(1)->click();  // "90 CW"
+    EXPECT_FALSE(frame_->IsLiveRunning());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return frame_->FrozenFrames().Taken() == 2 &&
+                   frame_->LivePane()->framesPainted() > painted;
+        },
+        20000));
+    const Image frozen = frame_->Buffers().GetFrozenFrame();
+    EXPECT_EQ(frozen.width(), 512);
+    EXPECT_EQ(frozen.height(), 686);
+    EXPECT_TRUE(presenter_.errors.empty());
 }
 
 TEST_F(SettingsOnFrameTest, WhiteBalanceFromTheSheetTakesTheLampCastOut) {
