@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,9 +69,16 @@ int main(int argc, char* argv[]) {
     const auto lockResult =
         instanceLock.acquire(lumo::SingleInstanceLock::defaultPath(lumo::kProgramName));
     const QString beaconName = lumo::InstanceBeacon::defaultName();
+    QStringList pictures;
+    for (const std::string& file : commandLine.files) {
+        pictures.append(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
+    }
     if (lockResult == lumo::SingleInstanceLock::Result::HeldElsewhere) {
-        if (lumo::InstanceBeacon::notifyRunning(beaconName)) {
-            std::fprintf(stderr, "%s is already running; its window was brought to the front.\n",
+        if (lumo::InstanceBeacon::notifyRunning(beaconName, pictures)) {
+            std::fprintf(stderr,
+                         pictures.isEmpty()
+                             ? "%s is already running; its window was brought to the front.\n"
+                             : "%s is already running; the picture was handed to its window.\n",
                          lumo::kProgramName);
         } else {
             std::fprintf(stderr,
@@ -97,12 +107,17 @@ int main(int argc, char* argv[]) {
         window.raise();
         window.activateWindow();
     });
+    QObject::connect(&beacon, &lumo::InstanceBeacon::openRequested, &window,
+                     [&window](const QStringList& files) { window.OpenFiles(files); });
     // The session ending or Ctrl+C closes the window the normal way, so settings are kept.
     lumo::TerminationSignals termination;
     QObject::connect(&termination, &lumo::TerminationSignals::terminationRequested, &window,
                      [&window](int) { lumo::closeWhenPossible(&window); });
     window.show();
     window.StartUp();
+    if (!pictures.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, pictures] { window.OpenFiles(pictures); });
+    }
     lumo::scheduleDiagnostics(window);
     const int status = QApplication::exec();
     // A diagnostic run that could not do its job (a screenshot not saved) fails.

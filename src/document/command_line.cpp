@@ -29,8 +29,17 @@ char optionLetter(const std::string& token) {
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     CommandLine cl;
     Pending pending = Pending::None;
+    bool onlyFiles = false;
     for (const std::string& token : args) {
         cl.reset = false;  // every parameter clears it: /r counts only when it comes last
+        if (onlyFiles) {
+            cl.files.push_back(token);
+            continue;
+        }
+        if (token == "--" && pending == Pending::None) {
+            onlyFiles = true;  // a picture named like an option follows
+            continue;
+        }
         if (token == "--help" || token == "-h" || token == "-?") {
             cl.showHelp = true;
             continue;
@@ -53,7 +62,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             } else if (pending == Pending::Camera) {
                 cl.camera = token;
             } else {
-                cl.ignored.push_back(token);
+                cl.files.push_back(token);
             }
             pending = Pending::None;
             continue;
@@ -94,7 +103,7 @@ std::string CommandLine::usage() {
     std::string text("Usage: ");
     text += kProgramName;
     text +=
-        " [options]\n"
+        " [options] [PICTURE...]\n"
         "  -c, /c FILE   read the USER settings from a setting file (.kro)\n"
         "  -i, /i FILE   use this INI file instead of the program's own (.ini)\n"
         "  -r, /r        start with default settings (last parameter only)\n"
@@ -102,6 +111,8 @@ std::string CommandLine::usage() {
         "                camera found) or aravis:DEVICE-ID; also [CAMERA] Driver= in the INI\n"
         "  --version     print the version and exit\n"
         "  --help        print this help and exit\n"
+        "  PICTURE       open this picture (JPEG, TIFF, BMP, JPEG 2000, PNG); a running\n"
+        "                window opens it instead; \"--\" ends the options\n"
         "\n"
         "Environment:\n"
         "  SENSLINK_SIM=FILE           set up the simulated camera (scene, noise, faults)\n"

@@ -17,8 +17,10 @@ struct CommandLine {
     bool reset = false;  // /r: only when it is the last parameter
     bool showHelp = false;
     bool showVersion = false;
-    std::string camera;                // --camera: sim, aravis or aravis:DEVICE-ID
-    std::vector<std::string> ignored;  // plain parameters without a preceding /c or /i
+    std::string camera;  // --camera: sim, aravis or aravis:DEVICE-ID
+    // Plain parameters without a preceding /c or /i, and everything after "--": pictures to
+    // open (the first that opens is shown).
+    std::vector<std::string> files;
 
     static CommandLine parse(const std::vector<std::string>& args);
 

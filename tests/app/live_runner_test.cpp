@@ -106,8 +106,9 @@ TEST(LiveRunner, RunsPassesUntilStoppedAndTellsTheFirstPassOnce) {
     EXPECT_FALSE(runner.IsActive());
     EXPECT_EQ(live.abortFlag.load(), 0);  // cleared for the next exposure
 
+    const std::uint64_t firstRun = runner.Passes();
     ASSERT_TRUE(runner.Start(true));  // full-size live frames
-    ASSERT_TRUE(live.owner.runUntil([&] { return runner.Passes() >= 6; }));
+    ASSERT_TRUE(live.owner.runUntil([&] { return runner.Passes() >= firstRun + 3; }));
     runner.Stop();
     live.owner.runPosted();
     EXPECT_EQ(live.ownerEvents, std::vector<std::string>{"first pass"});

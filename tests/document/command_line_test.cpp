@@ -49,8 +49,21 @@ TEST(CommandLineTest, CameraChoice) {
     for (const auto& [args, camera] : cases) {
         const CommandLine cl = CommandLine::parse(args);
         EXPECT_EQ(cl.camera, camera) << args.front();
-        EXPECT_TRUE(cl.ignored.size() <= 1) << args.front();
+        EXPECT_TRUE(cl.files.size() <= 1) << args.front();
     }
+}
+
+TEST(CommandLineTest, PlainParametersArePicturesToOpen) {
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"/home/a/cell.tif"}, {"/home/a/cell.tif"}},
+        {{"a.jpg", "/c", "s.kro", "b.png"}, {"a.jpg", "b.png"}},
+        {{"--", "-odd.jpg", "/r"}, {"-odd.jpg", "/r"}},
+        {{"/i", "my.ini", "x.jpg"}, {"x.jpg"}},
+    };
+    for (const auto& [args, files] : cases) {
+        EXPECT_EQ(CommandLine::parse(args).files, files) << args.front();
+    }
+    EXPECT_FALSE(CommandLine::parse({"--", "/r"}).reset);
 }
 
 TEST(CommandLineTest, HelpAndVersion) {

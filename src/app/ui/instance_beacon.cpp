@@ -4,21 +4,40 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <memory>
+
+#include "app/instance_message.h"
 
 namespace lumo {
-namespace {
-constexpr char kRaise[] = "raise\n";
-}
 
 InstanceBeacon::InstanceBeacon(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().startsWith("raise")) {
-                    emit raiseRequested();
+            // A message may come in pieces: it is kept until its closing line arrives.
+            auto received = std::make_shared<QByteArray>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
+                received->append(socket->readAll());
+                bool refused = false;
+                const auto message = ParseInstanceMessage(
+                    std::string_view(received->constData(),
+                                     static_cast<std::size_t>(received->size())),
+                    refused);
+                if (!message && !refused) {
+                    return;
                 }
                 socket->disconnectFromServer();
+                if (!message) {
+                    return;
+                }
+                emit raiseRequested();
+                if (!message->files.empty()) {
+                    QStringList files;
+                    for (const std::string& file : message->files) {
+                        files.append(QString::fromStdString(file));
+                    }
+                    emit openRequested(files);
+                }
             });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         }
@@ -32,13 +51,17 @@ bool InstanceBeacon::listen(const QString& name) {
     return server_->listen(name);
 }
 
-bool InstanceBeacon::notifyRunning(const QString& name, int timeoutMs) {
+bool InstanceBeacon::notifyRunning(const QString& name, const QStringList& files, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs)) {
         return false;
     }
-    socket.write(kRaise);
+    InstanceMessage message;
+    for (const QString& file : files) {
+        message.files.push_back(file.toStdString());
+    }
+    socket.write(QByteArray::fromStdString(FormatInstanceMessage(message)));
     const bool sent = socket.waitForBytesWritten(timeoutMs);
     socket.waitForDisconnected(timeoutMs);
     return sent;

@@ -2,13 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 
 namespace lumo {
 
 // The first instance listens on a per-user local socket; a second instance connects, asks it to
-// come to the front and exits.
+// come to the front and to open the pictures it was given, and exits.
 class InstanceBeacon : public QObject {
     Q_OBJECT
 
@@ -16,12 +17,15 @@ public:
     explicit InstanceBeacon(QObject* parent = nullptr);
 
     bool listen(const QString& name);
-    // Asks the running instance to raise its window; false when none answered.
-    static bool notifyRunning(const QString& name, int timeoutMs = 1000);
+    // Asks the running instance to raise its window and open `files` (absolute paths); false
+    // when none answered.
+    static bool notifyRunning(const QString& name, const QStringList& files = {},
+                              int timeoutMs = 1000);
     static QString defaultName();
 
 signals:
     void raiseRequested();
+    void openRequested(const QStringList& files);
 
 private:
     QLocalServer* server_;

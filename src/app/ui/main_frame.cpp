@@ -626,6 +626,29 @@ void CMainFrame::OpenWithDialog() {
     }
 }
 
+void CMainFrame::OpenFiles(const QStringList& files) {
+    if (m_shutDown || files.isEmpty()) {
+        return;
+    }
+    if (IsBusy()) {
+        m_presenter->showMessageBox(
+            "The window is busy (a shot, a save or a time-lapse run). "
+            "Open " +
+                files.front().toStdString() + " when it has ended.",
+            kCaptionBase);
+        return;
+    }
+    for (const QString& file : files) {
+        if (QFileInfo(file).isFile()) {
+            OpenPicture(file);
+            return;
+        }
+    }
+    m_presenter->showMessageBox("This picture cannot be found: " + files.front().toStdString() +
+                                    "\nCheck that the file still exists and that you may read it.",
+                                kCaptionBase);
+}
+
 void CMainFrame::OpenPicture(const QString& path) {
     if (IsBusy() || !ConfirmDiscardPicture([this, path] { OpenPicture(path); })) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -138,6 +139,10 @@ public:
     void LoadSettingFileFrom(const QString& path);
     // File Merge of the retouch dialog: the merge dialog as a session of its own.
     void OpenMerge();
+    // Pictures given on the command line or handed over by a second start: the first that
+    // exists is opened (asking about an unsaved picture first); none found or a busy window is
+    // said in a message.
+    void OpenFiles(const QStringList& files);
     // Edit > Retouch: the retouch route as an operation while the retouch dialog is open.
     void Retouch();
     RetouchDialogEditor& RetouchEditor() { return *m_retouchEditor; }

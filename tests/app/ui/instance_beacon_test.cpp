@@ -12,19 +12,29 @@
 namespace lumo {
 namespace {
 
-TEST(InstanceBeaconTest, SecondInstanceRaisesTheFirst) {
+TEST(InstanceBeaconTest, SecondInstanceRaisesTheFirstAndHandsItsPictures) {
     const QString name =
         QStringLiteral("lumo-beacon-test-%1").arg(QCoreApplication::applicationPid());
     InstanceBeacon first;
     ASSERT_TRUE(first.listen(name));
     QSignalSpy raised(&first, &InstanceBeacon::raiseRequested);
+    QSignalSpy opened(&first, &InstanceBeacon::openRequested);
     // The second instance runs its blocking hand-over on another thread while this event loop
     // serves the connection.
     auto second =
         std::async(std::launch::async, [name] { return InstanceBeacon::notifyRunning(name); });
     ASSERT_TRUE(raised.wait(5000));
     EXPECT_TRUE(second.get());
-    EXPECT_FALSE(InstanceBeacon::notifyRunning(name + QStringLiteral("-none"), 200));
+    EXPECT_TRUE(opened.isEmpty());
+
+    const QStringList files{QStringLiteral("/data/Cell 01.tif"), QStringLiteral("/data/é.jpg")};
+    auto third = std::async(std::launch::async,
+                            [name, files] { return InstanceBeacon::notifyRunning(name, files); });
+    ASSERT_TRUE(opened.wait(5000));
+    EXPECT_TRUE(third.get());
+    EXPECT_EQ(opened.takeFirst().at(0).toStringList(), files);
+    EXPECT_EQ(raised.count(), 2);
+    EXPECT_FALSE(InstanceBeacon::notifyRunning(name + QStringLiteral("-none"), {}, 200));
 }
 
 }  // namespace

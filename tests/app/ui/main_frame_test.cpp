@@ -250,6 +250,16 @@ TEST_F(MainFrameTest, OpenCommandLoadsTheChosenPictureWithItsCaptureTexts) {
     frame.Action(action::kOpen)->trigger();
     ASSERT_EQ(presenter_.errors.size(), 1u);
     EXPECT_EQ(presenter_.errors[0].first, 120);
+    // Pictures handed over from the desktop: the first that exists opens; none found is said.
+    ASSERT_EQ(capture(frame, false), 1);  // a new unsaved shot is not in the way: auto-save
+    const QString missing = QString::fromStdString(path("img/gone.tif"));
+    frame.OpenFiles({missing, QString::fromStdString(saved)});
+    EXPECT_EQ(doc_->GetImageState(), ImageState::Loaded);
+    EXPECT_EQ(doc_->Picture().Texts().modeText, modeText);
+    frame.OpenFiles({missing});
+    ASSERT_EQ(presenter_.messages.size(), 1u);
+    EXPECT_NE(presenter_.messages[0].find("cannot be found: " + missing.toStdString()),
+              std::string::npos);
 }
 
 TEST_F(MainFrameTest, SwitchingShadingOnBuildsItsTablesAndLiveResumes) {

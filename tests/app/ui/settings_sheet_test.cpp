@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/ui/control_panel.h"
 #include "app/ui/settings/limited_spin_box.h"
@@ -74,6 +75,29 @@ TEST_F(SettingsSheetTest, EveryPageIsReachableAndShowsTheSettings) {
     EXPECT_TRUE(s.optionPage()->reduceBox()->isChecked());
     EXPECT_EQ(s.optionPage()->reduceSizeList()->currentText(), QStringLiteral("25%"));
     EXPECT_EQ(s.savePage()->prefixEdit()->text(), QString::fromStdString(doc_->m_SavePrefix));
+}
+
+// The wheel over a closed list while the page scrolls leaves its value; once the user has
+// clicked into the list, the wheel steps it.
+TEST_F(SettingsSheetTest, TheWheelChangesOnlyAListThatHasTheFocus) {
+    CKroPropertySheet& s = sheet();
+    panel_->show();
+    QComboBox* sensitivity = s.photoPage()->sensitivityList();
+    const int before = sensitivity->currentIndex();
+    const auto wheel = [&] {
+        const QPointF at(sensitivity->width() / 2.0, sensitivity->height() / 2.0);
+        QWheelEvent event(at, sensitivity->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(sensitivity, &event);
+    };
+    wheel();
+    EXPECT_EQ(sensitivity->currentIndex(), before);
+    EXPECT_EQ(doc_->m_Sensitivity, static_cast<std::uint32_t>(before));
+
+    sensitivity->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensitivity->hasFocus(); }, 2000));
+    wheel();
+    EXPECT_NE(sensitivity->currentIndex(), before);
 }
 
 TEST_F(SettingsSheetTest, PhotoChoicesStoreTheirSettings) {

@@ -7,6 +7,7 @@
 #include "app/ui/settings/photo_page.h"
 #include "app/ui/settings/save_page.h"
 #include "app/ui/settings/timer_page.h"
+#include "app/ui/settings/wheel_guard.h"
 
 namespace lumo {
 
@@ -31,6 +32,7 @@ void CKroPropertySheet::addPage(QWidget* page, const QString& caption) {
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    WheelGuard::Install(page, scroller);
     addTab(scroller, caption);
 }
 
