@@ -1,0 +1,50 @@
+#pragma once
+
+// The merge's channels kept apart: each loaded channel as its own 8-bit plane, after its tone
+// table, gamma and shift but before its colour, on the composite's canvas; with the name and
+// display colour of each channel and the calibration of the first calibrated one.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/picture_record.h"
+#include "imaging/hls_color.h"
+#include "imaging/image.h"
+#include "imaging/tiff_planes.h"
+#include "merge/channel_settings.h"
+
+namespace lumo {
+
+struct StackChannel {
+    const Image* source = nullptr;  // BGR24, or Gray8
+    ChannelSettings settings;
+    std::string name;  // the dye
+    std::optional<PictureCalibration> calibration;
+};
+
+struct ChannelStack {
+    std::vector<Image> planes;  // Gray8, all of the canvas's size
+    std::vector<std::string> names;
+    std::vector<Rgb> colours;
+    std::optional<PictureCalibration> calibration;
+    std::string error;  // why nothing could be made, for the user; empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// The plane value of every source value: the tone table, then gamma (the colour left out).
+ToneTable planeTable(const ChannelSettings& settings);
+// The colour a channel is shown in: its tint in Merge Channel mode; in Stack RGB mode the one
+// kept plane's primary, or white when it keeps several.
+Rgb channelColour(const ChannelSettings& settings);
+
+// Refuses an empty set, more than kMaxChannels channels, a channel without a picture and a
+// canvas beyond the size caps.
+ChannelStack makeChannelStack(std::span<const StackChannel> channels);
+
+// The stack as a multichannel TIFF that stack readers open as a composite: the hyperstack
+// description, one colour table and label per channel, the calibration's resolution.
+TiffPlanes hyperstackTiff(const ChannelStack& stack);
+
+}  // namespace lumo
