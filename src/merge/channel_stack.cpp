@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/atomic_file.h"
 #include "merge/channel_process.h"
 #include "merge/color_position.h"
 #include "merge/tone_table.h"
@@ -164,6 +165,24 @@ TiffPlanes hyperstackTiff(const ChannelStack& stack) {
     out.resolution.description.clear();
     out.software = "Lumo";
     return out;
+}
+
+std::string saveChannelStack(const ChannelStack& stack, const std::string& path) {
+    if (!stack.ok()) {
+        return stack.error;
+    }
+    const EncodeResult file = encodeTiffPlanes(hyperstackTiff(stack));
+    if (!file.ok()) {
+        return "The channels could not be encoded (" + file.message + ").";
+    }
+    const WriteResult written = writeFileAtomically(path, file.bytes);
+    if (!written.ok()) {
+        return "The channels could not be written to " + path + ": " +
+               (written.status == WriteStatus::DiskFull ? std::string("the disk is full")
+                                                        : std::strerror(written.systemError)) +
+               ".";
+    }
+    return {};
 }
 
 }  // namespace lumo

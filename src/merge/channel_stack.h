@@ -14,6 +14,7 @@
 #include "imaging/image.h"
 #include "imaging/tiff_planes.h"
 #include "merge/channel_settings.h"
+#include "merge/tone_table.h"
 
 namespace lumo {
 
@@ -46,5 +47,8 @@ ChannelStack makeChannelStack(std::span<const StackChannel> channels);
 // The stack as a multichannel TIFF that stack readers open as a composite: the hyperstack
 // description, one colour table and label per channel, the calibration's resolution.
 TiffPlanes hyperstackTiff(const ChannelStack& stack);
+
+// Writes the stack to `path` (atomically); empty on success, else what went wrong, for the user.
+std::string saveChannelStack(const ChannelStack& stack, const std::string& path);
 
 }  // namespace lumo
