@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "document/picture_ome.h"
 #include "imaging/image_file.h"
 #include "imaging/image_file_type.h"
 #include "imaging/pixel_ops.h"
@@ -90,6 +91,9 @@ PictureRecord CKroFileInput::RecordOf(const std::string& path, const Decoded& de
     }
     if (!record.calibration) {
         record.calibration = calibrationFromText(texts.pixelResolutionText);
+    }
+    if (decoded.resolution) {
+        completeRecordFromOme(decoded.resolution->description, record);
     }
     record.make = decoded.make.empty() ? texts.make : decoded.make;
     record.model = decoded.model.empty() ? texts.model : decoded.model;

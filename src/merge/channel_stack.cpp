@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "base/atomic_file.h"
+#include "document/picture_ome.h"
+#include "imaging/image_file_type.h"
 #include "merge/channel_process.h"
 #include "merge/color_position.h"
 #include "merge/tone_table.h"
@@ -138,8 +140,15 @@ ChannelStack makeChannelStack(std::span<const StackChannel> channels) {
         stack.planes.push_back(std::move(plane));
         stack.names.push_back(channel.name);
         stack.colours.push_back(channelColour(channel.settings));
-        if (!stack.calibration && channel.calibration) {
-            stack.calibration = channel.calibration;
+        const PictureRecord& record = channel.record;
+        if (!stack.calibration && record.calibration) {
+            stack.calibration = record.calibration;
+        }
+        if (stack.taken.empty()) {
+            stack.taken = record.taken;
+        }
+        if (!stack.exposure) {
+            stack.exposure = record.exposure;
         }
     }
     return stack;
@@ -167,11 +176,37 @@ TiffPlanes hyperstackTiff(const ChannelStack& stack) {
     return out;
 }
 
+TiffPlanes omeStackTiff(const ChannelStack& stack, const std::string& fileName) {
+    OmePicture picture;
+    if (!stack.planes.empty()) {
+        picture.width = stack.planes.front().width();
+        picture.height = stack.planes.front().height();
+    }
+    for (std::size_t c = 0; c < stack.planes.size(); ++c) {
+        picture.channels.push_back({stack.names[c], stack.colours[c]});
+    }
+    picture.calibration = stack.calibration;
+    picture.taken = stack.taken;
+    picture.exposure = stack.exposure;
+    picture.fileName = fileName;
+    TiffPlanes out;
+    out.planes = stack.planes;
+    out.resolution = tiffResolutionOf(stack.calibration);
+    out.resolution.description.clear();
+    out.description = omeXml(omeMetadataOf(picture));
+    out.software = "Lumo";
+    return out;
+}
+
 std::string saveChannelStack(const ChannelStack& stack, const std::string& path) {
     if (!stack.ok()) {
         return stack.error;
     }
-    const EncodeResult file = encodeTiffPlanes(hyperstackTiff(stack));
+    const std::size_t slash = path.find_last_of('/');
+    const EncodeResult file = encodeTiffPlanes(
+        isOmeTiffPath(path)
+            ? omeStackTiff(stack, slash == std::string::npos ? path : path.substr(slash + 1))
+            : hyperstackTiff(stack));
     if (!file.ok()) {
         return "The channels could not be encoded (" + file.message + ").";
     }

@@ -21,15 +21,17 @@ namespace lumo {
 struct StackChannel {
     const Image* source = nullptr;  // BGR24, or Gray8
     ChannelSettings settings;
-    std::string name;  // the dye
-    std::optional<PictureCalibration> calibration;
+    std::string name;      // the dye
+    PictureRecord record;  // of the picture loaded into the channel
 };
 
 struct ChannelStack {
     std::vector<Image> planes;  // Gray8, all of the canvas's size
     std::vector<std::string> names;
     std::vector<Rgb> colours;
-    std::optional<PictureCalibration> calibration;
+    std::optional<PictureCalibration> calibration;  // the first calibrated channel's
+    std::string taken;                              // the first channel's that has one
+    std::optional<ExifRational> exposure;           // the first channel's that has one
     std::string error;  // why nothing could be made, for the user; empty on success
     bool ok() const { return error.empty(); }
 };
@@ -48,7 +50,12 @@ ChannelStack makeChannelStack(std::span<const StackChannel> channels);
 // description, one colour table and label per channel, the calibration's resolution.
 TiffPlanes hyperstackTiff(const ChannelStack& stack);
 
-// Writes the stack to `path` (atomically); empty on success, else what went wrong, for the user.
+// The stack as an OME-TIFF: one plane per channel with its name and colour, the calibration,
+// the time taken and the exposure; `fileName` is the file's name without its folder.
+TiffPlanes omeStackTiff(const ChannelStack& stack, const std::string& fileName);
+
+// Writes the stack to `path` (atomically), as an OME-TIFF when the name ends in ".ome.tif" and
+// as a multichannel TIFF otherwise; empty on success, else what went wrong, for the user.
 std::string saveChannelStack(const ChannelStack& stack, const std::string& path);
 
 }  // namespace lumo

@@ -29,6 +29,14 @@ ChannelSettings dyeChannel(SourceComponent component, int position) {
     return s;
 }
 
+PictureRecord calibrated(double metresPerPixel, int unit) {
+    PictureRecord record;
+    record.calibration = PictureCalibration{metresPerPixel, unit};
+    record.taken = "2026:03:05 14:07:01";
+    record.exposure = ExifRational{1, 12};
+    return record;
+}
+
 // Three dyes of a field: a grey DAPI picture, an RGB FITC one with its tone raised and an RGB
 // TRITC one of another size moved right and up; the second carries the calibration.
 struct ThreeDyes {
@@ -47,9 +55,9 @@ struct ThreeDyes {
         tritcSettings.dx = 2;
         tritcSettings.dy = 1;
         channels = {
-            {&dapi, dyeChannel(SourceComponent::B, 165), "DAPI", std::nullopt},
-            {&fitc, fitcSettings, "FITC", PictureCalibration{0.25e-6, 2}},
-            {&tritc, tritcSettings, "TRITC", PictureCalibration{1e-6, 1}},
+            {&dapi, dyeChannel(SourceComponent::B, 165), "DAPI", {}},
+            {&fitc, fitcSettings, "FITC", calibrated(0.25e-6, 2)},
+            {&tritc, tritcSettings, "TRITC", calibrated(1e-6, 1)},
         };
     }
 };
@@ -112,7 +120,7 @@ TEST(ChannelStackTest, StackRgbPagesShowTheirKeptPlanes) {
         s.inputRed = c.red;
         s.inputGreen = c.green;
         s.inputBlue = c.blue;
-        const StackChannel channel{&source, s, "ch", std::nullopt};
+        const StackChannel channel{&source, s, "ch", {}};
         const ChannelStack stack = makeChannelStack({&channel, 1});
         ASSERT_TRUE(stack.ok());
         EXPECT_EQ(planeAt(stack.planes[0], 1, 1), c.value);
@@ -123,8 +131,8 @@ TEST(ChannelStackTest, StackRgbPagesShowTheirKeptPlanes) {
 TEST(ChannelStackTest, RefusesWhatCannotBeSavedWithAReason) {
     const Image picture = filled(2, 2, {1, 2, 3});
     const Image rgba;  // no picture
-    const StackChannel good{&picture, {}, "A", std::nullopt};
-    const StackChannel empty{&rgba, {}, "B", std::nullopt};
+    const StackChannel good{&picture, {}, "A", {}};
+    const StackChannel empty{&rgba, {}, "B", {}};
     const std::vector<StackChannel> ten(10, good);
     const std::vector<StackChannel> nine(9, good);
     struct Case {

@@ -345,7 +345,7 @@ void MergeDialog::saveChannels() {
     for (const ChannelPage* page : pages_) {
         if (page->takesPart()) {
             channels.push_back({&page->sourceImage(), page->settings(), page->dyeName(),
-                                page->sourceRecord().calibration});
+                                page->sourceRecord()});
         }
     }
     // The planes are made here, from the pages as they are now; the worker only encodes and
