@@ -88,12 +88,11 @@ PictureRecord CKroFileInput::RecordOf(const std::string& path, const Decoded& de
     }
     if (decoded.resolution) {
         record.calibration = calibrationFromTiff(*decoded.resolution);
+        // An OME-TIFF's pixel size is exact; the capture text's has two decimals.
+        completeRecordFromOme(decoded.resolution->description, record);
     }
     if (!record.calibration) {
         record.calibration = calibrationFromText(texts.pixelResolutionText);
-    }
-    if (decoded.resolution) {
-        completeRecordFromOme(decoded.resolution->description, record);
     }
     record.make = decoded.make.empty() ? texts.make : decoded.make;
     record.model = decoded.model.empty() ? texts.model : decoded.model;

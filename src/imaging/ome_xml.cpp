@@ -40,9 +40,12 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
+// Twelve significant digits: a size computed in metres and divided back into its unit reads as
+// the number the user gave.
 std::string number(double value) {
     char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    const auto [end, ec] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12);
     return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
@@ -251,6 +254,7 @@ std::optional<OmeMetadata> parseOmeXml(std::string_view text) {
     bool seenOme = false;
     bool inImage = false;
     bool seenPixels = false;
+    bool seenPlane = false;
     int samplesOfFirst = 1;
     Tag tag;
     for (std::size_t at = 0; nextTag(text, at, tag); at = tag.end) {
@@ -303,7 +307,8 @@ std::optional<OmeMetadata> parseOmeXml(std::string_view text) {
                     numberAttribute<int>(tag.attributes, "SamplesPerPixel").value_or(1);
             }
             m.channels.push_back(std::move(channel));
-        } else if (tag.name == "Plane" && seenPixels && !m.exposureSeconds) {
+        } else if (tag.name == "Plane" && seenPixels && !seenPlane) {
+            seenPlane = true;  // the first plane's exposure stands for the picture
             const auto time = numberAttribute<double>(tag.attributes, "ExposureTime");
             const std::string unit = attribute(tag.attributes, "ExposureTimeUnit").value_or("s");
             const double scale = unit == "s"           ? 1.0
