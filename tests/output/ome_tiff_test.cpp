@@ -32,6 +32,7 @@ SaveOutcome saveShot(const std::string& path, bool colour, bool fine,
     request.saveFormat = save_format::kOmeTiff;
     request.captureText.fine = fine;
     request.captureText.calibration = calibration;
+    request.tiffResolution = tiffResolutionOf(calibration);
     request.captureText.savedAt = testing_support::fixedTime();
     request.captureText.dateTaken = "2026:03:05 14:07:01";
     request.captureText.exposure = ExifRational{1, 12};
