@@ -32,11 +32,29 @@ int CKroDisplayOutput::ExecuteLive(short buffer) {
     }
     // The pixels are copied into the mailbox's own buffer, so the route may reuse the slot at
     // once; the overlays are painted over the shown copy, never into the frame.
-    if (m_mailbox.post(frame) && m_pSurface) {
+    bool wake = false;
+    if (m_clipMarking.load(std::memory_order_relaxed)) {
+        Image& shown = m_mailbox.writeBuffer(frame.width(), frame.height(), frame.format());
+        if (!shown.isNull()) {
+            copyMarkingClipped(frame, shown);
+            wake = m_mailbox.publish();
+        }
+    } else {
+        wake = m_mailbox.post(frame);
+    }
+    if (wake && m_pSurface) {
         m_pSurface->liveFrameReady();
     }
+    MakeHistogram(frame);
     GiveBackBuffer(buffer, frame);
     return 1;
+}
+
+void CKroDisplayOutput::MakeHistogram(const Image& picture) {
+    if (m_histogramOn.load(std::memory_order_relaxed)) {
+        computeHistogram(picture, m_histogram);
+        m_histograms.post(m_histogram);
+    }
 }
 
 int CKroDisplayOutput::ExecuteStill(short buffer) {
@@ -53,6 +71,7 @@ int CKroDisplayOutput::ExecuteStill(short buffer) {
     if (CKroBufferControl* table = GetBufferControl()) {
         table->SetCurrentStill(copy);
     }
+    MakeHistogram(copy);
     if (m_pSurface) {
         m_pSurface->showStill(copy, true);
     } else {

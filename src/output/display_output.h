@@ -12,6 +12,7 @@
 #include "output/display_view.h"
 #include "output/frame_mailbox.h"
 #include "output/scale_bar_placement.h"
+#include "process/frame_histogram.h"
 
 namespace lumo {
 
@@ -48,6 +49,13 @@ public:
     DisplayView& View() { return m_view; }
     FrameMailbox& Mailbox() { return m_mailbox; }
     bool IsSubDisplay() const { return m_view.isSubDisplay(); }
+    // The histogram of every live frame and still shown while it is on, made on the route's
+    // thread after the frame reached the mailbox; the UI takes it from Histograms(). With
+    // clip marking on, the shown copy of a live frame has its clipped pixels marked (the frame
+    // itself, which may be saved, is untouched).
+    void SetHistogramOn(bool on) { m_histogramOn.store(on, std::memory_order_relaxed); }
+    void SetClipMarking(bool on) { m_clipMarking.store(on, std::memory_order_relaxed); }
+    HistogramMailbox& Histograms() { return m_histograms; }
 
     // Any thread.
     int Execute(short buffer) override;
@@ -109,6 +117,11 @@ private:
     double m_stillScale = 1.0;
     CaptureInfo m_captureInfo;
     ScaleBarPlacement m_scaleBar;
+    std::atomic<bool> m_histogramOn{false};
+    std::atomic<bool> m_clipMarking{false};
+    FrameHistogram m_histogram;  // the route thread's, reused
+    HistogramMailbox m_histograms;
+    void MakeHistogram(const Image& picture);
 };
 
 }  // namespace lumo

@@ -54,6 +54,38 @@ void computeHistogram(const Image& picture, FrameHistogram& out) {
     out.clippedWhite = white;
 }
 
+void copyMarkingClipped(const Image& source, Image& target) {
+    if (source.isNull() || target.isNull() || source.width() != target.width() ||
+        source.height() != target.height() || source.format() != target.format()) {
+        return;
+    }
+    const int width = source.width();
+    const bool grey = source.format() == PixelFormat::Gray8;
+    for (int i = 0; i < source.height(); ++i) {
+        const std::uint8_t* in = source.memRow(i);
+        std::uint8_t* out = target.memRow(i);
+        if (grey) {
+            // Grey has no colour to mark with: the clipped ends show in mid grey.
+            for (int x = 0; x < width; ++x) {
+                out[x] = in[x] == 0 || in[x] == 255 ? 128 : in[x];
+            }
+            continue;
+        }
+        for (int x = 0; x < width; ++x, in += 3, out += 3) {
+            const std::uint8_t b = in[0];
+            const std::uint8_t g = in[1];
+            const std::uint8_t r = in[2];
+            if (b == 255 || g == 255 || r == 255) {
+                out[0] = 0, out[1] = 0, out[2] = 255;
+            } else if (b == 0 || g == 0 || r == 0) {
+                out[0] = 255, out[1] = 0, out[2] = 0;
+            } else {
+                out[0] = b, out[1] = g, out[2] = r;
+            }
+        }
+    }
+}
+
 std::vector<int> histogramBars(const FrameHistogram& histogram, FrameHistogram::Channel channel,
                                bool logarithmic, int columns, int height) {
     columns = std::clamp(columns, 1, 256);

@@ -37,6 +37,10 @@ inline int histogramLuminance(int red, int green, int blue) {
 // gives an empty histogram. One pass, no allocation.
 void computeHistogram(const Image& picture, FrameHistogram& out);
 
+// Copies `source` into `target` (same size and format) with every pixel that has a component
+// at 255 shown red and every pixel with a component at 0 shown blue (mid grey for Gray8).
+void copyMarkingClipped(const Image& source, Image& target);
+
 // The heights (0-height) of `columns` bars over the 256 values of one channel, each bar the
 // sum of its values, scaled so the tallest bar is `height`; logarithmic scales log(1 + count).
 std::vector<int> histogramBars(const FrameHistogram& histogram, FrameHistogram::Channel channel,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace lumo {
@@ -129,6 +130,23 @@ TEST(FrameHistogramTest, BarsAndShareTexts) {
     for (const auto& [share, text] : shares) {
         EXPECT_EQ(clipShareText(share), text);
     }
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST(FrameHistogramTest, ClippedPixelsAreMarkedInTheShownCopyOnly) {
+    const Image frame = picture(3, 1, [](int x, int) {
+        return x == 0 ? std::array{9, 255, 9} : x == 1 ? std::array{0, 9, 9} : std::array{1, 2, 3};
+    });
+    Image shown = Image::create(3, 1, PixelFormat::BGR24);
+    copyMarkingClipped(frame, shown);
+    const std::uint8_t expected[] = {0, 0, 255, 255, 0, 0, 1, 2, 3};
+    EXPECT_EQ(0, std::memcmp(shown.memRow(0), expected, sizeof expected));
+    EXPECT_EQ(frame.memRow(0)[1], 255);
 }
 
 }  // namespace
