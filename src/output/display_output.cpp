@@ -45,16 +45,11 @@ int CKroDisplayOutput::ExecuteLive(short buffer) {
     if (wake && m_pSurface) {
         m_pSurface->liveFrameReady();
     }
-    MakeHistogram(frame);
+    if (m_histogramOn.load(std::memory_order_relaxed)) {
+        m_histogramWorker.offer(frame);
+    }
     GiveBackBuffer(buffer, frame);
     return 1;
-}
-
-void CKroDisplayOutput::MakeHistogram(const Image& picture) {
-    if (m_histogramOn.load(std::memory_order_relaxed)) {
-        computeHistogram(picture, m_histogram);
-        m_histograms.post(m_histogram);
-    }
 }
 
 int CKroDisplayOutput::ExecuteStill(short buffer) {
@@ -71,7 +66,9 @@ int CKroDisplayOutput::ExecuteStill(short buffer) {
     if (CKroBufferControl* table = GetBufferControl()) {
         table->SetCurrentStill(copy);
     }
-    MakeHistogram(copy);
+    if (m_histogramOn.load(std::memory_order_relaxed)) {
+        m_histogramWorker.offer(copy, true);  // a still is never skipped
+    }
     if (m_pSurface) {
         m_pSurface->showStill(copy, true);
     } else {

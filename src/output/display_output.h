@@ -13,6 +13,7 @@
 #include "output/frame_mailbox.h"
 #include "output/scale_bar_placement.h"
 #include "process/frame_histogram.h"
+#include "process/histogram_worker.h"
 
 namespace lumo {
 
@@ -49,13 +50,16 @@ public:
     DisplayView& View() { return m_view; }
     FrameMailbox& Mailbox() { return m_mailbox; }
     bool IsSubDisplay() const { return m_view.isSubDisplay(); }
-    // The histogram of every live frame and still shown while it is on, made on the route's
-    // thread after the frame reached the mailbox; the UI takes it from Histograms(). With
+    // While on, histograms of the live frames (those that arrive while the last one is still
+    // being counted are skipped) and of every still shown, counted on a worker thread from a
+    // copy; the UI takes the newest from Histograms(). With
     // clip marking on, the shown copy of a live frame has its clipped pixels marked (the frame
     // itself, which may be saved, is untouched).
     void SetHistogramOn(bool on) { m_histogramOn.store(on, std::memory_order_relaxed); }
     void SetClipMarking(bool on) { m_clipMarking.store(on, std::memory_order_relaxed); }
     HistogramMailbox& Histograms() { return m_histograms; }
+    // Waits for the histogram being counted (tests).
+    void WaitForHistogram() { m_histogramWorker.drain(); }
 
     // Any thread.
     int Execute(short buffer) override;
@@ -119,9 +123,8 @@ private:
     ScaleBarPlacement m_scaleBar;
     std::atomic<bool> m_histogramOn{false};
     std::atomic<bool> m_clipMarking{false};
-    FrameHistogram m_histogram;  // the route thread's, reused
     HistogramMailbox m_histograms;
-    void MakeHistogram(const Image& picture);
+    HistogramWorker m_histogramWorker{m_histograms};
 };
 
 }  // namespace lumo

@@ -194,11 +194,13 @@ TEST_F(DisplayOutputTest, HistogramAndClipMarkingWhenSwitchedOn) {
     FrameHistogram h;
     table.StoreBuffer(0, filled(8, 4, 255));
     ASSERT_EQ(out.Execute(0), 1);
+    out.WaitForHistogram();
     EXPECT_FALSE(out.Histograms().take(h));  // off
 
     out.SetHistogramOn(true);
     out.SetClipMarking(true);
     ASSERT_EQ(out.Execute(0), 1);
+    out.WaitForHistogram();
     ASSERT_TRUE(out.Histograms().take(h));
     EXPECT_EQ(h.clippedWhite, 32u);
     EXPECT_EQ(h.counts[FrameHistogram::kLuminance][255], 32u);
@@ -212,6 +214,7 @@ TEST_F(DisplayOutputTest, HistogramAndClipMarkingWhenSwitchedOn) {
     out.SetRole(kStillOnMain);
     table.StoreBuffer(2, filled(6, 2, 9));
     ASSERT_EQ(out.Execute(2), 1);
+    out.WaitForHistogram();
     ASSERT_TRUE(out.Histograms().take(h));
     EXPECT_EQ(h.counts[FrameHistogram::kRed][9], 12u);
 }

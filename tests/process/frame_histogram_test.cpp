@@ -1,4 +1,5 @@
 #include "process/frame_histogram.h"
+#include "process/histogram_worker.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,39 @@ TEST(FrameHistogramTest, ClippedPixelsAreMarkedInTheShownCopyOnly) {
     const std::uint8_t expected[] = {0, 0, 255, 255, 0, 0, 1, 2, 3};
     EXPECT_EQ(0, std::memcmp(shown.memRow(0), expected, sizeof expected));
     EXPECT_EQ(frame.memRow(0)[1], 255);
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// The worker counts a copy: the frame may change at once after the offer; a frame offered while
+// it counts is skipped unless the caller waits.
+TEST(FrameHistogramTest, WorkerCountsACopyAndSkipsWhileBusy) {
+    HistogramMailbox mailbox;
+    FrameHistogram h;
+    {
+        HistogramWorker worker(mailbox);
+        Image frame = picture(64, 64, [](int, int) { return std::array{7, 7, 7}; });
+        ASSERT_TRUE(worker.offer(frame, true));
+        std::memset(frame.bits(), 200, frame.byteSize());  // after the copy: not counted
+        worker.drain();
+        ASSERT_TRUE(mailbox.take(h));
+        EXPECT_EQ(h.counts[FrameHistogram::kBlue][7], 64u * 64u);
+        int taken = 0;
+        for (int i = 0; i < 50; ++i) {
+            taken += worker.offer(frame) ? 1 : 0;
+        }
+        EXPECT_GE(taken, 1);
+        EXPECT_TRUE(worker.offer(frame, true));
+        worker.drain();
+        ASSERT_TRUE(mailbox.take(h));
+        EXPECT_EQ(h.counts[FrameHistogram::kBlue][200], 64u * 64u);
+        EXPECT_FALSE(worker.offer(Image()));
+    }  // joined with nothing pending
+    EXPECT_FALSE(mailbox.take(h));
 }
 
 }  // namespace
