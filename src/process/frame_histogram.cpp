@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace lumo {
 
@@ -54,6 +55,20 @@ void computeHistogram(const Image& picture, FrameHistogram& out) {
     out.clippedWhite = white;
 }
 
+namespace {
+
+// Whether any byte of the row is 0 or 255: a loop the compiler vectorises, so rows without a
+// clipped component cost little more than their copy.
+bool hasClippedByte(const std::uint8_t* row, std::size_t bytes) {
+    unsigned found = 0;
+    for (std::size_t k = 0; k < bytes; ++k) {
+        found |= static_cast<unsigned>(static_cast<std::uint8_t>(row[k] + 1) <= 1);
+    }
+    return found != 0;
+}
+
+}  // namespace
+
 void copyMarkingClipped(const Image& source, Image& target) {
     if (source.isNull() || target.isNull() || source.width() != target.width() ||
         source.height() != target.height() || source.format() != target.format()) {
@@ -61,26 +76,30 @@ void copyMarkingClipped(const Image& source, Image& target) {
     }
     const int width = source.width();
     const bool grey = source.format() == PixelFormat::Gray8;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * (grey ? 1 : 3);
     for (int i = 0; i < source.height(); ++i) {
         const std::uint8_t* in = source.memRow(i);
         std::uint8_t* out = target.memRow(i);
+        std::memcpy(out, in, rowBytes);
+        if (!hasClippedByte(in, rowBytes)) {
+            continue;
+        }
         if (grey) {
             // Grey has no colour to mark with: the clipped ends show in mid grey.
             for (int x = 0; x < width; ++x) {
-                out[x] = in[x] == 0 || in[x] == 255 ? 128 : in[x];
+                if (in[x] == 0 || in[x] == 255) {
+                    out[x] = 128;
+                }
             }
             continue;
         }
         for (int x = 0; x < width; ++x, in += 3, out += 3) {
-            const std::uint8_t b = in[0];
-            const std::uint8_t g = in[1];
-            const std::uint8_t r = in[2];
-            if (b == 255 || g == 255 || r == 255) {
-                out[0] = 0, out[1] = 0, out[2] = 255;
-            } else if (b == 0 || g == 0 || r == 0) {
-                out[0] = 255, out[1] = 0, out[2] = 0;
-            } else {
-                out[0] = b, out[1] = g, out[2] = r;
+            const bool white = in[0] == 255 || in[1] == 255 || in[2] == 255;
+            const bool black = in[0] == 0 || in[1] == 0 || in[2] == 0;
+            if (white || black) {
+                out[0] = white ? 0 : 255;
+                out[1] = 0;
+                out[2] = white ? 255 : 0;
             }
         }
     }
