@@ -60,9 +60,16 @@ MergeDialog::MergeDialog(MergeDialogContext context, MergeDialogMemory& memory, 
         QStringLiteral("Save each ticked channel as a plane of one multichannel TIFF"));
     chooseChannelsFile = [this] {
         const QString folder = QFileInfo(QString::fromStdString(context_.loadPath)).path();
-        return QFileDialog::getSaveFileName(
+        const QString ome = QStringLiteral("OME-TIFF (*.ome.tif)");
+        QString filter;
+        QString path = QFileDialog::getSaveFileName(
             this, QStringLiteral("Save Channels"), folder,
-            QStringLiteral("Multichannel TIFF (*.tif *.tiff);;OME-TIFF (*.ome.tif)"));
+            QStringLiteral("Multichannel TIFF (*.tif *.tiff);;") + ome, &filter);
+        // A name typed without its type takes the one of the filter chosen.
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty() && filter == ome) {
+            path += QStringLiteral(".ome.tif");
+        }
+        return path;
     };
     closeButton_ = new QPushButton(QStringLiteral("Close"), this);
 
@@ -344,8 +351,8 @@ void MergeDialog::saveChannels() {
     std::vector<StackChannel> channels;
     for (const ChannelPage* page : pages_) {
         if (page->takesPart()) {
-            channels.push_back({&page->sourceImage(), page->settings(), page->dyeName(),
-                                page->sourceRecord()});
+            channels.push_back(
+                {&page->sourceImage(), page->settings(), page->dyeName(), page->sourceRecord()});
         }
     }
     // The planes are made here, from the pages as they are now; the worker only encodes and
