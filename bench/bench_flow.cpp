@@ -5,6 +5,9 @@
 //   BM_LiveRouteShading    + shading correction
 //   BM_LiveRouteColour     + colour balance
 //   BM_LiveRouteAll        focus, shading, colour and profile: every live process there is
+//   BM_LiveRouteHistogram  every live process and the histogram (allowed: one memcpy more
+//                          than BM_LiveRouteAll)
+//   BM_LiveRouteClipMarks  the same with clipped pixels marked in the shown copy
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -78,6 +81,8 @@ struct LiveSetup {
     bool shading = false;
     bool colour = false;
     bool profile = false;
+    bool histogram = false;
+    bool clipMarks = false;
 };
 
 void RunLiveBench(benchmark::State& state, LiveSetup setup) {
@@ -106,6 +111,8 @@ void RunLiveBench(benchmark::State& state, LiveSetup setup) {
     doc.m_ImageProfileState = setup.profile ? 1 : 0;
     doc.m_liveAtBaseZoom = 1;
     doc.SetCameraMode(1);
+    display.SetHistogramOn(setup.histogram);
+    display.SetClipMarking(setup.clipMarks);
 
     camera.AttachCameraDocument(&link);
     focus.AttachProcessDocument(&processLink);
@@ -133,7 +140,7 @@ void RunLiveBench(benchmark::State& state, LiveSetup setup) {
     dispatch.AddComponent(hint::kProfile, &profile);
     dispatch.AddComponent(hint::kFocus, &focus);
     dispatch.AddReceiver(hint::kRoutes,
-                         [&](std::uint32_t bit, std::intptr_t) { flow.OnUpdateHint(bit); });
+                         [&](std::uint32_t bit) { flow.OnUpdateHint(bit); });
     dispatch.Dispatch(
         hint::kRoutes | hint::kShading | hint::kColour | hint::kProfile | hint::kFocus, 1);
 
@@ -146,10 +153,12 @@ void RunLiveBench(benchmark::State& state, LiveSetup setup) {
         flow.RunLive();
         display.Mailbox().take();
     }
+    FrameHistogram shownHistogram;
     const long long before = g_allocations.load();
     for (auto _ : state) {
         benchmark::DoNotOptimize(flow.RunLive());
         display.Mailbox().take();  // the UI takes every frame
+        display.Histograms().take(shownHistogram);
     }
     state.counters["allocs"] = benchmark::Counter(
         static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
@@ -176,6 +185,23 @@ void BM_LiveRouteAll(benchmark::State& state) {
     RunLiveBench(state, {.focus = true, .shading = true, .colour = true, .profile = true});
 }
 BENCHMARK(BM_LiveRouteAll);
+
+void BM_LiveRouteHistogram(benchmark::State& state) {
+    RunLiveBench(
+        state,
+        {.focus = true, .shading = true, .colour = true, .profile = true, .histogram = true});
+}
+BENCHMARK(BM_LiveRouteHistogram);
+
+void BM_LiveRouteClipMarks(benchmark::State& state) {
+    RunLiveBench(state, {.focus = true,
+                         .shading = true,
+                         .colour = true,
+                         .profile = true,
+                         .histogram = true,
+                         .clipMarks = true});
+}
+BENCHMARK(BM_LiveRouteClipMarks);
 
 }  // namespace
 }  // namespace lumo

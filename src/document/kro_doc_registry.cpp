@@ -57,7 +57,7 @@ void CKroDoc::BuildRegistries() {
         u32("FinePhotoMode", 0, &m_FinePhotoMode, {0, 9, 0}),
         u32("FineMode", 1, &m_FineMode, {0, 1, 0}),
         u32("QuickPhotoMode", 10, &m_QuickPhotoMode, {10, 13, 10}),
-        u32("FileFormat", 4, &m_FileFormat, {0, 5, 4}),
+        u32("FileFormat", 4, &m_FileFormat, {0, 6, 4}),
         u32("AutoSave", 0, &m_AutoSave, {0, 1, 0}),
         u32("LiveWindowLeft", 0, &m_LiveWindowLeft, {0, 1, 0}),
         u32("Flip", 0, &m_Flip, {0, 1, 0}),

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "document/picture_ome.h"
 #include "imaging/image_file.h"
 #include "imaging/image_file_type.h"
 #include "imaging/pixel_ops.h"
@@ -87,6 +88,8 @@ PictureRecord CKroFileInput::RecordOf(const std::string& path, const Decoded& de
     }
     if (decoded.resolution) {
         record.calibration = calibrationFromTiff(*decoded.resolution);
+        // An OME-TIFF's pixel size is exact; the capture text's has two decimals.
+        completeRecordFromOme(decoded.resolution->description, record);
     }
     if (!record.calibration) {
         record.calibration = calibrationFromText(texts.pixelResolutionText);

@@ -1,5 +1,8 @@
 #include "imaging/image_file_type.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "base/file_path.h"
 
 namespace lumo {
@@ -21,6 +24,17 @@ ImageFileType imageFileTypeFromPath(std::string_view path) {
         return ImageFileType::Png;
     }
     return ImageFileType::Unknown;
+}
+
+bool isOmeTiffPath(std::string_view path) {
+    static constexpr std::string_view kEnd = ".ome.tif";
+    if (path.size() < kEnd.size()) {
+        return false;
+    }
+    const std::string_view end = path.substr(path.size() - kEnd.size());
+    return std::equal(end.begin(), end.end(), kEnd.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
 }
 
 const char* extensionFor(ImageFileType type) {

@@ -14,10 +14,15 @@ inline constexpr int kJpeg = 98;
 inline constexpr int kBmp = 6;
 inline constexpr int kTiff = 3;
 inline constexpr int kJp2 = 163;
+// A TIFF whose description is OME-XML (".ome.tif").
+inline constexpr int kOmeTiff = 203;
 }  // namespace save_format
 
 // By extension, case-insensitive: .jpg/.jpeg, .bmp, .tif/.tiff, .jp2, .png.
 ImageFileType imageFileTypeFromPath(std::string_view path);
+
+// A name ending in ".ome.tif" (any case): a TIFF whose description is OME-XML.
+bool isOmeTiffPath(std::string_view path);
 
 // The extension of a type (".jpg", ".bmp", ".tif", ".jp2", ".png"; "" for Unknown).
 const char* extensionFor(ImageFileType type);

@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "imaging/channel_swap.h"
+#include "imaging/ome_xml.h"
 #include "imaging/strip_prefetcher.h"
 
 #include <tiffio.h>
@@ -612,7 +613,7 @@ DecodeResult decodeTiff(std::span<const std::uint8_t> bytes) {
         const char* description = nullptr;
         if (TIFFGetField(tif, TIFFTAG_IMAGEDESCRIPTION, &description) != 0 &&
             description != nullptr) {
-            resolution.description.assign(description, strnlen(description, 4096));
+            resolution.description.assign(description, strnlen(description, kMaxOmeXmlBytes));
         }
         result.resolution = resolution;
     }

@@ -150,6 +150,8 @@ FileFormatChoice fileFormatChoice(int fileFormat) {
             return {".tif", save_format::kTiff, std::nullopt};
         case 5:
             return {".jp2", save_format::kJp2, std::nullopt};
+        case 6:
+            return {".ome.tif", save_format::kOmeTiff, std::nullopt};
         default:
             return {".jpg", save_format::kJpeg, std::nullopt};
     }
@@ -265,7 +267,7 @@ std::optional<ExampleLine> exampleLine(std::string_view folder, std::string_view
         line.folder += '/';
     }
     const char* extension = ".jpg";
-    if (fileFormat == 3 || fileFormat == 4 || fileFormat == 5) {
+    if (fileFormat >= 3 && fileFormat <= 6) {
         extension = fileFormatChoice(fileFormat).extension;
     }
     std::string example = joinTemplate(line.folder, prefix, body) + extension;

@@ -30,10 +30,10 @@ private:
     LocalTimeSource clock_;
 };
 
-// What a FileFormat setting (0-5) selects.
+// What a FileFormat setting (0-6) selects.
 struct FileFormatChoice {
-    const char* extension;           // ".jpg", ".bmp", ".tif", ".jp2"
-    int saveFormat;                  // save_format::kJpeg, kBmp, kTiff or kJp2
+    const char* extension;           // ".jpg", ".bmp", ".tif", ".jp2", ".ome.tif"
+    int saveFormat;                  // save_format::kJpeg, kBmp, kTiff, kJp2 or kOmeTiff
     std::optional<int> saveQuality;  // 2, 10, 35 for the three JPEG choices
 };
 FileFormatChoice fileFormatChoice(int fileFormat);

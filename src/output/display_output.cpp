@@ -32,8 +32,21 @@ int CKroDisplayOutput::ExecuteLive(short buffer) {
     }
     // The pixels are copied into the mailbox's own buffer, so the route may reuse the slot at
     // once; the overlays are painted over the shown copy, never into the frame.
-    if (m_mailbox.post(frame) && m_pSurface) {
+    bool wake = false;
+    if (m_clipMarking.load(std::memory_order_relaxed)) {
+        Image& shown = m_mailbox.writeBuffer(frame.width(), frame.height(), frame.format());
+        if (!shown.isNull()) {
+            copyMarkingClipped(frame, shown);
+            wake = m_mailbox.publish();
+        }
+    } else {
+        wake = m_mailbox.post(frame);
+    }
+    if (wake && m_pSurface) {
         m_pSurface->liveFrameReady();
+    }
+    if (m_histogramOn.load(std::memory_order_relaxed)) {
+        m_histogramWorker.offer(frame);
     }
     GiveBackBuffer(buffer, frame);
     return 1;
@@ -52,6 +65,9 @@ int CKroDisplayOutput::ExecuteStill(short buffer) {
     }
     if (CKroBufferControl* table = GetBufferControl()) {
         table->SetCurrentStill(copy);
+    }
+    if (m_histogramOn.load(std::memory_order_relaxed)) {
+        m_histogramWorker.offer(copy, true);  // a still is never skipped
     }
     if (m_pSurface) {
         m_pSurface->showStill(copy, true);

@@ -12,6 +12,8 @@
 #include "output/display_view.h"
 #include "output/frame_mailbox.h"
 #include "output/scale_bar_placement.h"
+#include "process/frame_histogram.h"
+#include "process/histogram_worker.h"
 
 namespace lumo {
 
@@ -48,6 +50,16 @@ public:
     DisplayView& View() { return m_view; }
     FrameMailbox& Mailbox() { return m_mailbox; }
     bool IsSubDisplay() const { return m_view.isSubDisplay(); }
+    // While on, histograms of the live frames (those that arrive while the last one is still
+    // being counted are skipped) and of every still shown, counted on a worker thread from a
+    // copy; the UI takes the newest from Histograms(). With
+    // clip marking on, the shown copy of a live frame has its clipped pixels marked (the frame
+    // itself, which may be saved, is untouched).
+    void SetHistogramOn(bool on) { m_histogramOn.store(on, std::memory_order_relaxed); }
+    void SetClipMarking(bool on) { m_clipMarking.store(on, std::memory_order_relaxed); }
+    HistogramMailbox& Histograms() { return m_histograms; }
+    // Waits for the histogram being counted (tests).
+    void WaitForHistogram() { m_histogramWorker.drain(); }
 
     // Any thread.
     int Execute(short buffer) override;
@@ -109,6 +121,10 @@ private:
     double m_stillScale = 1.0;
     CaptureInfo m_captureInfo;
     ScaleBarPlacement m_scaleBar;
+    std::atomic<bool> m_histogramOn{false};
+    std::atomic<bool> m_clipMarking{false};
+    HistogramMailbox m_histograms;
+    HistogramWorker m_histogramWorker{m_histograms};
 };
 
 }  // namespace lumo

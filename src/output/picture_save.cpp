@@ -10,6 +10,7 @@
 
 #include "base/atomic_file.h"
 #include "base/file_path.h"
+#include "document/picture_ome.h"
 #include "imaging/bmp_codec.h"
 #include "imaging/jp2_codec.h"
 #include "imaging/jpeg_codec.h"
@@ -51,6 +52,21 @@ EncodeResult encode(const Image& picture, ImageFileType type, int qualityFactor,
     return encodeFailure(CodecStatus::EncodeFailed, "unknown format");
 }
 
+// The OME-XML of a single picture: one channel, of three samples for colour pictures.
+std::string omeDescription(const Image& picture, bool rgb, const CaptureTextInput& input,
+                           const CaptureTexts& texts) {
+    OmePicture ome;
+    ome.width = picture.width();
+    ome.height = picture.height();
+    ome.rgb = rgb;
+    ome.channels = {{ome.rgb ? "RGB" : "Gray", Rgb{255, 255, 255}}};
+    ome.calibration = input.calibration;
+    ome.taken = texts.dateTaken.value_or(std::string());
+    ome.exposure = texts.exposure;
+    ome.fileName = input.fileName;
+    return omeXml(omeMetadataOf(ome));
+}
+
 }  // namespace
 
 ImageFileType fileTypeForSaveFormat(int saveFormat) {
@@ -60,6 +76,7 @@ ImageFileType fileTypeForSaveFormat(int saveFormat) {
         case save_format::kBmp:
             return ImageFileType::Bmp;
         case save_format::kTiff:
+        case save_format::kOmeTiff:
             return ImageFileType::Tiff;
         case save_format::kJp2:
             return ImageFileType::Jp2;
@@ -138,6 +155,10 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
     }
 
     outcome.grey = isGreyPicture(picture);
+    TiffResolution resolution = request.tiffResolution;
+    if (request.saveFormat == save_format::kOmeTiff) {
+        resolution.description = omeDescription(picture, !outcome.grey, textInput, outcome.texts);
+    }
     const Image encoded8 = outcome.grey ? toGray8(picture) : picture;
     if (encoded8.isNull()) {
         return failed(save_error::kOutOfMemory);
@@ -151,7 +172,7 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
         fileSize =
             type == ImageFileType::Bmp ? bmpFileSize(encoded8) : tiffFileSizeEstimate(encoded8);
     } else {
-        encoded = encode(encoded8, type, request.qualityFactor, fields, request.tiffResolution,
+        encoded = encode(encoded8, type, request.qualityFactor, fields, resolution,
                          environment.jp2Threads);
         if (!encoded.ok()) {
             return failed(encoded.status == CodecStatus::OutOfMemory ? save_error::kOutOfMemory
@@ -174,10 +195,9 @@ SaveOutcome savePicture(const SaveRequest& request, const SaveEnvironment& envir
     if (streamed) {
         AtomicFile file(request.path, environment.durability);
         if (file.open()) {
-            const bool encodedOk =
-                type == ImageFileType::Bmp
-                    ? writeBmpFile(encoded8, file)
-                    : writeTiffFile(encoded8, &fields, file, request.tiffResolution);
+            const bool encodedOk = type == ImageFileType::Bmp
+                                       ? writeBmpFile(encoded8, file)
+                                       : writeTiffFile(encoded8, &fields, file, resolution);
             if (!encodedOk && file.result().ok()) {
                 return failed(save_error::kEncodeFailed);  // the temporary file is discarded
             }

@@ -35,7 +35,7 @@ std::string withDefaultExtension(std::string_view name, int filterIndex, int ini
     if (!extensionOf(name).empty()) {
         return result;
     }
-    if (filterIndex == 5) {
+    if (filterIndex == 6) {
         filterIndex = filterIndexForFormat(initialFormat);
     }
     switch (filterIndex) {
@@ -45,6 +45,8 @@ std::string withDefaultExtension(std::string_view name, int filterIndex, int ini
             return result + ".tif";
         case 4:
             return result + ".jp2";
+        case 5:
+            return result + ".ome.tif";
         default:
             return result + ".jpg";
     }
@@ -58,6 +60,8 @@ int filterIndexForFormat(int fileFormat) {
             return 3;
         case 5:
             return 4;
+        case 6:
+            return 5;
         default:
             return 1;
     }
@@ -70,7 +74,7 @@ std::optional<int> dialogImageType(std::string_view path) {
         case ImageFileType::Bmp:
             return 1;
         case ImageFileType::Tiff:
-            return 2;
+            return isOmeTiffPath(path) ? 4 : 2;
         case ImageFileType::Jp2:
             return 3;
         case ImageFileType::Png:  // opened, never written

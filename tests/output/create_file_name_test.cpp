@@ -75,9 +75,9 @@ TEST(CreateFileNameTest, FormatsAndResolutionCodes) {
         int saveFormat;
         std::optional<int> quality;
     };
-    const Case cases[] = {{0, ".jpg", 98, 2}, {1, ".jpg", 98, 10}, {2, ".jpg", 98, 35},
-                          {3, ".bmp", 6, {}}, {4, ".tif", 3, {}},  {5, ".jp2", 163, {}},
-                          {9, ".jpg", 98, {}}};
+    const Case cases[] = {{0, ".jpg", 98, 2},       {1, ".jpg", 98, 10}, {2, ".jpg", 98, 35},
+                          {3, ".bmp", 6, {}},       {4, ".tif", 3, {}},  {5, ".jp2", 163, {}},
+                          {6, ".ome.tif", 203, {}}, {9, ".jpg", 98, {}}};
     for (const Case& c : cases) {
         const FileFormatChoice choice = fileFormatChoice(c.format);
         EXPECT_STREQ(choice.extension, c.extension);

@@ -183,3 +183,41 @@ TEST_F(DisplayOutputTest, RolesOutsideTheFourAreRefused) {
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// Switched on, the live frames and the stills shown give histograms; clip marking changes only
+// the shown copy.
+TEST_F(DisplayOutputTest, HistogramAndClipMarkingWhenSwitchedOn) {
+    out.SetRole(kLiveOnMain);
+    FrameHistogram h;
+    table.StoreBuffer(0, filled(8, 4, 255));
+    ASSERT_EQ(out.Execute(0), 1);
+    out.WaitForHistogram();
+    EXPECT_FALSE(out.Histograms().take(h));  // off
+
+    out.SetHistogramOn(true);
+    out.SetClipMarking(true);
+    ASSERT_EQ(out.Execute(0), 1);
+    out.WaitForHistogram();
+    ASSERT_TRUE(out.Histograms().take(h));
+    EXPECT_EQ(h.clippedWhite, 32u);
+    EXPECT_EQ(h.counts[FrameHistogram::kLuminance][255], 32u);
+    EXPECT_FALSE(out.Histograms().take(h));  // taken
+    const Image* shown = out.Mailbox().take();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->bits()[0], 0);  // marked red in the copy
+    EXPECT_EQ(shown->bits()[2], 255);
+    EXPECT_EQ(table.Fetch(0).bits()[0], 255);
+
+    out.SetRole(kStillOnMain);
+    table.StoreBuffer(2, filled(6, 2, 9));
+    ASSERT_EQ(out.Execute(2), 1);
+    out.WaitForHistogram();
+    ASSERT_TRUE(out.Histograms().take(h));
+    EXPECT_EQ(h.counts[FrameHistogram::kRed][9], 12u);
+}
+
+}  // namespace
+}  // namespace lumo

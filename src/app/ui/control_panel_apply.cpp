@@ -181,7 +181,7 @@ void CKroMainControlView::ApplyExposureUnits(std::uint32_t units) {
 }
 
 void CKroMainControlView::ApplyFileFormat(int format) {
-    if (format < 0 || format > 5) {
+    if (format < 0 || format > 6) {
         return;
     }
     SaveSettings save = doc_.Save();

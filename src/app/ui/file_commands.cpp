@@ -23,6 +23,8 @@ SaveFormat saveFormatFor(int imageType, int jpegChoice) {
             return {3, 0};
         case 3:
             return {163, 0};
+        case 4:
+            return {save_format::kOmeTiff, 0};
         default: {
             static constexpr int kFactors[3] = {2, 10, 35};
             return {98, kFactors[clampJpegQualityChoice(jpegChoice)]};

@@ -50,6 +50,7 @@
 #include "output/ui/display_pane.h"
 #include "output/ui/file_dialog.h"
 #include "output/ui/full_screen_window.h"
+#include "output/ui/histogram_view.h"
 #include "process/ui/shading_now_dialog.h"
 #include "retouch/ui/retouch_dialog_editor.h"
 
@@ -226,6 +227,30 @@ void CMainFrame::CreatePanes() {
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(1);
     rightLayout->addWidget(m_subPane, 0, Qt::AlignTop);
+    // The histogram of the live picture (of the still when live is off), under the sub pane.
+    m_histogramView = new HistogramView(right);
+    m_histogramView->setFixedWidth(m_layout.subDisplayWidth);
+    m_histogramView->take = [this](FrameHistogram& out) {
+        const bool liveOnMain = m_doc.m_LiveWindowLeft == 1;
+        CKroDisplayOutput& live = liveOnMain ? *m_mainDisplay : *m_subDisplay;
+        CKroDisplayOutput& still = liveOnMain ? *m_subDisplay : *m_mainDisplay;
+        return live.Histograms().take(out) || still.Histograms().take(out);
+    };
+    m_histogramView->switched = [this](bool on, bool marks) {
+        for (CKroDisplayOutput* display : {m_mainDisplay.get(), m_subDisplay.get()}) {
+            display->SetHistogramOn(on);
+            display->SetClipMarking(marks);
+        }
+        // Without live view the still already shown is counted once, here.
+        const Image still = m_buffers.GetCurrentStill();
+        if (on && !IsLiveRunning() && !still.isNull()) {
+            FrameHistogram histogram;
+            computeHistogram(still, histogram);
+            m_mainDisplay->Histograms().post(histogram);
+        }
+    };
+    m_histogramView->switched(false, false);
+    rightLayout->addWidget(m_histogramView);
     // The panel takes the rest of the column: its settings sheet grows with the window.
     rightLayout->addWidget(m_controlPane, 1);
     grid->addWidget(right, 0, 1, 2, 1);

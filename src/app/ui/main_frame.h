@@ -68,6 +68,7 @@ class CKroSaveNowDialog;
 class CKroShadingNowDialog;
 class CKroThumbnailView;
 class DisplayPane;
+class HistogramView;
 class RetouchDialogEditor;
 
 // How the frame is put together; the defaults are those of the program.
@@ -184,6 +185,7 @@ public:
     DisplayPane* LivePane() const;
     CKroThumbnailView* ThumbnailView() const { return m_thumbnails; }
     QWidget* ControlPane() const { return m_controlPane; }
+    HistogramView* Histogram() const { return m_histogramView; }
     CKroMainControlView* ControlPanel() const { return m_panel; }
     const CKroShadingProcess& ShadingProcess() const { return m_shading; }
     const CKroRGBProcess& ColourProcess() const { return m_rgb; }
@@ -338,6 +340,7 @@ private:
     DisplayPane* m_subPane = nullptr;
     CKroThumbnailView* m_thumbnails = nullptr;
     QWidget* m_controlPane = nullptr;
+    HistogramView* m_histogramView = nullptr;
     CKroMainControlView* m_panel = nullptr;
     CKroProcessDialog* m_progress = nullptr;
     CKroSaveNowDialog* m_saveNow = nullptr;

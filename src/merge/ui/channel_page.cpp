@@ -292,6 +292,20 @@ Rgb ChannelPage::currentColor() const {
     return colorOfPosition(settings_.colorPosition);
 }
 
+std::string ChannelPage::dyeName() const {
+    if (settings_.mode == MergeMode::StackRgb) {
+        std::string kept;
+        kept += settings_.inputRed ? "R" : "";
+        kept += settings_.inputGreen ? "G" : "";
+        kept += settings_.inputBlue ? "B" : "";
+        return kept.empty() ? std::string("None") : kept;
+    }
+    if (colorList_->currentData().toInt() == settings_.colorPosition) {
+        return colorList_->currentText().toStdString();
+    }
+    return lumo::colorText(currentColor());
+}
+
 void ChannelPage::showColor(int position) {
     const Rgb colour = colorOfPosition(position);
     colorText_->setText(QString::fromStdString(lumo::colorText(colour)));

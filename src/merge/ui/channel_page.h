@@ -63,6 +63,9 @@ public:
     bool holdsFile() const;
     const ChannelSettings& settings() const { return settings_; }
     Rgb currentColor() const;
+    // The name the channel's plane is saved under: the colour list's entry while the colour is
+    // the listed one (the dye), else the colour's text; in Stack RGB mode the kept planes.
+    std::string dyeName() const;
 
     // Parts, for the dialog and tests.
     QLineEdit* fileEdit() const { return fileEdit_; }

@@ -1,5 +1,7 @@
 #include "merge/ui/merge_dialog.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,7 +15,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
+#include "merge/channel_stack.h"
 #include "merge/composite.h"
 #include "merge/merge_save_service.h"
 #include "merge/ui/channel_page.h"
@@ -51,6 +55,22 @@ MergeDialog::MergeDialog(MergeDialogContext context, MergeDialogMemory& memory, 
     bestFitAllButton_ = new QPushButton(QStringLiteral("Best Fit\nAll Images"), this);
     saveButton_ = new QPushButton(QStringLiteral("Save"), this);
     saveAsButton_ = new QPushButton(QStringLiteral("Save As"), this);
+    saveChannelsButton_ = new QPushButton(QStringLiteral("Save Channels..."), this);
+    saveChannelsButton_->setToolTip(
+        QStringLiteral("Save each ticked channel as a plane of one multichannel TIFF"));
+    chooseChannelsFile = [this] {
+        const QString folder = QFileInfo(QString::fromStdString(context_.loadPath)).path();
+        const QString ome = QStringLiteral("OME-TIFF (*.ome.tif)");
+        QString filter;
+        QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Save Channels"), folder,
+            QStringLiteral("Multichannel TIFF (*.tif *.tiff);;") + ome, &filter);
+        // A name typed without its type takes the one of the filter chosen.
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty() && filter == ome) {
+            path += QStringLiteral(".ome.tif");
+        }
+        return path;
+    };
     closeButton_ = new QPushButton(QStringLiteral("Close"), this);
 
     auto* left = new QVBoxLayout;
@@ -63,7 +83,8 @@ MergeDialog::MergeDialog(MergeDialogContext context, MergeDialogMemory& memory, 
     top->addWidget(modeRadios_[1]);
     top->addStretch();
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {bestFitAllButton_, saveButton_, saveAsButton_, closeButton_}) {
+    for (QPushButton* b :
+         {bestFitAllButton_, saveButton_, saveAsButton_, saveChannelsButton_, closeButton_}) {
         buttons->addWidget(b);
     }
     auto* right = new QVBoxLayout;
@@ -91,11 +112,16 @@ MergeDialog::MergeDialog(MergeDialogContext context, MergeDialogMemory& memory, 
     connect(bestFitAllButton_, &QPushButton::clicked, this, &MergeDialog::bestFitAll);
     connect(saveButton_, &QPushButton::clicked, this, &MergeDialog::save);
     connect(saveAsButton_, &QPushButton::clicked, this, &MergeDialog::saveAs);
+    connect(saveChannelsButton_, &QPushButton::clicked, this, &MergeDialog::saveChannels);
     connect(closeButton_, &QPushButton::clicked, this, &MergeDialog::closeAsking);
     connect(strip_, &MergeStrip::pictureChosen, this, &MergeDialog::loadIntoCurrent);
 }
 
-MergeDialog::~MergeDialog() = default;
+MergeDialog::~MergeDialog() {
+    if (channelsWriter_.joinable()) {
+        channelsWriter_.join();
+    }
+}
 
 QRadioButton* MergeDialog::modeRadio(MergeMode mode) const {
     return modeRadios_[mode == MergeMode::MergeChannel ? 1 : 0];
@@ -309,6 +335,58 @@ void MergeDialog::saveAs() {
     }
     name_ = chosen;
     save();
+}
+
+void MergeDialog::saveChannels() {
+    if (channelsWriter_.joinable()) {
+        return;
+    }
+    QString path = chooseChannelsFile();
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".tif");
+    }
+    std::vector<StackChannel> channels;
+    for (const ChannelPage* page : pages_) {
+        if (page->takesPart()) {
+            channels.push_back(
+                {&page->sourceImage(), page->settings(), page->dyeName(), page->sourceRecord()});
+        }
+    }
+    // The planes are made here, from the pages as they are now; the worker only encodes and
+    // writes what no page can change meanwhile.
+    auto stack = std::make_shared<ChannelStack>(makeChannelStack(channels));
+    if (!stack->ok()) {
+        showMessage(QString::fromStdString(stack->error));
+        if (channelsSaved) {
+            channelsSaved(false);
+        }
+        return;
+    }
+    saveChannelsButton_->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    channelsWriter_ = std::thread([this, stack, target = path.toStdString()] {
+        const std::string error = saveChannelStack(*stack, target);
+        QMetaObject::invokeMethod(
+            this, [this, error] { channelsFinished(QString::fromStdString(error)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void MergeDialog::channelsFinished(const QString& error) {
+    if (channelsWriter_.joinable()) {
+        channelsWriter_.join();
+    }
+    saveChannelsButton_->setEnabled(true);
+    showBusy();
+    if (!error.isEmpty()) {
+        showMessage(error);
+    }
+    if (channelsSaved) {
+        channelsSaved(error.isEmpty());
+    }
 }
 
 void MergeDialog::closeAsking() {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "document/picture_record.h"
@@ -69,6 +70,9 @@ public:
     void bestFitAll();
     void save();
     void saveAs();
+    // Each taking-part channel as a plane of one multichannel file (an OME-TIFF when the name
+    // chosen ends in .ome.tif), written on a worker; the composite is not affected.
+    void saveChannels();
     void closeAsking();
     // Starts loading a picture into the page of the selected tab; false when that page is
     // still loading one (or the path is empty).
@@ -82,6 +86,7 @@ public:
     const std::string& compositeName() const { return name_; }
     bool isUnsaved() const { return unsaved_; }
     bool isSaving() const { return saving_; }
+    bool isSavingChannels() const { return channelsWriter_.joinable(); }
 
     QTabWidget* tabs() const { return tabs_; }
     QSpinBox* countBox() const { return countBox_; }
@@ -89,6 +94,7 @@ public:
     QPushButton* bestFitAllButton() const { return bestFitAllButton_; }
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* saveAsButton() const { return saveAsButton_; }
+    QPushButton* saveChannelsButton() const { return saveChannelsButton_; }
     QPushButton* closeButton() const { return closeButton_; }
     MergeStrip* strip() const { return strip_; }
     MergeCanvas* compositeView() const { return compositeView_; }
@@ -98,6 +104,10 @@ public:
     std::function<bool()> askSave;  // "Merged image has not been saved. Save?"
     // Given to every page for its "..." button; the default is the page's file dialog.
     std::function<QString()> chooseFile;
+    // "Save Channels...": the file to write; empty after Cancel. The default is a file dialog.
+    std::function<QString()> chooseChannelsFile;
+    // The end of a channel file's write, after any message (for tests).
+    std::function<void(bool saved)> channelsSaved;
 
 public slots:
     // Escape: closes without asking, except while a save runs.
@@ -110,6 +120,7 @@ protected:
 private:
     void addPage();
     void saveFinished(bool saved);
+    void channelsFinished(const QString& error);
     void pageLoaded(ChannelPage* page, bool loaded);
     // The busy cursor while any page reads a picture; the dialog stays usable meanwhile.
     void showBusy();
@@ -126,6 +137,7 @@ private:
     bool recomposeAfterSave_ = false;
     ChannelPage* initialLoad_ = nullptr;  // reading the picture the dialog opened with
     std::vector<ChannelPage*> pages_;
+    std::thread channelsWriter_;  // joined when it reports and when the dialog goes
 
     MergeCanvas* compositeView_ = nullptr;
     MergeStrip* strip_ = nullptr;
@@ -135,6 +147,7 @@ private:
     QPushButton* bestFitAllButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* saveAsButton_ = nullptr;
+    QPushButton* saveChannelsButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
 };
 

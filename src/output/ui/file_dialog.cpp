@@ -11,7 +11,8 @@ namespace lumo {
 const char* const CKroFileDialog::kImageFilter =
     "Jpeg Files(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bmp Files(*.bmp)|*.bmp|Tiff "
     "Files(*.tif;*tiff)|*.tif;*tiff|"
-    "Jpeg2000 Files(*.jp2)|*.jp2|All Files(*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.jp2)|"
+    "Jpeg2000 Files(*.jp2)|*.jp2|OME-TIFF Files(*.ome.tif)|*.ome.tif|"
+    "All Files(*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.jp2)|"
     "*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.jp2||";
 
 const char* const CKroFileDialog::kOpenImageFilter =

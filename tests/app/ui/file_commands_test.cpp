@@ -95,12 +95,31 @@ TEST_F(FileCommandsTest, ExistingFileAsksYesNoCancel) {
     EXPECT_TRUE(presets.empty());  // TIFF asks for no quality
 }
 
+// The OME-TIFF format setting names the next file .ome.tif and saves it as one, without a
+// quality question; an opened OME-TIFF is saved as one again.
+TEST_F(FileCommandsTest, OmeTiffFormatNamesAndSavesAnOmeTiff) {
+    doc_->m_FileFormat = 6;
+    doc_->SetImageState(static_cast<int>(ImageState::Captured));
+    EXPECT_EQ(commands_->Save(), 1);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0], path("img") + "/Img_001.ome.tif");
+    EXPECT_EQ(doc_->m_SaveFormat, save_format::kOmeTiff);
+
+    writeFile("open.OME.tif", "x");
+    doc_->SetLoadPath(path("open.OME.tif"));
+    doc_->SetImageState(static_cast<int>(ImageState::Loaded));
+    EXPECT_EQ(commands_->Save(), 1);
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(doc_->m_SaveFormat, save_format::kOmeTiff);
+    EXPECT_TRUE(presets.empty());
+}
+
 TEST(SaveFormatTest, TypesAndQualities) {
     struct Case {
         int type, choice, code, quality;
     };
     const Case cases[] = {{0, 0, 98, 2}, {0, 1, 98, 10}, {0, 2, 98, 35}, {0, 7, 98, 2},
-                          {1, 0, 6, 0},  {2, 1, 3, 0},   {3, 2, 163, 0}};
+                          {1, 0, 6, 0},  {2, 1, 3, 0},   {3, 2, 163, 0}, {4, 1, 203, 0}};
     for (const Case& c : cases) {
         const SaveFormat f = saveFormatFor(c.type, c.choice);
         EXPECT_EQ(f.code, c.code) << c.type << "," << c.choice;

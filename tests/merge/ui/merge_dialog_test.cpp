@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "base/frame_sizes.h"
 #include "imaging/image_file.h"
@@ -342,6 +344,71 @@ TEST_F(MergeDialogTest, PicturesLoadOnAWorkerWhileTheDialogStaysUsable) {
     ASSERT_EQ(dialog.composite().width(), kFineWidth);
     EXPECT_EQ(dialog.composite().memRow(5)[0], 120);
     EXPECT_EQ(dialog.composite().memRow(kFineHeight - 1)[0], 90);
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// Save Channels writes the ticked channels as planes named after their dyes; what cannot be
+// saved is reported and leaves no file.
+TEST_F(MergeDialogTest, SaveChannelsWritesOnePlanePerTickedChannel) {
+    const std::string a = greyPicture("a.bmp", 32, 24, 120);
+    const std::string b = greyPicture("b.bmp", 16, 24, 60);
+    memory.channelCount = 3;
+    MergeDialog dialog(context, memory);
+    dialog.show();
+    QTest::mouseClick(dialog.modeRadio(MergeMode::MergeChannel), Qt::LeftButton);
+    QStringList messages;
+    dialog.showMessage = [&](const QString& text) { messages << text; };
+    std::vector<bool> ends;
+    dialog.channelsSaved = [&](bool saved) { ends.push_back(saved); };
+    QString target;
+    dialog.chooseChannelsFile = [&] { return target; };
+
+    target = QString::fromStdString((dir / "none.tif").string());
+    dialog.saveChannels();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("No channel"))) << messages[0].toStdString();
+
+    for (int k = 0; k < 2; ++k) {
+        dialog.tabs()->setCurrentIndex(k);
+        ASSERT_TRUE(loadAndWait(dialog, k == 0 ? a : b));
+    }
+    target = QString::fromStdString((dir / "missing" / "x.tif").string());
+    dialog.saveChannels();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 2; }, 30000));
+    EXPECT_FALSE(ends[1]);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("could not be written")))
+        << messages[1].toStdString();
+
+    target = QString::fromStdString((dir / "channels").string());  // the type is added
+    QTest::mouseClick(dialog.saveChannelsButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 3; }, 30000));
+    EXPECT_TRUE(ends[2]);
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_FALSE(fs::exists(dir / "none.tif"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+
+    TIFFSetWarningHandler(nullptr);
+    std::unique_ptr<TIFF, void (*)(TIFF*)> tif(TIFFOpen((dir / "channels.tif").c_str(), "r"),
+                                               TIFFClose);
+    ASSERT_TRUE(tif);
+    EXPECT_EQ(TIFFNumberOfDirectories(tif.get()), 2);
+    char* description = nullptr;
+    ASSERT_TRUE(TIFFGetField(tif.get(), TIFFTAG_IMAGEDESCRIPTION, &description));
+    EXPECT_NE(std::string(description).find("channels=2\n"), std::string::npos);
+    std::uint32_t width = 0;
+    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+    EXPECT_EQ(width, 32u);  // the wider channel's width
+    std::uint8_t row[32];
+    ASSERT_TRUE(TIFFSetDirectory(tif.get(), 1));
+    ASSERT_GE(TIFFReadScanline(tif.get(), row, 0, 0), 0);
+    EXPECT_EQ(row[0], 60);
+    EXPECT_EQ(row[31], 0);  // beyond the narrower channel
 }
 
 }  // namespace

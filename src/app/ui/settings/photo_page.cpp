@@ -23,8 +23,8 @@ const char* const kFineItems[] = {"9: [ 4116x3072 ]", "8: [ 3600x2880 ]", "7: [ 
                                   "0: [   640x480 ]"};
 const char* const kQuickItems[] = {"3: [ 1372x1024 ]", "2: [  1024x768 ]", "1: [   800x600 ]",
                                    "0: [   640x480 ]"};
-const char* const kFormats[] = {"Jpeg(Fine)", "Jpeg(Normal)", "Jpeg(Basic)",
-                                "Bitmap",     "Tiff",         "JPEG2000"};
+const char* const kFormats[] = {"Jpeg(Fine)", "Jpeg(Normal)", "Jpeg(Basic)", "Bitmap",
+                                "Tiff",       "JPEG2000",     "OME-TIFF"};
 const char* const kSensitivities[] = {"Normal", "High", "Max"};
 
 template <std::size_t N>
