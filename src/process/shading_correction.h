@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "imaging/image.h"
+#include "process/rgb_tables.h"
 #include "process/shading_tables.h"
 
 namespace lumo {
@@ -43,6 +44,13 @@ FramePlacement ShadingPlacement(const ShadingRequest& request, bool rotated);
 // False (nothing changed) when the picture is not 24-bit or the arguments make no frame.
 bool CorrectShading(Image& picture, const std::int32_t* table, int frameWidth, int frameHeight,
                     const FramePlacement& placement, int threads = 1);
+
+// CorrectShading, then the colour tables on every byte of the picture, as one sweep where the
+// picture lies wholly inside the frame (the bytes are those of the two in turn). False when the
+// shading could not be done; the colour is applied to a 24-bit picture even then.
+bool CorrectShadingAndColour(Image& picture, const std::int32_t* table, int frameWidth,
+                             int frameHeight, const FramePlacement& placement,
+                             const RgbTables& colour, int threads = 1);
 
 // Trims a shot to the crop rectangle of its resolution (left, top, right, bottom on the
 // unrotated picture; transposed when dir90). False and the picture unchanged when the
