@@ -94,9 +94,9 @@ alignas(32) constexpr GainPicks kGainPicks = makeGainPicks();
 #define LUMO_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 LUMO_AVX2_INLINE void gainWindows(__m256i first, __m256i second, __m256i window[3]) {
-    window[0] = _mm256_permute4x64_epi64(first, 0x94);        // pixels 0..7, 4..11
+    window[0] = _mm256_permute4x64_epi64(first, 0x94);           // pixels 0..7, 4..11
     window[1] = _mm256_permute2x128_si256(first, second, 0x21);  // 8..15, 16..23
-    window[2] = _mm256_permute4x64_epi64(second, 0xE9);       // 20..27, 24..31
+    window[2] = _mm256_permute4x64_epi64(second, 0xE9);          // 20..27, 24..31
 }
 
 // One block's gains, per even/odd bytes and vector. When every gain of the block has the same
@@ -131,15 +131,14 @@ LUMO_AVX2_INLINE bool blockGainsAvx2(const std::int32_t* g, BlockGains& out) {
     __m256i high[2];
     for (int h = 0; h < 2; ++h) {
         // packus works within 128-bit halves; the 64-bit permute puts the pixels in order.
-        low[h] = _mm256_permute4x64_epi64(
-            _mm256_packus_epi32(_mm256_and_si256(v[2 * h], mask),
-                                _mm256_and_si256(v[2 * h + 1], mask)),
-            0xD8);
+        low[h] = _mm256_permute4x64_epi64(_mm256_packus_epi32(_mm256_and_si256(v[2 * h], mask),
+                                                              _mm256_and_si256(v[2 * h + 1], mask)),
+                                          0xD8);
         if (!out.uniform) {
-            high[h] = _mm256_permute4x64_epi64(
-                _mm256_packus_epi32(_mm256_srli_epi32(v[2 * h], 15),
-                                    _mm256_srli_epi32(v[2 * h + 1], 15)),
-                0xD8);
+            high[h] =
+                _mm256_permute4x64_epi64(_mm256_packus_epi32(_mm256_srli_epi32(v[2 * h], 15),
+                                                             _mm256_srli_epi32(v[2 * h + 1], 15)),
+                                         0xD8);
         }
     }
     __m256i lowWindow[3];
@@ -174,7 +173,8 @@ struct BlockShift {
 };
 
 LUMO_AVX2_INLINE __m256i scaleHalves(__m256i c, __m256i low, __m256i high) {
-    const __m256i value = _mm256_add_epi16(_mm256_mulhrs_epi16(c, low), _mm256_mullo_epi16(c, high));
+    const __m256i value =
+        _mm256_add_epi16(_mm256_mulhrs_epi16(c, low), _mm256_mullo_epi16(c, high));
     return _mm256_min_epu16(value, _mm256_set1_epi16(255));
 }
 
@@ -185,9 +185,8 @@ LUMO_AVX2_INLINE void scaleBlockAvx2(std::uint8_t* px, const BlockGains& gains,
     for (int j = 0; j < 3; ++j) {
         auto* at = reinterpret_cast<__m256i*>(px + 32 * j);
         const __m256i bytes = _mm256_loadu_si256(at);
-        const __m256i even =
-            scaleHalves(_mm256_and_si256(bytes, byteMask), gains.low[0][j],
-                        kUniform ? gains.sameHigh : gains.high[0][j]);
+        const __m256i even = scaleHalves(_mm256_and_si256(bytes, byteMask), gains.low[0][j],
+                                         kUniform ? gains.sameHigh : gains.high[0][j]);
         const __m256i odd = scaleHalves(_mm256_srli_epi16(bytes, 8), gains.low[1][j],
                                         kUniform ? gains.sameHigh : gains.high[1][j]);
         __m256i out = _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
@@ -228,8 +227,8 @@ LUMO_AVX2_INLINE const std::int32_t* blockGainsFrom(const std::int32_t* g, int k
 // overlaps the one before: it is worked on a copy of the bytes as they were, and the whole copy
 // is written back, so each byte is scaled once.
 __attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* first, std::uint8_t* second,
-                                                  const std::int32_t* g, int count,
-                                                  bool descending, const LevelShift* colour) {
+                                                  const std::int32_t* g, int count, bool descending,
+                                                  const LevelShift* colour) {
     if (count < kBlockPixels) {
         scaleRunPlain(first, second, g, count, descending, colour);
         return;
@@ -288,7 +287,6 @@ __attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* first, std::uint
     }
 }
 #endif
-
 
 struct Walk {
     Image* picture;

@@ -93,10 +93,9 @@ int CKroShadingProcess::ExecuteWithNext(short buffer, CKroItoIProcess& next) {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_tables.exist()) {
             const ShadingTableKind kind = ChooseShadingTable(request);
-            CorrectShadingAndColour(picture, m_tables.data(kind), m_tables.builtWidth(kind),
-                                    m_tables.builtHeight(kind),
-                                    ShadingPlacement(request, m_tables.rotated()),
-                                    colour->Tables());
+            CorrectShadingAndColour(
+                picture, m_tables.data(kind), m_tables.builtWidth(kind), m_tables.builtHeight(kind),
+                ShadingPlacement(request, m_tables.rotated()), colour->Tables());
         } else {
             colour->Tables().apply(picture);
         }

@@ -204,10 +204,10 @@ TEST(ShadingCorrectionTest, RandomGainsAndColourMatchThePlainFormulas) {
     const Case cases[] = {
         {686, 12, {0, 0, 686, 12}, 686, 12},  // the live frame's width
         {150, 10, {0, 0, 150, 10}, 150, 10},
-        {40, 6, {0, 0, 40, 6}, 40, 6},        // half rows shorter than a block
-        {300, 10, {0, 3, 300, 6}, 300, 6},    // rows without their mirror
-        {300, 10, {7, 1, 260, 8}, 260, 8},    // placed off the frame's origin
-        {300, 10, {20, 0, 300, 10}, 300, 10}, // partly outside: colour on its own
+        {40, 6, {0, 0, 40, 6}, 40, 6},         // half rows shorter than a block
+        {300, 10, {0, 3, 300, 6}, 300, 6},     // rows without their mirror
+        {300, 10, {7, 1, 260, 8}, 260, 8},     // placed off the frame's origin
+        {300, 10, {20, 0, 300, 10}, 300, 10},  // partly outside: colour on its own
     };
     for (const bool vector : {true, false}) {
         SetVectorKernelsAllowed(vector);
@@ -218,22 +218,20 @@ TEST(ShadingCorrectionTest, RandomGainsAndColourMatchThePlainFormulas) {
                                                 (c.frameHeight / 2));
                 const bool smooth = round == 0;  // one high part throughout
                 for (auto& gain : table) {
-                    gain = smooth ? 33000 + static_cast<std::int32_t>(random() % 30000)
-                                  : randomGain();
+                    gain =
+                        smooth ? 33000 + static_cast<std::int32_t>(random() % 30000) : randomGain();
                 }
                 RgbTables colour;
-                colour.setIndices(static_cast<int>(random() % 21),
-                                  static_cast<int>(random() % 21),
+                colour.setIndices(static_cast<int>(random() % 21), static_cast<int>(random() % 21),
                                   static_cast<int>(random() % 21));
                 const Image before = noisePicture(c.width, c.height, random());
                 Image shaded = before.clone();
                 Image both = before.clone();
-                ASSERT_TRUE(CorrectShading(shaded, table.data(), c.frameWidth, c.frameHeight,
-                                           c.at));
-                ASSERT_TRUE(CorrectShadingAndColour(both, table.data(), c.frameWidth,
-                                                    c.frameHeight, c.at, colour));
-                const int index[3] = {colour.blueIndex(), colour.greenIndex(),
-                                      colour.redIndex()};
+                ASSERT_TRUE(
+                    CorrectShading(shaded, table.data(), c.frameWidth, c.frameHeight, c.at));
+                ASSERT_TRUE(CorrectShadingAndColour(both, table.data(), c.frameWidth, c.frameHeight,
+                                                    c.at, colour));
+                const int index[3] = {colour.blueIndex(), colour.greenIndex(), colour.redIndex()};
                 for (int i = 0; i < c.height; ++i) {
                     const int p = c.at.top + c.at.height - 1 - i;
                     const int row = p < c.frameHeight / 2 ? p : c.frameHeight - 1 - p;
@@ -245,8 +243,7 @@ TEST(ShadingCorrectionTest, RandomGainsAndColourMatchThePlainFormulas) {
                         std::uint8_t want = was;
                         if (inside) {
                             const auto gain = static_cast<std::uint32_t>(
-                                table[static_cast<std::size_t>(row) * (c.frameWidth / 2) +
-                                      column]);
+                                table[static_cast<std::size_t>(row) * (c.frameWidth / 2) + column]);
                             const std::uint32_t value = (was * gain + 16384u) >> 15;
                             want = static_cast<std::uint8_t>(value > 255u ? 255u : value);
                         }
