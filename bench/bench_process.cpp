@@ -158,6 +158,19 @@ void BM_LiveShading(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveShading)->Unit(benchmark::kMicrosecond);
 
+// Shading and colour in one sweep, as the live route runs them.
+void BM_LiveShadingColour(benchmark::State& state) {
+    Image frame = liveFrame().clone();
+    RgbTables rgb;
+    rgb.setFromSettings(3, -2, 0);
+    const FramePlacement at = ShadingPlacement(ShadingRequest{}, false);
+    for (auto _ : state) {
+        CorrectShadingAndColour(frame, tables().data(ShadingTableKind::Live), 686, 512, at, rgb);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LiveShadingColour)->Unit(benchmark::kMicrosecond);
+
 void BM_LiveColour(benchmark::State& state) {
     Image frame = liveFrame().clone();
     RgbTables rgb;

@@ -9,42 +9,32 @@ namespace lumo {
 
 namespace {
 
+// Paints one curve's stamps; the pen is `from`..`to` pixels around each point.
 struct Pen {
-    Image* frame;
-    int width;  // pen width in pixels
+    std::uint8_t* bottomRow;  // memory row 0
+    std::ptrdiff_t stride;
+    int width, height;
+    int from, to;
     std::uint8_t blue, green, red;
 
-    // Paints columns x0..x1 of rows y0..y1 (inclusive, any order of y), clipped to the frame.
-    void fill(int x0, int x1, int y0, int y1) const {
-        if (y0 > y1) {
-            std::swap(y0, y1);
-        }
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, frame->width() - 1);
-        y0 = std::max(y0, 0);
-        y1 = std::min(y1, frame->height() - 1);
+    // Stamps of the pen on (x, ya) .. (x, yb), ya <= yb, clipped to the frame. Picture rows run
+    // downwards in memory order, so the walk goes up from the lowest row.
+    void column(int x, int ya, int yb) const {
+        const int x0 = std::max(x + from, 0);
+        const int x1 = std::min(x + to, width - 1);
+        const int y0 = std::max(ya + from, 0);
+        const int y1 = std::min(yb + to, height - 1);
         if (x0 > x1 || y0 > y1) {
             return;
         }
-        // Picture rows run downwards in memory order, so the walk goes up from y1.
-        std::uint8_t* row = frame->row(y1);
-        for (int y = y1; y >= y0; --y, row += frame->stride()) {
-            for (std::uint8_t* px = row + 3 * x0; px <= row + 3 * x1; px += 3) {
-                px[0] = blue;
-                px[1] = green;
-                px[2] = red;
+        std::uint8_t* row = bottomRow + (height - 1 - y1) * stride + 3 * x0;
+        const int span = 3 * (x1 - x0);
+        for (int y = y1; y >= y0; --y, row += stride) {
+            for (int k = 0; k <= span; k += 3) {
+                row[k] = blue;
+                row[k + 1] = green;
+                row[k + 2] = red;
             }
-        }
-    }
-
-    // Stamps of the pen on (x, y0) .. (x, y1): the pen is width x width, centred.
-    void column(int x, int y0, int y1) const {
-        const int from = -(width / 2);
-        const int to = from + width - 1;
-        if (y0 <= y1) {
-            fill(x + from, x + to, y0 + from, y1 + to);
-        } else {
-            fill(x + from, x + to, y1 + from, y0 + to);
         }
     }
 
@@ -58,9 +48,12 @@ struct Pen {
         }
         const int step = y1 > y0 ? 1 : -1;
         const int inFirst = (rows + 1) / 2;
-        column(x, y0, y0 + step * (inFirst - 1));
+        const int firstEnd = y0 + step * (inFirst - 1);
+        column(x, std::min(y0, firstEnd), std::max(y0, firstEnd));
         if (rows > inFirst) {
-            column(x + 1, y0 + step * inFirst, y1 - step);
+            const int secondBegin = y0 + step * inFirst;
+            const int secondEnd = y1 - step;
+            column(x + 1, std::min(secondBegin, secondEnd), std::max(secondBegin, secondEnd));
         }
     }
 };
@@ -86,17 +79,25 @@ bool ProfileCurves::draw(Image& frame, int row, int penWidth) {
     std::memcpy(rowCopy_.data(), frame.row(row), bytes);
 
     const int height = frame.height();
+    int rowOf[256];  // the drawing row of each value
+    for (int v = 0; v < 256; ++v) {
+        rowOf[v] = curveY(height, v);
+    }
+    const int pen = penWidth < 1 ? 1 : penWidth;
     // Channel offsets of red, green and blue in a pixel, in drawing order, with their pens.
     const struct {
         int offset;
         std::uint8_t blue, green, red;
     } curves[3] = {{2, 0, 0, 255}, {1, 0, 255, 0}, {0, 255, 0, 0}};
     for (const auto& curve : curves) {
-        const Pen pen{&frame, penWidth < 1 ? 1 : penWidth, curve.blue, curve.green, curve.red};
-        int lastY = curveY(height, rowCopy_[curve.offset]);
+        const int from = -(pen / 2);
+        const Pen painter{frame.memRow(0), frame.stride(), width,       height,   from,
+                          from + pen - 1,  curve.blue,     curve.green, curve.red};
+        const std::uint8_t* values = rowCopy_.data() + curve.offset;
+        int lastY = rowOf[values[0]];
         for (int x = 1; x < width; ++x) {
-            const int y = curveY(height, rowCopy_[3 * x + curve.offset]);
-            pen.segment(x - 1, lastY, y);
+            const int y = rowOf[values[3 * x]];
+            painter.segment(x - 1, lastY, y);
             lastY = y;
         }
     }
