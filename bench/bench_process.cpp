@@ -139,7 +139,8 @@ void BM_LivePass(benchmark::State& state) {
     const FramePlacement at = ShadingPlacement(ShadingRequest{}, false);
     for (auto _ : state) {
         std::memcpy(frame.bits(), camera.bits(), frame.byteSize());
-        CorrectShadingAndColour(frame, tables().data(ShadingTableKind::Live), 686, 512, at, rgb);
+        CorrectShadingAndColour(frame, tables().data(ShadingTableKind::Live), 686, 512, at, rgb, 1,
+                                tables().split(ShadingTableKind::Live));
         benchmark::DoNotOptimize(FocusRectangle({320, 256}, 0, false));
         curves.draw(frame, 256, 1);
         benchmark::ClobberMemory();
@@ -152,7 +153,8 @@ void BM_LiveShading(benchmark::State& state) {
     Image frame = liveFrame().clone();
     const FramePlacement at = ShadingPlacement(ShadingRequest{}, false);
     for (auto _ : state) {
-        CorrectShading(frame, tables().data(ShadingTableKind::Live), 686, 512, at);
+        CorrectShading(frame, tables().data(ShadingTableKind::Live), 686, 512, at, 1,
+                       tables().split(ShadingTableKind::Live));
         benchmark::ClobberMemory();
     }
 }
@@ -165,7 +167,8 @@ void BM_LiveShadingColour(benchmark::State& state) {
     rgb.setFromSettings(3, -2, 0);
     const FramePlacement at = ShadingPlacement(ShadingRequest{}, false);
     for (auto _ : state) {
-        CorrectShadingAndColour(frame, tables().data(ShadingTableKind::Live), 686, 512, at, rgb);
+        CorrectShadingAndColour(frame, tables().data(ShadingTableKind::Live), 686, 512, at, rgb, 1,
+                                tables().split(ShadingTableKind::Live));
         benchmark::ClobberMemory();
     }
 }

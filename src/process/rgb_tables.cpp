@@ -101,9 +101,15 @@ void RgbTables::setIndices(int red, int green, int blue) {
 }
 
 LevelShift RgbTables::levelShift() const {
-    LevelShift shift{{tables_[blue_].data(), tables_[green_].data(), tables_[red_].data()}, {}};
+    LevelShift shift{
+        {tables_[blue_].data(), tables_[green_].data(), tables_[red_].data()}, {}, {}, {}};
     for (int c = 0; c < 3; ++c) {
         shift.shift[c] = shift.table[c][128] - 128;
+    }
+    for (int b = 0; b < 96; ++b) {
+        const int amount = shift.shift[b % 3];
+        shift.up[b] = static_cast<std::uint8_t>(amount > 0 ? amount : 0);
+        shift.down[b] = static_cast<std::uint8_t>(amount < 0 ? -amount : 0);
     }
     return shift;
 }

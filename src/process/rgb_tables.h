@@ -12,6 +12,9 @@ namespace lumo {
 struct LevelShift {
     const std::uint8_t* table[3];
     int shift[3];
+    // The amounts added and subtracted per byte of 32 pixels, for vector loops.
+    alignas(32) std::uint8_t up[96];
+    alignas(32) std::uint8_t down[96];
 };
 
 // Per-channel level shifts of the colour process: 21 lookup tables, table t maps a byte v to

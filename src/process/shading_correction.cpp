@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "process/split_gains.h"
 #include "process/vector_kernels.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -45,7 +46,10 @@ void scaleRun(std::uint8_t* px, const std::int32_t* g, int count, bool descendin
 
 // The plain loop for one or two rows that share their gains.
 void scaleRunPlain(std::uint8_t* first, std::uint8_t* second, const std::int32_t* g, int count,
-                   bool descending, const LevelShift* colour) {
+                   bool descending, const LevelShift* colour, const std::uint16_t* lowParts,
+                   int high) {
+    (void)lowParts;
+    (void)high;
     scaleRun(first, g, count, descending, colour);
     if (second != nullptr) {
         scaleRun(second, g, count, descending, colour);
@@ -105,6 +109,7 @@ struct BlockGains {
     __m256i low[2][3];
     __m256i high[2][3];
     bool uniform;
+    int sameHighValue;
     __m256i sameHigh;
 };
 
@@ -112,6 +117,7 @@ struct BlockGains {
 // 0..2^22 - 1, where the 16-bit lanes would not hold the terms.
 LUMO_AVX2_INLINE bool blockGainsAvx2(const std::int32_t* g, BlockGains& out) {
     out.uniform = false;
+    out.sameHighValue = 0;
     out.sameHigh = _mm256_setzero_si256();
     __m256i v[4];
     __m256i any = _mm256_setzero_si256();
@@ -151,7 +157,8 @@ LUMO_AVX2_INLINE bool blockGainsAvx2(const std::int32_t* g, BlockGains& out) {
         }
     }
     if (out.uniform) {
-        out.sameHigh = _mm256_set1_epi16(static_cast<std::int16_t>(g[0] >> 15));
+        out.sameHighValue = g[0] >> 15;
+        out.sameHigh = _mm256_set1_epi16(static_cast<std::int16_t>(out.sameHighValue));
         return true;
     }
     __m256i highWindow[3];
@@ -166,29 +173,60 @@ LUMO_AVX2_INLINE bool blockGainsAvx2(const std::int32_t* g, BlockGains& out) {
     return true;
 }
 
+// The block's gains from a split table: the low parts of its 32 pixels in pixel order and
+// the high part they all share.
+LUMO_AVX2_INLINE void splitBlockGainsAvx2(const std::uint16_t* low, int high, BlockGains& out) {
+    __m256i lowWindow[3];
+    gainWindows(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(low)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low + 16)), lowWindow);
+    for (int e = 0; e < 2; ++e) {
+        for (int j = 0; j < 3; ++j) {
+            const __m256i pick =
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(kGainPicks.at[e][j]));
+            out.low[e][j] = _mm256_shuffle_epi8(lowWindow[j], pick);
+        }
+    }
+    out.uniform = true;
+    out.sameHighValue = high;
+    out.sameHigh = _mm256_set1_epi16(static_cast<std::int16_t>(high));
+}
+
 // The colour process's saturating add and subtract per byte of the block.
 struct BlockShift {
     __m256i add[3];
     __m256i sub[3];
 };
 
-LUMO_AVX2_INLINE __m256i scaleHalves(__m256i c, __m256i low, __m256i high) {
-    const __m256i value =
-        _mm256_add_epi16(_mm256_mulhrs_epi16(c, low), _mm256_mullo_epi16(c, high));
+// How a block's high parts enter: spread per byte, one number for all, or the two usual
+// numbers, 1 (gains of 1.0 up to 2.0: the byte itself is added) and 0 (gains below 1.0: the
+// rounded product alone, which cannot pass 255).
+enum class High { Spread, Same, One, Zero };
+
+template <High kHigh>
+LUMO_AVX2_INLINE __m256i scaleHalf(__m256i c, const BlockGains& gains, int e, int j) {
+    const __m256i product = _mm256_mulhrs_epi16(c, gains.low[e][j]);
+    if constexpr (kHigh == High::Zero) {
+        return product;
+    }
+    __m256i value;
+    if constexpr (kHigh == High::One) {
+        value = _mm256_add_epi16(product, c);
+    } else {
+        const __m256i high = kHigh == High::Same ? gains.sameHigh : gains.high[e][j];
+        value = _mm256_add_epi16(product, _mm256_mullo_epi16(c, high));
+    }
     return _mm256_min_epu16(value, _mm256_set1_epi16(255));
 }
 
-template <bool kUniform>
+template <High kHigh>
 LUMO_AVX2_INLINE void scaleBlockAvx2(std::uint8_t* px, const BlockGains& gains,
                                      const BlockShift* shift) {
     const __m256i byteMask = _mm256_set1_epi16(0x00FF);
     for (int j = 0; j < 3; ++j) {
         auto* at = reinterpret_cast<__m256i*>(px + 32 * j);
         const __m256i bytes = _mm256_loadu_si256(at);
-        const __m256i even = scaleHalves(_mm256_and_si256(bytes, byteMask), gains.low[0][j],
-                                         kUniform ? gains.sameHigh : gains.high[0][j]);
-        const __m256i odd = scaleHalves(_mm256_srli_epi16(bytes, 8), gains.low[1][j],
-                                        kUniform ? gains.sameHigh : gains.high[1][j]);
+        const __m256i even = scaleHalf<kHigh>(_mm256_and_si256(bytes, byteMask), gains, 0, j);
+        const __m256i odd = scaleHalf<kHigh>(_mm256_srli_epi16(bytes, 8), gains, 1, j);
         __m256i out = _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
         if (shift != nullptr) {
             out = _mm256_subs_epu8(_mm256_adds_epu8(out, shift->add[j]), shift->sub[j]);
@@ -199,10 +237,14 @@ LUMO_AVX2_INLINE void scaleBlockAvx2(std::uint8_t* px, const BlockGains& gains,
 
 LUMO_AVX2_INLINE void scaleBlockAvx2(std::uint8_t* px, const BlockGains& gains,
                                      const BlockShift* shift) {
-    if (gains.uniform) {
-        scaleBlockAvx2<true>(px, gains, shift);
+    if (!gains.uniform) {
+        scaleBlockAvx2<High::Spread>(px, gains, shift);
+    } else if (gains.sameHighValue == 1) {
+        scaleBlockAvx2<High::One>(px, gains, shift);
+    } else if (gains.sameHighValue == 0) {
+        scaleBlockAvx2<High::Zero>(px, gains, shift);
     } else {
-        scaleBlockAvx2<false>(px, gains, shift);
+        scaleBlockAvx2<High::Same>(px, gains, shift);
     }
 }
 
@@ -228,24 +270,20 @@ LUMO_AVX2_INLINE const std::int32_t* blockGainsFrom(const std::int32_t* g, int k
 // is written back, so each byte is scaled once.
 __attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* first, std::uint8_t* second,
                                                   const std::int32_t* g, int count, bool descending,
-                                                  const LevelShift* colour) {
+                                                  const LevelShift* colour,
+                                                  const std::uint16_t* lowParts, int high) {
     if (count < kBlockPixels) {
-        scaleRunPlain(first, second, g, count, descending, colour);
+        scaleRunPlain(first, second, g, count, descending, colour, nullptr, -1);
         return;
     }
     BlockShift blockShift;
     const BlockShift* shift = nullptr;
     if (colour != nullptr) {
-        alignas(32) std::uint8_t up[96];
-        alignas(32) std::uint8_t down[96];
-        for (int b = 0; b < 96; ++b) {
-            const int amount = colour->shift[b % 3];
-            up[b] = static_cast<std::uint8_t>(amount > 0 ? amount : 0);
-            down[b] = static_cast<std::uint8_t>(amount < 0 ? -amount : 0);
-        }
         for (int j = 0; j < 3; ++j) {
-            blockShift.add[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(up + 32 * j));
-            blockShift.sub[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(down + 32 * j));
+            blockShift.add[j] =
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(colour->up + 32 * j));
+            blockShift.sub[j] =
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(colour->down + 32 * j));
         }
         shift = &blockShift;
     }
@@ -263,9 +301,12 @@ __attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* first, std::uint
     alignas(32) std::int32_t ordered[kBlockPixels];
     for (int k = 0; k + kBlockPixels <= count; k += kBlockPixels) {
         BlockGains gains;
-        if (!blockGainsAvx2(blockGainsFrom(g, k, descending, ordered), gains)) {
+        if (lowParts != nullptr) {
+            splitBlockGainsAvx2(lowParts + k, high, gains);
+        } else if (!blockGainsAvx2(blockGainsFrom(g, k, descending, ordered), gains)) {
             scaleRunPlain(first + 3 * k, second != nullptr ? second + 3 * k : nullptr,
-                          descending ? g - k : g + k, kBlockPixels, descending, colour);
+                          descending ? g - k : g + k, kBlockPixels, descending, colour, nullptr,
+                          -1);
             continue;
         }
         for (int r = 0; r < rowCount; ++r) {
@@ -274,7 +315,12 @@ __attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* first, std::uint
     }
     if (overlap) {
         BlockGains gains;
-        const bool vector = blockGainsAvx2(blockGainsFrom(g, last, descending, ordered), gains);
+        bool vector = true;
+        if (lowParts != nullptr) {
+            splitBlockGainsAvx2(lowParts + last, high, gains);
+        } else {
+            vector = blockGainsAvx2(blockGainsFrom(g, last, descending, ordered), gains);
+        }
         for (int r = 0; r < rowCount; ++r) {
             if (vector) {
                 scaleBlockAvx2(saved[r], gains, shift);
@@ -298,6 +344,7 @@ struct Walk {
     int xMirror;  // first column whose frame column lies in the right half
     bool avx2;
     const LevelShift* colour;  // folded into the sweep when given
+    const SplitGains* split;   // the table split for the vector loop, when given
 };
 
 // Rows p and frameHeight - 1 - p of the frame read the same table row, so such a pair is
@@ -323,15 +370,19 @@ void correctRows(const Walk& walk, int rowBegin, int rowEnd) {
         const std::int32_t* gains = walk.table + static_cast<std::ptrdiff_t>(tableRow) * halfWidth;
         std::uint8_t* px = walk.picture->memRow(i) + 3 * walk.x0;
         std::uint8_t* pairPx = paired ? walk.picture->memRow(mirror) + 3 * walk.x0 : nullptr;
+        const int high = walk.split != nullptr ? walk.split->rowHigh(tableRow) : -1;
         // Left half: table columns rise with the frame column; right half: they fall again
         // towards the right edge.
-        run(px, pairPx, gains + (walk.placement.left + walk.x0), walk.xMirror - walk.x0, false,
-            walk.colour);
+        const int rising = walk.placement.left + walk.x0;
+        run(px, pairPx, gains + rising, walk.xMirror - walk.x0, false, walk.colour,
+            high >= 0 ? walk.split->forward(tableRow) + rising : nullptr, high);
         if (walk.xMirror < walk.x1) {
             const int skip = 3 * (walk.xMirror - walk.x0);
-            run(px + skip, paired ? pairPx + skip : nullptr,
-                gains + (walk.frameWidth - 1 - (walk.placement.left + walk.xMirror)),
-                walk.x1 - walk.xMirror, true, walk.colour);
+            const int falling = walk.frameWidth - 1 - (walk.placement.left + walk.xMirror);
+            run(px + skip, paired ? pairPx + skip : nullptr, gains + falling,
+                walk.x1 - walk.xMirror, true, walk.colour,
+                high >= 0 ? walk.split->backward(tableRow) + (halfWidth - 1 - falling) : nullptr,
+                high);
         }
     }
 }
@@ -354,7 +405,8 @@ void runWalk(const Walk& walk, int begin, int end, int threads) {
 // The walk of one correction; false when the arguments make no frame, null picture in the
 // walk when nothing lies inside both picture and frame.
 bool planWalk(Image& picture, const std::int32_t* table, int frameWidth, int frameHeight,
-              const FramePlacement& placement, Walk& walk, int& begin, int& end) {
+              const FramePlacement& placement, const SplitGains* split, Walk& walk, int& begin,
+              int& end) {
     if (picture.isNull() || picture.format() != PixelFormat::BGR24 || table == nullptr ||
         frameWidth < 2 || frameHeight < 2 || frameWidth % 2 != 0 || frameHeight % 2 != 0 ||
         placement.width <= 0 || placement.height <= 0) {
@@ -385,6 +437,10 @@ bool planWalk(Image& picture, const std::int32_t* table, int frameWidth, int fra
     walk.x1 = static_cast<int>(x1);
     walk.xMirror = static_cast<int>(std::clamp<std::int64_t>(frameWidth / 2 - left, x0, x1));
     walk.avx2 = UseAvx2Kernels();
+    if (split != nullptr && !split->empty() && split->rowLength() == frameWidth / 2 &&
+        split->rows() == frameHeight / 2) {
+        walk.split = split;
+    }
     begin = static_cast<int>(rowBegin);
     end = static_cast<int>(rowEnd);
     return true;
@@ -416,11 +472,11 @@ FramePlacement ShadingPlacement(const ShadingRequest& request, bool rotated) {
 }
 
 bool CorrectShading(Image& picture, const std::int32_t* table, int frameWidth, int frameHeight,
-                    const FramePlacement& placement, int threads) {
+                    const FramePlacement& placement, int threads, const SplitGains* split) {
     Walk walk;
     int begin = 0;
     int end = 0;
-    if (!planWalk(picture, table, frameWidth, frameHeight, placement, walk, begin, end)) {
+    if (!planWalk(picture, table, frameWidth, frameHeight, placement, split, walk, begin, end)) {
         return false;
     }
     if (walk.picture != nullptr) {
@@ -431,12 +487,12 @@ bool CorrectShading(Image& picture, const std::int32_t* table, int frameWidth, i
 
 bool CorrectShadingAndColour(Image& picture, const std::int32_t* table, int frameWidth,
                              int frameHeight, const FramePlacement& placement,
-                             const RgbTables& colour, int threads) {
+                             const RgbTables& colour, int threads, const SplitGains* split) {
     Walk walk;
     int begin = 0;
     int end = 0;
     const bool shaded =
-        planWalk(picture, table, frameWidth, frameHeight, placement, walk, begin, end);
+        planWalk(picture, table, frameWidth, frameHeight, placement, split, walk, begin, end);
     const bool whole = shaded && walk.picture != nullptr && walk.x0 == 0 &&
                        walk.x1 == picture.width() && begin == 0 && end == picture.height();
     if (!whole) {

@@ -67,9 +67,9 @@ int CKroShadingProcess::Execute(short source, short destination) {
             // matches the table it reads.
             const ShadingTableKind kind = ChooseShadingTable(request);
             const int threads = !request.live && request.fineMode ? 2 : 1;
-            CorrectShading(picture, m_tables.data(kind), m_tables.builtWidth(kind),
-                           m_tables.builtHeight(kind),
-                           ShadingPlacement(request, m_tables.rotated()), threads);
+            CorrectShading(
+                picture, m_tables.data(kind), m_tables.builtWidth(kind), m_tables.builtHeight(kind),
+                ShadingPlacement(request, m_tables.rotated()), threads, m_tables.split(kind));
         }
     }
     TrimShotWhenDue(*m_pProcDoc, picture, false);
@@ -93,9 +93,10 @@ int CKroShadingProcess::ExecuteWithNext(short buffer, CKroItoIProcess& next) {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_tables.exist()) {
             const ShadingTableKind kind = ChooseShadingTable(request);
-            CorrectShadingAndColour(
-                picture, m_tables.data(kind), m_tables.builtWidth(kind), m_tables.builtHeight(kind),
-                ShadingPlacement(request, m_tables.rotated()), colour->Tables());
+            CorrectShadingAndColour(picture, m_tables.data(kind), m_tables.builtWidth(kind),
+                                    m_tables.builtHeight(kind),
+                                    ShadingPlacement(request, m_tables.rotated()), colour->Tables(),
+                                    1, m_tables.split(kind));
         } else {
             colour->Tables().apply(picture);
         }

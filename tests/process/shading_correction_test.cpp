@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "process/shading_tables.h"
+#include "process/split_gains.h"
 #include "process/vector_kernels.h"
 
 namespace lumo {
@@ -216,10 +217,14 @@ TEST(ShadingCorrectionTest, RandomGainsAndColourMatchThePlainFormulas) {
                 SCOPED_TRACE(std::to_string(c.frameWidth) + (vector ? " vector" : " portable"));
                 std::vector<std::int32_t> table(static_cast<std::size_t>(c.frameWidth / 2) *
                                                 (c.frameHeight / 2));
-                const bool smooth = round == 0;  // one high part throughout
-                for (auto& gain : table) {
-                    gain =
-                        smooth ? 33000 + static_cast<std::int32_t>(random() % 30000) : randomGain();
+                // Rows whose gains share their high part (1, 0 and 2 in turn): every row in
+                // round 0, every other row later.
+                const std::size_t rowLength = static_cast<std::size_t>(c.frameWidth / 2);
+                const std::int32_t base[3] = {33000, 1000, 66000};
+                for (std::size_t k = 0; k < table.size(); ++k) {
+                    const bool smooth = round == 0 || (k / rowLength) % 2 == 0;
+                    table[k] = smooth ? base[round] + static_cast<std::int32_t>(random() % 30000)
+                                      : randomGain();
                 }
                 RgbTables colour;
                 colour.setIndices(static_cast<int>(random() % 21), static_cast<int>(random() % 21),
@@ -231,6 +236,17 @@ TEST(ShadingCorrectionTest, RandomGainsAndColourMatchThePlainFormulas) {
                     CorrectShading(shaded, table.data(), c.frameWidth, c.frameHeight, c.at));
                 ASSERT_TRUE(CorrectShadingAndColour(both, table.data(), c.frameWidth, c.frameHeight,
                                                     c.at, colour));
+                // The table split beforehand gives the very same bytes.
+                SplitGains split;
+                ASSERT_TRUE(split.build(table.data(), c.frameWidth / 2, c.frameHeight / 2));
+                Image shadedSplit = before.clone();
+                Image bothSplit = before.clone();
+                ASSERT_TRUE(CorrectShading(shadedSplit, table.data(), c.frameWidth, c.frameHeight,
+                                           c.at, 1 + round % 2, &split));
+                ASSERT_TRUE(CorrectShadingAndColour(bothSplit, table.data(), c.frameWidth,
+                                                    c.frameHeight, c.at, colour, 1, &split));
+                EXPECT_EQ(std::memcmp(shadedSplit.bits(), shaded.bits(), shaded.byteSize()), 0);
+                EXPECT_EQ(std::memcmp(bothSplit.bits(), both.bits(), both.byteSize()), 0);
                 const int index[3] = {colour.blueIndex(), colour.greenIndex(), colour.redIndex()};
                 for (int i = 0; i < c.height; ++i) {
                     const int p = c.at.top + c.at.height - 1 - i;
