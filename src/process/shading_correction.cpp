@@ -198,24 +198,20 @@ struct BlockShift {
 };
 
 // How a block's high parts enter: spread per byte, one number for all, or the two usual
-// numbers, 1 (gains of 1.0 up to 2.0: the byte itself is added) and 0 (gains below 1.0: the
-// rounded product alone, which cannot pass 255).
+// numbers, 1 (gains of 1.0 up to 2.0: the byte itself is added, with the saturating byte add
+// doing the limit) and 0 (gains below 1.0: the rounded product alone, which cannot pass 255).
 enum class High { Spread, Same, One, Zero };
 
 template <High kHigh>
 LUMO_AVX2_INLINE __m256i scaleHalf(__m256i c, const BlockGains& gains, int e, int j) {
     const __m256i product = _mm256_mulhrs_epi16(c, gains.low[e][j]);
-    if constexpr (kHigh == High::Zero) {
+    if constexpr (kHigh == High::Zero || kHigh == High::One) {
         return product;
-    }
-    __m256i value;
-    if constexpr (kHigh == High::One) {
-        value = _mm256_add_epi16(product, c);
     } else {
         const __m256i high = kHigh == High::Same ? gains.sameHigh : gains.high[e][j];
-        value = _mm256_add_epi16(product, _mm256_mullo_epi16(c, high));
+        const __m256i value = _mm256_add_epi16(product, _mm256_mullo_epi16(c, high));
+        return _mm256_min_epu16(value, _mm256_set1_epi16(255));
     }
-    return _mm256_min_epu16(value, _mm256_set1_epi16(255));
 }
 
 template <High kHigh>
@@ -228,6 +224,9 @@ LUMO_AVX2_INLINE void scaleBlockAvx2(std::uint8_t* px, const BlockGains& gains,
         const __m256i even = scaleHalf<kHigh>(_mm256_and_si256(bytes, byteMask), gains, 0, j);
         const __m256i odd = scaleHalf<kHigh>(_mm256_srli_epi16(bytes, 8), gains, 1, j);
         __m256i out = _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+        if constexpr (kHigh == High::One) {
+            out = _mm256_adds_epu8(out, bytes);
+        }
         if (shift != nullptr) {
             out = _mm256_subs_epu8(_mm256_adds_epu8(out, shift->add[j]), shift->sub[j]);
         }
