@@ -37,25 +37,6 @@ struct Pen {
             }
         }
     }
-
-    // The segment from (x, y0) to (x + 1, y1) without its end point, which the next segment
-    // starts from: the first half of the rows in column x, the second in column x + 1.
-    void segment(int x, int y0, int y1) const {
-        const int rows = std::abs(y1 - y0);
-        if (rows == 0) {
-            column(x, y0, y0);
-            return;
-        }
-        const int step = y1 > y0 ? 1 : -1;
-        const int inFirst = (rows + 1) / 2;
-        const int firstEnd = y0 + step * (inFirst - 1);
-        column(x, std::min(y0, firstEnd), std::max(y0, firstEnd));
-        if (rows > inFirst) {
-            const int secondBegin = y0 + step * inFirst;
-            const int secondEnd = y1 - step;
-            column(x + 1, std::min(secondBegin, secondEnd), std::max(secondBegin, secondEnd));
-        }
-    }
 };
 
 }  // namespace
@@ -94,11 +75,43 @@ bool ProfileCurves::draw(Image& frame, int row, int penWidth) {
         const Pen painter{frame.memRow(0), frame.stride(), width,       height,   from,
                           from + pen - 1,  curve.blue,     curve.green, curve.red};
         const std::uint8_t* values = rowCopy_.data() + curve.offset;
-        int lastY = rowOf[values[0]];
-        for (int x = 1; x < width; ++x) {
-            const int y = rowOf[values[3 * x]];
-            painter.segment(x - 1, lastY, y);
-            lastY = y;
+        // The segment from (x, y[x]) to (x + 1, y[x + 1]) leaves out its end point, which the
+        // next segment starts from: the first half of its rows lie in column x, the second in
+        // column x + 1. So column x holds the second half of segment x - 1 (ending next to
+        // y[x]) and the first half of segment x (starting at y[x]): one run of rows, painted
+        // with one stamp.
+        int before = rowOf[values[0]];
+        int here = before;
+        for (int x = 0; x < width; ++x) {
+            int low = here;
+            int high = here;
+            bool painted = false;
+            if (x > 0) {
+                const int rows = std::abs(here - before);
+                const int inFirst = (rows + 1) / 2;
+                if (rows > inFirst) {
+                    const int step = here > before ? 1 : -1;
+                    const int start = before + step * inFirst;
+                    low = std::min(start, here - step);
+                    high = std::max(start, here - step);
+                    painted = true;
+                }
+            }
+            int next = here;
+            if (x + 1 < width) {
+                next = rowOf[values[3 * (x + 1)]];
+                const int rows = std::abs(next - here);
+                const int end =
+                    rows == 0 ? here : here + (next > here ? 1 : -1) * ((rows + 1) / 2 - 1);
+                low = painted ? std::min({low, here, end}) : std::min(here, end);
+                high = painted ? std::max({high, here, end}) : std::max(here, end);
+                painted = true;
+            }
+            if (painted) {
+                painter.column(x, low, high);
+            }
+            before = here;
+            here = next;
         }
     }
     return true;
