@@ -263,6 +263,52 @@ LUMO_AVX2_INLINE const std::int32_t* blockGainsFrom(const std::int32_t* g, int k
     return ordered;
 }
 
+// A run whose gains come from a split table with one high part: the kind of high part and
+// whether colour is folded in are fixed for the whole run, so the block loop has no branches.
+template <High kHigh, bool kShift>
+LUMO_AVX2_INLINE void splitRunAvx2(std::uint8_t* const* rows, int rowCount,
+                                   const std::uint16_t* lowParts, int count, int high,
+                                   const BlockShift* shift) {
+    constexpr std::size_t kBlockBytes = 3 * kBlockPixels;
+    const int last = count - kBlockPixels;
+    const bool overlap = last % kBlockPixels != 0;
+    alignas(32) std::uint8_t saved[2][kBlockBytes];
+    if (overlap) {
+        for (int r = 0; r < rowCount; ++r) {
+            std::memcpy(saved[r], rows[r] + 3 * last, kBlockBytes);
+        }
+    }
+    const BlockShift* const blockShift = kShift ? shift : nullptr;
+    for (int k = 0; k + kBlockPixels <= count; k += kBlockPixels) {
+        BlockGains gains;
+        splitBlockGainsAvx2(lowParts + k, high, gains);
+        for (int r = 0; r < rowCount; ++r) {
+            scaleBlockAvx2<kHigh>(rows[r] + 3 * k, gains, blockShift);
+        }
+    }
+    if (overlap) {
+        BlockGains gains;
+        splitBlockGainsAvx2(lowParts + last, high, gains);
+        for (int r = 0; r < rowCount; ++r) {
+            scaleBlockAvx2<kHigh>(saved[r], gains, blockShift);
+            std::memcpy(rows[r] + 3 * last, saved[r], kBlockBytes);
+        }
+    }
+}
+
+template <bool kShift>
+LUMO_AVX2_INLINE void splitRunAvx2(std::uint8_t* const* rows, int rowCount,
+                                   const std::uint16_t* lowParts, int count, int high,
+                                   const BlockShift* shift) {
+    if (high == 1) {
+        splitRunAvx2<High::One, kShift>(rows, rowCount, lowParts, count, high, shift);
+    } else if (high == 0) {
+        splitRunAvx2<High::Zero, kShift>(rows, rowCount, lowParts, count, high, shift);
+    } else {
+        splitRunAvx2<High::Same, kShift>(rows, rowCount, lowParts, count, high, shift);
+    }
+}
+
 // scaleRun for one or two rows that share their gains (a row and its mirror across the
 // frame's middle). A run whose length is no multiple of the block ends with a block that
 // overlaps the one before: it is worked on a copy of the bytes as they were, and the whole copy
@@ -286,9 +332,17 @@ __attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* first, std::uint
         }
         shift = &blockShift;
     }
-    constexpr std::size_t kBlockBytes = 3 * kBlockPixels;
     std::uint8_t* rows[2] = {first, second};
     const int rowCount = second != nullptr ? 2 : 1;
+    if (lowParts != nullptr) {
+        if (shift != nullptr) {
+            splitRunAvx2<true>(rows, rowCount, lowParts, count, high, shift);
+        } else {
+            splitRunAvx2<false>(rows, rowCount, lowParts, count, high, shift);
+        }
+        return;
+    }
+    constexpr std::size_t kBlockBytes = 3 * kBlockPixels;
     const int last = count - kBlockPixels;
     const bool overlap = last % kBlockPixels != 0;
     alignas(32) std::uint8_t saved[2][kBlockBytes];
@@ -300,9 +354,7 @@ __attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* first, std::uint
     alignas(32) std::int32_t ordered[kBlockPixels];
     for (int k = 0; k + kBlockPixels <= count; k += kBlockPixels) {
         BlockGains gains;
-        if (lowParts != nullptr) {
-            splitBlockGainsAvx2(lowParts + k, high, gains);
-        } else if (!blockGainsAvx2(blockGainsFrom(g, k, descending, ordered), gains)) {
+        if (!blockGainsAvx2(blockGainsFrom(g, k, descending, ordered), gains)) {
             scaleRunPlain(first + 3 * k, second != nullptr ? second + 3 * k : nullptr,
                           descending ? g - k : g + k, kBlockPixels, descending, colour, nullptr,
                           -1);
@@ -314,12 +366,7 @@ __attribute__((target("avx2"))) void scaleRunAvx2(std::uint8_t* first, std::uint
     }
     if (overlap) {
         BlockGains gains;
-        bool vector = true;
-        if (lowParts != nullptr) {
-            splitBlockGainsAvx2(lowParts + last, high, gains);
-        } else {
-            vector = blockGainsAvx2(blockGainsFrom(g, last, descending, ordered), gains);
-        }
+        const bool vector = blockGainsAvx2(blockGainsFrom(g, last, descending, ordered), gains);
         for (int r = 0; r < rowCount; ++r) {
             if (vector) {
                 scaleBlockAvx2(saved[r], gains, shift);
