@@ -139,8 +139,7 @@ void RunLiveBench(benchmark::State& state, LiveSetup setup) {
     dispatch.AddComponent(hint::kColour, &colour);
     dispatch.AddComponent(hint::kProfile, &profile);
     dispatch.AddComponent(hint::kFocus, &focus);
-    dispatch.AddReceiver(hint::kRoutes,
-                         [&](std::uint32_t bit) { flow.OnUpdateHint(bit); });
+    dispatch.AddReceiver(hint::kRoutes, [&](std::uint32_t bit) { flow.OnUpdateHint(bit); });
     dispatch.Dispatch(
         hint::kRoutes | hint::kShading | hint::kColour | hint::kProfile | hint::kFocus, 1);
 

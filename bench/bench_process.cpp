@@ -127,7 +127,8 @@ void BM_LiveMemcpy(benchmark::State& state) {
 BENCHMARK(BM_LiveMemcpy)->Unit(benchmark::kMicrosecond);
 
 // One live pass as the live route runs it: the camera's frame is copied into the live
-// buffer, then shading, colour, the focus rectangle and the profile curves. The copy starts
+// buffer, then shading and colour (one sweep, as the route joins them), the focus rectangle and
+// the profile curves. The copy starts
 // every pass from the same frame (curves drawn in one pass would change the next).
 void BM_LivePass(benchmark::State& state) {
     const Image& camera = liveFrame();
@@ -138,8 +139,8 @@ void BM_LivePass(benchmark::State& state) {
     const FramePlacement at = ShadingPlacement(ShadingRequest{}, false);
     for (auto _ : state) {
         std::memcpy(frame.bits(), camera.bits(), frame.byteSize());
-        CorrectShading(frame, tables().data(ShadingTableKind::Live), 686, 512, at);
-        rgb.apply(frame);
+        CorrectShadingAndColour(frame, tables().data(ShadingTableKind::Live), 686, 512, at, rgb, 1,
+                                tables().split(ShadingTableKind::Live));
         benchmark::DoNotOptimize(FocusRectangle({320, 256}, 0, false));
         curves.draw(frame, 256, 1);
         benchmark::ClobberMemory();
@@ -152,11 +153,26 @@ void BM_LiveShading(benchmark::State& state) {
     Image frame = liveFrame().clone();
     const FramePlacement at = ShadingPlacement(ShadingRequest{}, false);
     for (auto _ : state) {
-        CorrectShading(frame, tables().data(ShadingTableKind::Live), 686, 512, at);
+        CorrectShading(frame, tables().data(ShadingTableKind::Live), 686, 512, at, 1,
+                       tables().split(ShadingTableKind::Live));
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_LiveShading)->Unit(benchmark::kMicrosecond);
+
+// Shading and colour in one sweep, as the live route runs them.
+void BM_LiveShadingColour(benchmark::State& state) {
+    Image frame = liveFrame().clone();
+    RgbTables rgb;
+    rgb.setFromSettings(3, -2, 0);
+    const FramePlacement at = ShadingPlacement(ShadingRequest{}, false);
+    for (auto _ : state) {
+        CorrectShadingAndColour(frame, tables().data(ShadingTableKind::Live), 686, 512, at, rgb, 1,
+                                tables().split(ShadingTableKind::Live));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LiveShadingColour)->Unit(benchmark::kMicrosecond);
 
 void BM_LiveColour(benchmark::State& state) {
     Image frame = liveFrame().clone();

@@ -86,6 +86,14 @@ public:
         (void)destination;
         return 1;
     }
+    // Runs this process and `next`, which the route runs right after it on the same buffer, in
+    // one sweep over the pixels where it can: the pair's result, or -1 when it cannot (the
+    // route then runs the two in turn).
+    virtual int ExecuteWithNext(short buffer, CKroItoIProcess& next) {
+        (void)buffer;
+        (void)next;
+        return -1;
+    }
 };
 
 // Image to value: derives a value from the live picture.

@@ -205,6 +205,19 @@ int CKroFlowControl::ExecuteRoute(int row) {
     int result = 0;
     bool finished = false;
     for (int step = 0; step < kRouteLength; ++step) {
+        // Live frames take shading and colour in one sweep when the two follow each other.
+        if (liveRoute && step + 1 < kRouteLength && m_routes[row][step] == id::kShading &&
+            m_routes[row][step + 1] == id::kColour) {
+            const int fused = RunShadingWithColour();
+            if (fused >= 0) {
+                result = fused;
+                ++step;
+                if (result == 0 || m_stopRequest.load() == 1) {
+                    break;
+                }
+                continue;
+            }
+        }
         result = RunStep(m_routes[row][step], liveRoute, result, finished);
         if (result == 0 || finished || m_stopRequest.load() == 1) {
             break;
@@ -266,6 +279,15 @@ int CKroFlowControl::RunStep(ComponentId cid, bool liveRoute, int result, bool& 
             finished = true;
             return result;
     }
+}
+
+int CKroFlowControl::RunShadingWithColour() {
+    CKroItoIProcess* shading = m_processes[id::kShading - 100];
+    CKroItoIProcess* colour = m_processes[id::kColour - 100];
+    if (shading == nullptr || colour == nullptr) {
+        return -1;
+    }
+    return shading->ExecuteWithNext(m_liveBuffer.load(), *colour);
 }
 
 int CKroFlowControl::CameraStep() {

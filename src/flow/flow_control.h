@@ -136,6 +136,8 @@ public:
 
 private:
     void SetDisplayRoles();
+    // Shading and colour of the live buffer as one step; -1 when the two cannot be joined.
+    int RunShadingWithColour();
     int CameraStep();
     int SaveStep();
     int RunStep(ComponentId id, bool liveRoute, int result, bool& finished);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+
+#include "imaging/picture_pool.h"
 
 namespace lumo {
 
@@ -23,17 +24,20 @@ bool Image::sizeAcceptable(std::int64_t width, std::int64_t height, PixelFormat 
 }
 
 Image Image::create(int width, int height, PixelFormat format) {
+    return allocate(width, height, format, true);
+}
+
+Image Image::allocate(int width, int height, PixelFormat format, bool zeroed) {
     Image image;
     if (!sizeAcceptable(width, height, format)) {
         return image;
     }
     const std::int64_t stride = strideFor(width, format);
     const auto bytes = static_cast<std::size_t>(stride * height);
-    std::uint8_t* block = new (std::nothrow) std::uint8_t[bytes]();
-    if (block == nullptr) {
+    image.pixels_ = PicturePool::take(bytes, zeroed);
+    if (!image.pixels_) {
         return image;
     }
-    image.pixels_.reset(block);
     image.width_ = width;
     image.height_ = height;
     image.stride_ = static_cast<int>(stride);
@@ -45,7 +49,8 @@ Image Image::clone() const {
     if (isNull()) {
         return {};
     }
-    Image copy = create(width_, height_, format_);
+    // Every byte is copied over, padding included: no fill first.
+    Image copy = allocate(width_, height_, format_, false);
     if (!copy.isNull()) {
         std::memcpy(copy.bits(), bits(), byteSize());
     }

@@ -63,6 +63,9 @@ public:
     bool sharesPixelsWith(const Image& other) const { return pixels_ && pixels_ == other.pixels_; }
 
 private:
+    // A picture whose bytes are zero when `zeroed`, else left for the caller to write.
+    static Image allocate(int width, int height, PixelFormat format, bool zeroed);
+
     std::shared_ptr<std::uint8_t[]> pixels_;
     int width_ = 0;
     int height_ = 0;

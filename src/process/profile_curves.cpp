@@ -9,58 +9,32 @@ namespace lumo {
 
 namespace {
 
+// Paints one curve's stamps; the pen is `from`..`to` pixels around each point.
 struct Pen {
-    Image* frame;
-    int width;  // pen width in pixels
+    std::uint8_t* bottomRow;  // memory row 0
+    std::ptrdiff_t stride;
+    int width, height;
+    int from, to;
     std::uint8_t blue, green, red;
 
-    // Paints columns x0..x1 of rows y0..y1 (inclusive, any order of y), clipped to the frame.
-    void fill(int x0, int x1, int y0, int y1) const {
-        if (y0 > y1) {
-            std::swap(y0, y1);
-        }
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, frame->width() - 1);
-        y0 = std::max(y0, 0);
-        y1 = std::min(y1, frame->height() - 1);
+    // Stamps of the pen on (x, ya) .. (x, yb), ya <= yb, clipped to the frame. Picture rows run
+    // downwards in memory order, so the walk goes up from the lowest row.
+    void column(int x, int ya, int yb) const {
+        const int x0 = std::max(x + from, 0);
+        const int x1 = std::min(x + to, width - 1);
+        const int y0 = std::max(ya + from, 0);
+        const int y1 = std::min(yb + to, height - 1);
         if (x0 > x1 || y0 > y1) {
             return;
         }
-        // Picture rows run downwards in memory order, so the walk goes up from y1.
-        std::uint8_t* row = frame->row(y1);
-        for (int y = y1; y >= y0; --y, row += frame->stride()) {
-            for (std::uint8_t* px = row + 3 * x0; px <= row + 3 * x1; px += 3) {
-                px[0] = blue;
-                px[1] = green;
-                px[2] = red;
+        std::uint8_t* row = bottomRow + (height - 1 - y1) * stride + 3 * x0;
+        const int span = 3 * (x1 - x0);
+        for (int y = y1; y >= y0; --y, row += stride) {
+            for (int k = 0; k <= span; k += 3) {
+                row[k] = blue;
+                row[k + 1] = green;
+                row[k + 2] = red;
             }
-        }
-    }
-
-    // Stamps of the pen on (x, y0) .. (x, y1): the pen is width x width, centred.
-    void column(int x, int y0, int y1) const {
-        const int from = -(width / 2);
-        const int to = from + width - 1;
-        if (y0 <= y1) {
-            fill(x + from, x + to, y0 + from, y1 + to);
-        } else {
-            fill(x + from, x + to, y1 + from, y0 + to);
-        }
-    }
-
-    // The segment from (x, y0) to (x + 1, y1) without its end point, which the next segment
-    // starts from: the first half of the rows in column x, the second in column x + 1.
-    void segment(int x, int y0, int y1) const {
-        const int rows = std::abs(y1 - y0);
-        if (rows == 0) {
-            column(x, y0, y0);
-            return;
-        }
-        const int step = y1 > y0 ? 1 : -1;
-        const int inFirst = (rows + 1) / 2;
-        column(x, y0, y0 + step * (inFirst - 1));
-        if (rows > inFirst) {
-            column(x + 1, y0 + step * inFirst, y1 - step);
         }
     }
 };
@@ -86,18 +60,58 @@ bool ProfileCurves::draw(Image& frame, int row, int penWidth) {
     std::memcpy(rowCopy_.data(), frame.row(row), bytes);
 
     const int height = frame.height();
+    int rowOf[256];  // the drawing row of each value
+    for (int v = 0; v < 256; ++v) {
+        rowOf[v] = curveY(height, v);
+    }
+    const int pen = penWidth < 1 ? 1 : penWidth;
     // Channel offsets of red, green and blue in a pixel, in drawing order, with their pens.
     const struct {
         int offset;
         std::uint8_t blue, green, red;
     } curves[3] = {{2, 0, 0, 255}, {1, 0, 255, 0}, {0, 255, 0, 0}};
     for (const auto& curve : curves) {
-        const Pen pen{&frame, penWidth < 1 ? 1 : penWidth, curve.blue, curve.green, curve.red};
-        int lastY = curveY(height, rowCopy_[curve.offset]);
-        for (int x = 1; x < width; ++x) {
-            const int y = curveY(height, rowCopy_[3 * x + curve.offset]);
-            pen.segment(x - 1, lastY, y);
-            lastY = y;
+        const int from = -(pen / 2);
+        const Pen painter{frame.memRow(0), frame.stride(), width,       height,   from,
+                          from + pen - 1,  curve.blue,     curve.green, curve.red};
+        const std::uint8_t* values = rowCopy_.data() + curve.offset;
+        // The segment from (x, y[x]) to (x + 1, y[x + 1]) leaves out its end point, which the
+        // next segment starts from: the first half of its rows lie in column x, the second in
+        // column x + 1. So column x holds the second half of segment x - 1 (ending next to
+        // y[x]) and the first half of segment x (starting at y[x]): one run of rows, painted
+        // with one stamp.
+        int before = rowOf[values[0]];
+        int here = before;
+        for (int x = 0; x < width; ++x) {
+            int low = here;
+            int high = here;
+            bool painted = false;
+            if (x > 0) {
+                const int rows = std::abs(here - before);
+                const int inFirst = (rows + 1) / 2;
+                if (rows > inFirst) {
+                    const int step = here > before ? 1 : -1;
+                    const int start = before + step * inFirst;
+                    low = std::min(start, here - step);
+                    high = std::max(start, here - step);
+                    painted = true;
+                }
+            }
+            int next = here;
+            if (x + 1 < width) {
+                next = rowOf[values[3 * (x + 1)]];
+                const int rows = std::abs(next - here);
+                const int end =
+                    rows == 0 ? here : here + (next > here ? 1 : -1) * ((rows + 1) / 2 - 1);
+                low = painted ? std::min({low, here, end}) : std::min(here, end);
+                high = painted ? std::max({high, here, end}) : std::max(here, end);
+                painted = true;
+            }
+            if (painted) {
+                painter.column(x, low, high);
+            }
+            before = here;
+            here = next;
         }
     }
     return true;

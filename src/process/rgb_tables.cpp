@@ -100,6 +100,20 @@ void RgbTables::setIndices(int red, int green, int blue) {
     blue_ = limitedIndex(blue);
 }
 
+LevelShift RgbTables::levelShift() const {
+    LevelShift shift{
+        {tables_[blue_].data(), tables_[green_].data(), tables_[red_].data()}, {}, {}, {}};
+    for (int c = 0; c < 3; ++c) {
+        shift.shift[c] = shift.table[c][128] - 128;
+    }
+    for (int b = 0; b < 96; ++b) {
+        const int amount = shift.shift[b % 3];
+        shift.up[b] = static_cast<std::uint8_t>(amount > 0 ? amount : 0);
+        shift.down[b] = static_cast<std::uint8_t>(amount < 0 ? -amount : 0);
+    }
+    return shift;
+}
+
 bool RgbTables::apply(Image& picture, int threads) const {
     if (picture.isNull() || picture.format() != PixelFormat::BGR24) {
         return false;

@@ -7,6 +7,16 @@
 
 namespace lumo {
 
+// The chosen tables of blue, green and red, and the amount each moves a byte by (every table
+// adds a fixed amount limited to 0..255, so a saturating add or subtract gives its bytes).
+struct LevelShift {
+    const std::uint8_t* table[3];
+    int shift[3];
+    // The amounts added and subtracted per byte of 32 pixels, for vector loops.
+    alignas(32) std::uint8_t up[96];
+    alignas(32) std::uint8_t down[96];
+};
+
 // Per-channel level shifts of the colour process: 21 lookup tables, table t maps a byte v to
 // v + 2t - 10 limited to 0..255 (table 5 is the identity, 0 subtracts 10, 20 adds 30), and one
 // chosen table per channel.
@@ -32,6 +42,7 @@ public:
     // each row are left alone. With threads = 2 the rows are shared with a second thread.
     // False (nothing changed) when the picture is not 24-bit.
     bool apply(Image& picture, int threads = 1) const;
+    LevelShift levelShift() const;
 
 private:
     std::array<std::array<std::uint8_t, 256>, kTableCount> tables_{};

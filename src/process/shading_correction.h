@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "imaging/image.h"
+#include "process/rgb_tables.h"
 #include "process/shading_tables.h"
+#include "process/split_gains.h"
 
 namespace lumo {
 
@@ -41,8 +43,19 @@ FramePlacement ShadingPlacement(const ShadingRequest& request, bool rotated);
 // both the picture and the frame are touched. `table` holds (frameWidth / 2) x
 // (frameHeight / 2) gains. With threads = 2 the rows are shared with a second thread.
 // False (nothing changed) when the picture is not 24-bit or the arguments make no frame.
+// `split`, the same table split (ShadingTables keeps it for the live tables), saves the vector
+// loop splitting the gains on every frame; one of another size is not used.
 bool CorrectShading(Image& picture, const std::int32_t* table, int frameWidth, int frameHeight,
-                    const FramePlacement& placement, int threads = 1);
+                    const FramePlacement& placement, int threads = 1,
+                    const SplitGains* split = nullptr);
+
+// CorrectShading, then the colour tables on every byte of the picture, as one sweep where the
+// picture lies wholly inside the frame (the bytes are those of the two in turn). False when the
+// shading could not be done; the colour is applied to a 24-bit picture even then.
+bool CorrectShadingAndColour(Image& picture, const std::int32_t* table, int frameWidth,
+                             int frameHeight, const FramePlacement& placement,
+                             const RgbTables& colour, int threads = 1,
+                             const SplitGains* split = nullptr);
 
 // Trims a shot to the crop rectangle of its resolution (left, top, right, bottom on the
 // unrotated picture; transposed when dir90). False and the picture unchanged when the

@@ -2,6 +2,7 @@
 
 #include "flow/hints.h"
 #include "process/process_document.h"
+#include "process/rgb_process.h"
 #include "process/shading_correction.h"
 #include "process/shot_trim.h"
 
@@ -66,13 +67,41 @@ int CKroShadingProcess::Execute(short source, short destination) {
             // matches the table it reads.
             const ShadingTableKind kind = ChooseShadingTable(request);
             const int threads = !request.live && request.fineMode ? 2 : 1;
-            CorrectShading(picture, m_tables.data(kind), m_tables.builtWidth(kind),
-                           m_tables.builtHeight(kind),
-                           ShadingPlacement(request, m_tables.rotated()), threads);
+            CorrectShading(
+                picture, m_tables.data(kind), m_tables.builtWidth(kind), m_tables.builtHeight(kind),
+                ShadingPlacement(request, m_tables.rotated()), threads, m_tables.split(kind));
         }
     }
     TrimShotWhenDue(*m_pProcDoc, picture, false);
     GiveBackBuffer(destination, picture);
+    return 1;
+}
+
+int CKroShadingProcess::ExecuteWithNext(short buffer, CKroItoIProcess& next) {
+    auto* colour = dynamic_cast<CKroRGBProcess*>(&next);
+    if (colour == nullptr || m_pProcDoc == nullptr || m_pProcDoc->IsStillMode()) {
+        return -1;
+    }
+    Image picture = TakeBuffer(buffer);
+    if (picture.isNull() || picture.format() != PixelFormat::BGR24) {
+        GiveBackBuffer(buffer, picture);
+        return -1;  // each reports its own failure
+    }
+    ShadingRequest request;
+    request.highResolutionLive = m_pProcDoc->IsHighResolutionLive();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_tables.exist()) {
+            const ShadingTableKind kind = ChooseShadingTable(request);
+            CorrectShadingAndColour(picture, m_tables.data(kind), m_tables.builtWidth(kind),
+                                    m_tables.builtHeight(kind),
+                                    ShadingPlacement(request, m_tables.rotated()), colour->Tables(),
+                                    1, m_tables.split(kind));
+        } else {
+            colour->Tables().apply(picture);
+        }
+    }
+    GiveBackBuffer(buffer, picture);
     return 1;
 }
 

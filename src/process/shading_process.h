@@ -22,6 +22,9 @@ public:
     }
 
     int Execute(short source, short destination) override;
+    // A live frame corrected and colour-balanced in one sweep when `next` is the colour
+    // process; -1 otherwise.
+    int ExecuteWithNext(short buffer, CKroItoIProcess& next) override;
     void OnUpdateHint(std::uint32_t hint) override;
 
     bool TablesExist() const;

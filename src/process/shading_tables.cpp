@@ -61,9 +61,17 @@ const std::int32_t* ShadingTables::data(ShadingTableKind kind) const {
     return tables_[static_cast<int>(kind)].get();
 }
 
+const SplitGains* ShadingTables::split(ShadingTableKind kind) const {
+    const SplitGains& split = split_[static_cast<int>(kind)];
+    return split.empty() ? nullptr : &split;
+}
+
 void ShadingTables::release() {
     for (auto& table : tables_) {
         table.reset();
+    }
+    for (auto& split : split_) {
+        split.clear();
     }
 }
 
@@ -94,6 +102,12 @@ bool ShadingTables::rebuild(int level, bool rotated, int colourMode) {
     }
     for (int k = 0; k < 3; ++k) {
         tables_[k] = std::move(built[k]);
+    }
+    // Live frames come many times a second: their tables are split once here. Without the
+    // memory for it the vector loop splits the gains itself.
+    for (const ShadingTableKind kind : {ShadingTableKind::Standard, ShadingTableKind::Live}) {
+        const int k = static_cast<int>(kind);
+        split_[k].build(tables_[k].get(), builtWidth(kind) / 2, builtHeight(kind) / 2);
     }
     return true;
 }

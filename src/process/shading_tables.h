@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "process/split_gains.h"
+
 namespace lumo {
 
 // The three frame sizes shading gains are kept for.
@@ -47,9 +49,13 @@ public:
     int builtHeight(ShadingTableKind kind) const;
     // Null when the tables do not exist.
     const std::int32_t* data(ShadingTableKind kind) const;
+    // The live tables (Live and Standard) split for the vector loops; null for Full, and when
+    // the tables do not exist or memory was short for the split.
+    const SplitGains* split(ShadingTableKind kind) const;
 
 private:
     std::unique_ptr<std::int32_t[]> tables_[3];
+    SplitGains split_[3];
     int level_ = 0;
     bool rotated_ = false;
     int colourMode_ = 0;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace lumo {
 namespace {
@@ -100,6 +105,66 @@ TEST(ProfileCurvesTest, RowsOutsideTheFrameDrawNothingAndCurvesAreClipped) {
     EXPECT_EQ(pixel(rotated, 511 - 1, 227), kRed);
     Image gray = Image::create(16, 16, PixelFormat::Gray8);
     EXPECT_FALSE(curves.draw(gray, 3, 1));
+}
+
+// The curves as the plain rule draws them: each segment from (x, y[x]) to (x + 1, y[x + 1])
+// without its end point, the first half of its rows in column x and the second in column x + 1,
+// every point a pen x pen stamp clipped to the frame; red, then green, then blue.
+void drawPlainly(Image& frame, int row, int pen) {
+    std::vector<std::uint8_t> values(frame.row(row), frame.row(row) + 3 * frame.width());
+    auto stamp = [&](int x, int y, Bgr colour) {
+        const int from = -(pen / 2);
+        for (int dy = from; dy < from + pen; ++dy) {
+            for (int dx = from; dx < from + pen; ++dx) {
+                if (x + dx >= 0 && x + dx < frame.width() && y + dy >= 0 &&
+                    y + dy < frame.height()) {
+                    std::memcpy(frame.row(y + dy) + 3 * (x + dx), &colour, 3);
+                }
+            }
+        }
+    };
+    const std::pair<int, Bgr> curves[3] = {{2, kRed}, {1, kGreen}, {0, kBlue}};
+    for (const auto& [offset, colour] : curves) {
+        for (int x = 0; x + 1 < frame.width(); ++x) {
+            const int y0 = ProfileCurves::curveY(frame.height(), values[3 * x + offset]);
+            const int y1 = ProfileCurves::curveY(frame.height(), values[3 * x + 3 + offset]);
+            const int rows = std::abs(y1 - y0);
+            const int step = y1 > y0 ? 1 : -1;
+            if (rows == 0) {
+                stamp(x, y0, colour);
+            }
+            for (int k = 0; k < rows; ++k) {
+                stamp(k < (rows + 1) / 2 ? x : x + 1, y0 + step * k, colour);
+            }
+        }
+    }
+}
+
+// Random rows (noise and slow waves) on frames short enough to clip the curves, with every pen
+// width: the same pixels as the plain rule.
+TEST(ProfileCurvesTest, RandomRowsMatchThePlainRule) {
+    std::mt19937 random(4);
+    ProfileCurves curves;
+    struct Case {
+        int width, height, row;
+    };
+    const Case cases[] = {{1, 50, 10}, {2, 300, 0}, {37, 120, 119}, {686, 512, 256}};
+    for (const Case& c : cases) {
+        for (int pen = 1; pen <= 3; ++pen) {
+            for (const bool noise : {true, false}) {
+                Image frame = frameWithRow(c.width, c.height, c.row, kGrey);
+                for (int x = 0; x < 3 * c.width; ++x) {
+                    frame.row(c.row)[x] = static_cast<std::uint8_t>(
+                        noise ? random() : 128 + 120 * std::sin(x * 0.01 + pen));
+                }
+                Image expected = frame.clone();
+                ASSERT_TRUE(curves.draw(frame, c.row, pen));
+                drawPlainly(expected, c.row, pen);
+                EXPECT_EQ(std::memcmp(frame.bits(), expected.bits(), frame.byteSize()), 0)
+                    << c.width << " x " << c.height << " pen " << pen << " noise " << noise;
+            }
+        }
+    }
 }
 
 }  // namespace

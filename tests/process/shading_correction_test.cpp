@@ -5,8 +5,10 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "process/shading_tables.h"
+#include "process/split_gains.h"
 #include "process/vector_kernels.h"
 
 namespace lumo {
@@ -176,6 +178,99 @@ TEST(ShadingCorrectionTest, VectorLoopGivesEveryPixelTheGainOfItsPlace) {
 TEST(ShadingCorrectionTest, PortableLoopGivesEveryPixelTheGainOfItsPlace) {
     SetVectorKernelsAllowed(false);
     expectEveryPixelCorrected(false);
+    SetVectorKernelsAllowed(true);
+}
+
+// Random gain tables (gains that change fast, cross the 2^15 steps, and a few far outside any
+// built table) and random colour tables: shading alone and shading with colour give the plain
+// per-pixel formulas, in the vector loops and the portable ones, for frames whose half rows end
+// inside and outside a vector block.
+TEST(ShadingCorrectionTest, RandomGainsAndColourMatchThePlainFormulas) {
+    std::mt19937 random(11);
+    auto randomGain = [&random]() -> std::int32_t {
+        switch (random() % 8) {
+            case 0:
+                return static_cast<std::int32_t>(random());  // anything, negative included
+            case 1:
+                return static_cast<std::int32_t>(random() % (1u << 22));
+            default:
+                return static_cast<std::int32_t>(30000 + random() % 70000);
+        }
+    };
+    struct Case {
+        int frameWidth, frameHeight;
+        FramePlacement at;
+        int width, height;
+    };
+    const Case cases[] = {
+        {686, 12, {0, 0, 686, 12}, 686, 12},  // the live frame's width
+        {150, 10, {0, 0, 150, 10}, 150, 10},
+        {40, 6, {0, 0, 40, 6}, 40, 6},         // half rows shorter than a block
+        {300, 10, {0, 3, 300, 6}, 300, 6},     // rows without their mirror
+        {300, 10, {7, 1, 260, 8}, 260, 8},     // placed off the frame's origin
+        {300, 10, {20, 0, 300, 10}, 300, 10},  // partly outside: colour on its own
+    };
+    for (const bool vector : {true, false}) {
+        SetVectorKernelsAllowed(vector);
+        for (int round = 0; round < 3; ++round) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::to_string(c.frameWidth) + (vector ? " vector" : " portable"));
+                std::vector<std::int32_t> table(static_cast<std::size_t>(c.frameWidth / 2) *
+                                                (c.frameHeight / 2));
+                // Rows whose gains share their high part (1, 0 and 2 in turn): every row in
+                // round 0, every other row later.
+                const std::size_t rowLength = static_cast<std::size_t>(c.frameWidth / 2);
+                const std::int32_t base[3] = {33000, 1000, 66000};
+                for (std::size_t k = 0; k < table.size(); ++k) {
+                    const bool smooth = round == 0 || (k / rowLength) % 2 == 0;
+                    table[k] = smooth ? base[round] + static_cast<std::int32_t>(random() % 30000)
+                                      : randomGain();
+                }
+                RgbTables colour;
+                colour.setIndices(static_cast<int>(random() % 21), static_cast<int>(random() % 21),
+                                  static_cast<int>(random() % 21));
+                const Image before = noisePicture(c.width, c.height, random());
+                Image shaded = before.clone();
+                Image both = before.clone();
+                ASSERT_TRUE(
+                    CorrectShading(shaded, table.data(), c.frameWidth, c.frameHeight, c.at));
+                ASSERT_TRUE(CorrectShadingAndColour(both, table.data(), c.frameWidth, c.frameHeight,
+                                                    c.at, colour));
+                // The table split beforehand gives the very same bytes.
+                SplitGains split;
+                ASSERT_TRUE(split.build(table.data(), c.frameWidth / 2, c.frameHeight / 2));
+                Image shadedSplit = before.clone();
+                Image bothSplit = before.clone();
+                ASSERT_TRUE(CorrectShading(shadedSplit, table.data(), c.frameWidth, c.frameHeight,
+                                           c.at, 1 + round % 2, &split));
+                ASSERT_TRUE(CorrectShadingAndColour(bothSplit, table.data(), c.frameWidth,
+                                                    c.frameHeight, c.at, colour, 1, &split));
+                EXPECT_EQ(std::memcmp(shadedSplit.bits(), shaded.bits(), shaded.byteSize()), 0);
+                EXPECT_EQ(std::memcmp(bothSplit.bits(), both.bits(), both.byteSize()), 0);
+                const int index[3] = {colour.blueIndex(), colour.greenIndex(), colour.redIndex()};
+                for (int i = 0; i < c.height; ++i) {
+                    const int p = c.at.top + c.at.height - 1 - i;
+                    const int row = p < c.frameHeight / 2 ? p : c.frameHeight - 1 - p;
+                    for (int x = 0; x < 3 * c.width; ++x) {
+                        const int q = c.at.left + x / 3;
+                        const bool inside = p >= 0 && p < c.frameHeight && q < c.frameWidth;
+                        const int column = q < c.frameWidth / 2 ? q : c.frameWidth - 1 - q;
+                        const std::uint8_t was = before.memRow(i)[x];
+                        std::uint8_t want = was;
+                        if (inside) {
+                            const auto gain = static_cast<std::uint32_t>(
+                                table[static_cast<std::size_t>(row) * (c.frameWidth / 2) + column]);
+                            const std::uint32_t value = (was * gain + 16384u) >> 15;
+                            want = static_cast<std::uint8_t>(value > 255u ? 255u : value);
+                        }
+                        ASSERT_EQ(shaded.memRow(i)[x], want) << "row " << i << " byte " << x;
+                        ASSERT_EQ(both.memRow(i)[x], colour.table(index[x % 3])[want])
+                            << "row " << i << " byte " << x;
+                    }
+                }
+            }
+        }
+    }
     SetVectorKernelsAllowed(true);
 }
 

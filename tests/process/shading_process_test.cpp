@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "process/rgb_process.h"
 #include "process_fakes.h"
 
 namespace lumo {
@@ -45,6 +48,47 @@ TEST(ShadingProcessTest, TablesFollowTheHintAndLiveFramesAreCorrectedInPlace) {
     EXPECT_EQ(w.component.Execute(kLive, kLive), 0);
     EXPECT_EQ(w.document.pending, std::make_pair(260, 3));
     EXPECT_TRUE(w.slot(kLive).sharesPixelsWith(gray));
+}
+
+// Shading and colour joined in one sweep give a live frame the bytes of the two in turn; shots
+// and any other following process are left to run on their own.
+TEST(ShadingProcessTest, LiveFrameTakesShadingAndColourInOneSweep) {
+    for (const bool tables : {true, false}) {
+        Wired<CKroShadingProcess> joined;
+        Wired<CKroShadingProcess> alone;
+        Wired<CKroRGBProcess> colour;
+        colour.document.rgb[0] = 7;
+        colour.document.rgb[1] = -4;
+        colour.document.rgb[2] = 2;
+        colour.component.OnUpdateHint(0x200);
+        for (auto* w : {&joined, &alone}) {
+            w->document.shadingLevel = 60;
+            w->document.shadingOption = tables;
+            w->component.OnUpdateHint(0x400);
+        }
+        Image frame = filled(686, 512, 0);
+        for (std::size_t i = 0; i < frame.byteSize(); ++i) {
+            frame.bits()[i] = static_cast<std::uint8_t>(i * 7919 >> 3);
+        }
+        Image expected = frame.clone();
+        joined.buffers.StoreBuffer(kLive, frame);
+        ASSERT_EQ(joined.component.ExecuteWithNext(kLive, colour.component), 1);
+        EXPECT_TRUE(joined.slot(kLive).sharesPixelsWith(frame));
+
+        alone.buffers.StoreBuffer(kLive, expected);
+        ASSERT_EQ(alone.component.Execute(kLive, kLive), 1);
+        colour.buffers.StoreBuffer(kLive, expected);
+        ASSERT_EQ(colour.component.Execute(kLive, kLive), 1);
+        EXPECT_EQ(std::memcmp(frame.bits(), expected.bits(), frame.byteSize()), 0) << tables;
+    }
+
+    Wired<CKroShadingProcess> shot;
+    Wired<CKroRGBProcess> colour;
+    shot.document.still = true;
+    EXPECT_EQ(shot.component.ExecuteWithNext(kStill, colour.component), -1);
+    Wired<CKroShadingProcess> live;
+    CKroItoIProcess other;
+    EXPECT_EQ(live.component.ExecuteWithNext(kLive, other), -1);
 }
 
 TEST(ShadingProcessTest, UntrimmedShotIsTrimmedToItsCropRectangle) {
