@@ -6,11 +6,12 @@
 
 #include <cstdint>
 
+#include "senslink/camera_features.h"
 #include "senslink/senslink.h"
 
 namespace lumo {
 
-inline constexpr std::uint32_t kSenslinkBackendVersion = 1;
+inline constexpr std::uint32_t kSenslinkBackendVersion = 2;
 
 extern "C" {
 
@@ -26,6 +27,7 @@ struct SenslinkBackend {
     std::int32_t (*blackBalance)(RectL, CameraRecord*);
     std::int32_t (*resetTable)(CameraRecord*);
     std::int32_t (*checkStatus)(CameraRecord*);
+    std::uint32_t (*features)();  // kCameraOffers... bits of the camera it drives
 };
 
 // The one symbol a backend module exports. deviceId is empty for the first device found.

@@ -45,9 +45,12 @@ std::int32_t absentBlack(RectL, CameraRecord* record) {
 std::int32_t absentStatus(CameraRecord* record) {
     return record ? 1 : 0;
 }
+std::uint32_t absentFeatures() {
+    return 0;
+}
 const SenslinkBackend kAbsent = {
-    kSenslinkBackendVersion, absentZero,    absentPower, absentZero, absentZero,  absentSize,
-    absentShutter,           absentShutter, absentBlack, absentZero, absentStatus};
+    kSenslinkBackendVersion, absentZero,    absentPower, absentZero, absentZero,   absentSize,
+    absentShutter,           absentShutter, absentBlack, absentZero, absentStatus, absentFeatures};
 
 // The module beside this library first (an unpacked build and an installed one keep them
 // together), then wherever the loader looks.

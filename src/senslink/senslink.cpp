@@ -84,4 +84,11 @@ std::int32_t GB_CheckStatus(CameraRecord* record) {
     return CameraSim::instance().checkStatus(record);
 }
 
+std::uint32_t senslink_camera_features() {
+    if (const lumo::SenslinkBackend* b = lumo::activeBackend()) {
+        return b->features();
+    }
+    return lumo::kCameraOffersAll;
+}
+
 }  // extern "C"

@@ -48,6 +48,9 @@ std::int32_t resetTable(CameraRecord* r) {
 std::int32_t checkStatus(CameraRecord* r) {
     return camera()->checkStatus(r);
 }
+std::uint32_t features() {
+    return camera()->features();
+}
 
 const lumo::SenslinkBackend kTable = {lumo::kSenslinkBackendVersion,
                                       powerOff,
@@ -59,7 +62,8 @@ const lumo::SenslinkBackend kTable = {lumo::kSenslinkBackendVersion,
                                       whiteBalance,
                                       blackBalance,
                                       resetTable,
-                                      checkStatus};
+                                      checkStatus,
+                                      features};
 
 }  // namespace
 
