@@ -29,6 +29,7 @@
 #include "app/frame_operations.h"
 #include "app/setting_effects.h"
 #include "app/ui/annotation_tools.h"
+#include "app/ui/camera_offer.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/frame_actions.h"
 #include "app/ui/frame_scale.h"
@@ -41,6 +42,7 @@
 #include "imaging/ui/qt_text.h"
 #include "imaging/ui/ui_thread.h"
 #include "library/ui/thumbnail_view.h"
+#include "senslink/camera_features.h"
 #include "lumo_version.h"
 #include "output/create_file_name.h"
 #include "output/display_output.h"
@@ -870,6 +872,7 @@ void CMainFrame::UpdateLiveChecks() {
             action->setChecked(checked);
         }
     }
+    ShowCameraOffer(Action(a::kExternalTrigger), m_doc, kCameraOffersTrigger);
 }
 
 DisplayPane* CMainFrame::LivePane() const {

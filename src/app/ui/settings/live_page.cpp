@@ -12,9 +12,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/ui/camera_offer.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/settings/limited_spin_box.h"
 #include "document/kro_doc.h"
+#include "senslink/camera_features.h"
 
 namespace lumo {
 namespace {
@@ -75,6 +77,7 @@ CKroPropertyPage3::CKroPropertyPage3(CKroMainControlView& panel, CKroDoc& doc, Q
     layout->addWidget(directionBox);
 
     auto* toneBox = new QGroupBox(QStringLiteral("Tone"), this);
+    toneBox_ = toneBox;
     auto* toneGrid = new QGridLayout(toneBox);
     tone_ = new QButtonGroup(this);
     int column = 0;
@@ -204,6 +207,7 @@ void CKroPropertyPage3::Refresh() {
         channels_[c]->setValue(values[c]);
     }
     enableChannels();
+    ShowCameraOffer(toneBox_, doc_, kCameraOffersGamma);
     const int toneCode = static_cast<int>(doc_.m_Tone);
     QAbstractButton* tone = tone_->button(toneCode);
     if (tone != nullptr && tone_->checkedId() != toneCode) {

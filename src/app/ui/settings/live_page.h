@@ -27,6 +27,7 @@ public:
     QButtonGroup* directionGroup() const { return direction_; }
     QCheckBox* flipBox() const { return flip_; }
     QButtonGroup* toneGroup() const { return tone_; }
+    QWidget* toneBox() const { return toneBox_; }
     QComboBox* aeAreaList() const { return aeArea_; }
     QCheckBox* focusMarkBox() const { return focusMark_; }
     QCheckBox* dockingBox() const { return docking_; }
@@ -43,6 +44,7 @@ private:
     QButtonGroup* direction_ = nullptr;
     QCheckBox* flip_ = nullptr;
     QButtonGroup* tone_ = nullptr;
+    QWidget* toneBox_ = nullptr;
     QComboBox* aeArea_ = nullptr;
     QCheckBox* focusMark_ = nullptr;
     QCheckBox* docking_ = nullptr;

@@ -12,9 +12,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/ui/camera_offer.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/settings/limited_spin_box.h"
 #include "document/kro_doc.h"
+#include "senslink/camera_features.h"
 
 namespace lumo {
 namespace {
@@ -52,6 +54,7 @@ CKroPropertyPage5::CKroPropertyPage5(CKroMainControlView& panel, CKroDoc& doc, Q
     layout->addWidget(colorBox);
 
     auto* enhanceBox = new QGroupBox(this);
+    enhanceGroup_ = enhanceBox;
     auto* enhanceGrid = new QGridLayout(enhanceBox);
     enhance_ = new QCheckBox(QStringLiteral("Enhancement"), enhanceBox);
     enhanceLive_ = new QCheckBox(QStringLiteral("Live"), enhanceBox);
@@ -177,6 +180,8 @@ void CKroPropertyPage5::Refresh() {
     setChecked(shading_, panel_.ShadingOn());
     setValue(shadingLevel_, std::clamp(doc_.m_ShadingLevel, 0, kShadingLevelLimit));
     enableEdits();
+    ShowCameraOffer(enhanceGroup_, doc_, kCameraOffersEnhancement);
+    ShowCameraOffer(cooling_, doc_, kCameraOffersCooling);
     const bool cooling = doc_.m_Cooling != 0;
     if (cooling_->isChecked() != cooling) {
         setChecked(cooling_, cooling);

@@ -29,6 +29,7 @@ public:
     CLimitedSpinBox* shadingLevelBox() const { return shadingLevel_; }
     QCheckBox* shadingLiveBox() const { return shadingLive_; }
     QCheckBox* coolingBox() const { return cooling_; }
+    QWidget* enhancementGroup() const { return enhanceGroup_; }
     QCheckBox* reduceBox() const { return reduce_; }
     QComboBox* reduceSizeList() const { return reduceSize_; }
     QCheckBox* autoPrintBox() const { return autoPrint_; }
@@ -48,6 +49,7 @@ private:
     CLimitedSpinBox* shadingLevel_ = nullptr;
     QCheckBox* shadingLive_ = nullptr;
     QCheckBox* cooling_ = nullptr;
+    QWidget* enhanceGroup_ = nullptr;
     QCheckBox* reduce_ = nullptr;
     QComboBox* reduceSize_ = nullptr;
     QCheckBox* autoPrint_ = nullptr;
