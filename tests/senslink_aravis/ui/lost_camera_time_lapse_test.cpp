@@ -116,10 +116,11 @@ TEST_F(LostCameraTimeLapseTest, ShotsGoOnOnceTheCameraIsBack) {
         window_->Tick();
     }
     ASSERT_TRUE(schedule.IsShooting());
-    window_->stopButton()->click();
+    const std::size_t reportsBefore = presenter_.errors.size();
+    window_->stopButton()->click();  // the window goes once the run has ended
     ASSERT_TRUE(QTest::qWaitFor([&] { return result != -99; }, 60000)) << "STOP did not end it";
     EXPECT_EQ(result, -2);
-    EXPECT_LE(presenter_.errors.size(), schedule.ShotsFailed() + 1);
+    EXPECT_LE(presenter_.errors.size(), reportsBefore + 1) << "the stopped shot: one report";
     ASSERT_TRUE(waitUntilIdle(frame));
 }
 
