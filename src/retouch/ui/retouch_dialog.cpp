@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -88,6 +90,12 @@ CKroRetouchDlg::CKroRetouchDlg(CKroDoc& document, Image start, QWidget* parent)
     connect(ok_, &QPushButton::clicked, this, &CKroRetouchDlg::accept);
     connect(cancel_, &QPushButton::clicked, this, &CKroRetouchDlg::reject);
 
+    // The value fields would take Ctrl+Z and Ctrl+Y for their own text: the edits' Undo and
+    // Redo win (a field's value is a trial the dialog's Undo throws away anyway).
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        field->installEventFilter(this);
+    }
+
     // The preview of the starting picture is made here, on the UI thread: it is one
     // area-average pass.
     fullDone(committed_, Image{}, 0);
@@ -133,6 +141,20 @@ void CKroRetouchDlg::buildMenus(QWidget* barWidget) {
     add(edit, QStringLiteral("crop"), tr("Crop"), [this] { crop(); });
     add(edit, QStringLiteral("undoCrop"), tr("Undo crop"), [this] { undo(); });
     updateUndo();
+}
+
+bool CKroRetouchDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* a : {undo_, redo_}) {
+            if (a != nullptr && a->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;  // not taken by the field: the shortcut runs
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QAction* CKroRetouchDlg::action(const QString& name) const {

@@ -97,6 +97,9 @@ public slots:
     void accept() override;
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct FullEdit {
         std::function<std::int16_t(Image&)> edit;

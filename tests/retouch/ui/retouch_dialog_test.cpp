@@ -245,7 +245,11 @@ TEST_F(RetouchDialogTest, UndoAndRedoReplayTheEditList) {
 
     QAction* undo = dialog_->action("undo");
     QAction* redo = dialog_->action("redo");
-    undo->trigger();  // the pending crop first
+    // Ctrl+Z reaches the dialog's Undo even from a value field, which would take it for its
+    // text; it drops the pending crop first.
+    QLineEdit* field = dialog_->enhancePage()->brightnessField()->field();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(dialog_->pendingCrop().has_value());
     EXPECT_EQ(kinds().size(), 3u);
     for (int i = 2; i >= 0; --i) {
