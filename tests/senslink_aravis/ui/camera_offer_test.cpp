@@ -45,6 +45,14 @@ TEST_F(CameraOfferTest, SettingsTheCameraLacksAreGreyedOutWithAReason) {
     EXPECT_FALSE(cooling->isEnabled());
     EXPECT_TRUE(cooling->toolTip().contains(QStringLiteral("no cooler")));
     EXPECT_TRUE(sheet.optionPage()->enhancementGroup()->isEnabled());
+    // The camera may open after the sheet was set: a page shows what it offers when shown.
+    for (QWidget* control : {tone, static_cast<QWidget*>(cooling)}) {
+        control->setEnabled(true);
+    }
+    sheet.setCurrentIndex(2);  // Live
+    EXPECT_FALSE(tone->isEnabled());
+    sheet.setCurrentIndex(4);  // Option
+    EXPECT_FALSE(cooling->isEnabled());
 
     // The trigger command: offered, so usable with its own tip.
     QAction trigger(QStringLiteral("External Trigger"));

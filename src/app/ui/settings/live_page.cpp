@@ -181,6 +181,15 @@ void CKroPropertyPage3::releaseWhiteBalance() {
     start_->setEnabled(false);
 }
 
+void CKroPropertyPage3::showCameraOffers() {
+    ShowCameraOffer(toneBox_, doc_, kCameraOffersGamma);
+}
+
+void CKroPropertyPage3::showEvent(QShowEvent* event) {
+    showCameraOffers();
+    CSettingsPage::showEvent(event);
+}
+
 void CKroPropertyPage3::Refresh() {
     {
         const QSignalBlocker block(flip_);
@@ -207,7 +216,7 @@ void CKroPropertyPage3::Refresh() {
         channels_[c]->setValue(values[c]);
     }
     enableChannels();
-    ShowCameraOffer(toneBox_, doc_, kCameraOffersGamma);
+    showCameraOffers();
     const int toneCode = static_cast<int>(doc_.m_Tone);
     QAbstractButton* tone = tone_->button(toneCode);
     if (tone != nullptr && tone_->checkedId() != toneCode) {

@@ -34,7 +34,12 @@ public:
     QPushButton* wbButton() const { return wb_; }
     QPushButton* startButton() const { return start_; }
 
+protected:
+    // The camera may have been opened since the last Refresh: what it offers is shown again.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showCameraOffers();
     void channelChanged(int channel, int value);
     void releaseWhiteBalance();
     void enableChannels();

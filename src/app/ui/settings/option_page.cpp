@@ -157,6 +157,16 @@ void CKroPropertyPage5::shadingLiveClicked(bool checked) {
     }
 }
 
+void CKroPropertyPage5::showCameraOffers() {
+    ShowCameraOffer(enhanceGroup_, doc_, kCameraOffersEnhancement);
+    ShowCameraOffer(cooling_, doc_, kCameraOffersCooling);
+}
+
+void CKroPropertyPage5::showEvent(QShowEvent* event) {
+    showCameraOffers();
+    CSettingsPage::showEvent(event);
+}
+
 void CKroPropertyPage5::Refresh() {
     setChecked(autoPrint_, doc_.m_AutoPrint != 0);
     if (QAbstractButton* button = color_->button(static_cast<int>(doc_.m_ColorMode))) {
@@ -180,8 +190,7 @@ void CKroPropertyPage5::Refresh() {
     setChecked(shading_, panel_.ShadingOn());
     setValue(shadingLevel_, std::clamp(doc_.m_ShadingLevel, 0, kShadingLevelLimit));
     enableEdits();
-    ShowCameraOffer(enhanceGroup_, doc_, kCameraOffersEnhancement);
-    ShowCameraOffer(cooling_, doc_, kCameraOffersCooling);
+    showCameraOffers();
     const bool cooling = doc_.m_Cooling != 0;
     if (cooling_->isChecked() != cooling) {
         setChecked(cooling_, cooling);

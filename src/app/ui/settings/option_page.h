@@ -34,7 +34,12 @@ public:
     QComboBox* reduceSizeList() const { return reduceSize_; }
     QCheckBox* autoPrintBox() const { return autoPrint_; }
 
+protected:
+    // The camera may have been opened since the last Refresh: what it offers is shown again.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showCameraOffers();
     void shadingClicked(bool checked);
     void shadingLiveClicked(bool checked);
     void enableEdits();
