@@ -11,6 +11,7 @@
 #include "base/clock.h"
 #include "camera/frame_image.h"
 #include "camera/sharpness.h"
+#include "senslink/camera_features.h"
 #include "senslink/record_access.h"
 #include "senslink/senslink.h"
 
@@ -596,6 +597,10 @@ std::uint32_t CKroCtrl2::SetCameraGamma(double gamma) {
 double CKroCtrl2::GetCameraGamma() {
     m_CameraGamma = m_Record.Gamma;
     return m_CameraGamma;
+}
+
+std::uint32_t CKroCtrl2::GetCameraFeatures() const {
+    return senslink_camera_features();
 }
 
 // ------------------------------------------------------------------------------------------

@@ -147,6 +147,9 @@ public:
     int GetCoolingMode();
     std::uint32_t SetCameraGamma(double gamma);
     double GetCameraGamma();
+    // Which of trigger input, tone, enhancement and cooling the camera offers (kCameraOffers...
+    // bits); the simulated camera offers them all.
+    std::uint32_t GetCameraFeatures() const;
 
     // --- Analysis settings and results ------------------------------------------------------
     std::uint32_t SetAnalyzeMode(std::uint32_t mode);

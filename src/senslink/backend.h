@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "senslink/camera_features.h"
 #include "senslink/senslink.h"
 
 namespace lumo {
@@ -28,6 +29,7 @@ struct SenslinkBackend {
     std::int32_t (*checkStatus)(CameraRecord*);
     std::int32_t (*whiteGains)(CameraRecord*, double*);
     std::int32_t (*setWhiteGains)(CameraRecord*, const double*);
+    std::uint32_t (*features)();  // kCameraOffers... bits of the camera it drives
 };
 
 // The one symbol a backend module exports. deviceId is empty for the first device found.

@@ -51,10 +51,13 @@ std::int32_t absentGains(CameraRecord* record, double* rgb) {
 std::int32_t absentSetGains(CameraRecord* record, const double* rgb) {
     return record && rgb ? -3 : -1;
 }
+std::uint32_t absentFeatures() {
+    return 0;
+}
 const SenslinkBackend kAbsent = {
     kSenslinkBackendVersion, absentZero,    absentPower, absentZero, absentZero,   absentSize,
     absentShutter,           absentShutter, absentBlack, absentZero, absentStatus, absentGains,
-    absentSetGains};
+    absentSetGains,          absentFeatures};
 
 // The module beside this library first (an unpacked build and an installed one keep them
 // together), then wherever the loader looks.

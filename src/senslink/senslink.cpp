@@ -98,4 +98,11 @@ std::int32_t GB_SetWhiteGains(CameraRecord* record, const double* rgb) {
     return CameraSim::instance().setWhiteGains(record, rgb);
 }
 
+std::uint32_t senslink_camera_features() {
+    if (const lumo::SenslinkBackend* b = lumo::activeBackend()) {
+        return b->features();
+    }
+    return lumo::kCameraOffersAll;
+}
+
 }  // extern "C"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The camera driver's C interface: twelve functions, all blocking. The camera control library is
+// The camera driver's C interface, every call blocking. The camera control library is
 // the only caller. Settings travel in the camera record, which the driver reads at each call;
 // the driver writes back Exposure (auto exposure may change it), the progress bytes,
 // StatusCode, Busy and TriggerFlag.

@@ -80,6 +80,24 @@ TEST(GigEFakeCamera, StopsAndComesBackInALoopbackOnlyNamespace) {
         ASSERT_EQ(GB_OnShutter(&live.frame, {}, 0, &rec), 1) << "live frame " << i;
     }
 
+    // The trigger input, watched while live view is off: the software source stands in for
+    // the line, which nobody can pulse here.
+    ASSERT_EQ(GB_PowerOff(&rec), 1);
+    ASSERT_EQ(GB_CheckStatus(&rec), 1);
+    double source = 1, pulse = 1;  // Software
+    ASSERT_TRUE(deviceFeature("TriggerSource", source, true));
+    ASSERT_TRUE(deviceFeature("TriggerSoftware", pulse, true));
+    bool fired = false;
+    for (int i = 0; i < 300 && !fired; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(GB_CheckStatus(&rec), 1);
+        fired = LUMO_RECORD_WORD(&rec, TriggerFlag).exchange(0) == 1;
+    }
+    EXPECT_TRUE(fired);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(GB_OnShutter(&live.frame, {}, 0, &rec), 1) << "live frame " << i << " after";
+    }
+
     // The camera goes away: live ends with the power-failure answers, not a hang.
     camera->stopNow();
     std::int32_t result = 1;

@@ -30,6 +30,7 @@
 #include "app/scene_level.h"
 #include "app/setting_effects.h"
 #include "app/ui/annotation_tools.h"
+#include "app/ui/camera_offer.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/frame_actions.h"
 #include "app/ui/frame_scale.h"
@@ -42,6 +43,7 @@
 #include "imaging/ui/qt_text.h"
 #include "imaging/ui/ui_thread.h"
 #include "library/ui/thumbnail_view.h"
+#include "senslink/camera_features.h"
 #include "lumo_version.h"
 #include "output/create_file_name.h"
 #include "output/display_output.h"
@@ -231,10 +233,7 @@ void CMainFrame::CreatePanes() {
     m_histogramView = new HistogramView(right);
     m_histogramView->setFixedWidth(m_layout.subDisplayWidth);
     m_histogramView->take = [this](FrameHistogram& out) {
-        const bool liveOnMain = m_doc.m_LiveWindowLeft == 1;
-        CKroDisplayOutput& live = liveOnMain ? *m_mainDisplay : *m_subDisplay;
-        CKroDisplayOutput& still = liveOnMain ? *m_subDisplay : *m_mainDisplay;
-        return live.Histograms().take(out) || still.Histograms().take(out);
+        return LiveDisplay().Histograms().take(out) || StillDisplay().Histograms().take(out);
     };
     m_histogramView->switched = [this](bool on, bool marks) {
         for (CKroDisplayOutput* display : {m_mainDisplay.get(), m_subDisplay.get()}) {
@@ -1000,6 +999,7 @@ void CMainFrame::UpdateLiveChecks() {
             action->setChecked(checked);
         }
     }
+    ShowCameraOffer(Action(a::kExternalTrigger), m_doc, kCameraOffersTrigger);
 }
 
 DisplayPane* CMainFrame::LivePane() const {

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,6 +20,7 @@
 #include "imaging/resample.h"
 #include "imaging/ui/qt_text.h"
 #include "imaging/ui/ui_thread.h"
+#include "retouch/retouch_replay.h"
 #include "retouch/ui/balance_page.h"
 #include "retouch/ui/color_page.h"
 #include "retouch/ui/enhance_page.h"
@@ -26,26 +30,6 @@
 namespace lumo {
 
 namespace {
-
-// Operation-list kinds.
-enum Kind {
-    kEnhanceApplied = 1,
-    kColorApplied,
-    kSizeChange,
-    kWhiteApplied,
-    kBlackApplied,
-    kRotate90CW,
-    kRotate90CCW,
-    kRotate180,
-    kFlipHorizontal,
-    kFlipVertical,
-    kGrayscale,
-    kNegative,
-    kCrop,
-};
-
-// The crop has no failure detail of its own; it reports as an imaging failure.
-constexpr int kCropDetail = 2;
 
 const QString kTitle = QStringLiteral("Retouch Image");
 
@@ -106,6 +90,12 @@ CKroRetouchDlg::CKroRetouchDlg(CKroDoc& document, Image start, QWidget* parent)
     connect(ok_, &QPushButton::clicked, this, &CKroRetouchDlg::accept);
     connect(cancel_, &QPushButton::clicked, this, &CKroRetouchDlg::reject);
 
+    // The value fields would take Ctrl+Z and Ctrl+Y for their own text: the edits' Undo and
+    // Redo win (a field's value is a trial the dialog's Undo throws away anyway).
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        field->installEventFilter(this);
+    }
+
     // The preview of the starting picture is made here, on the UI thread: it is one
     // area-average pass.
     fullDone(committed_, Image{}, 0);
@@ -126,15 +116,16 @@ void CKroRetouchDlg::buildMenus(QWidget* barWidget) {
         return action;
     };
     add(image, QStringLiteral("rotate90cw"), tr("Rotate 90CW"),
-        [this] { turnOrFlip(kRotate90CW, 14, 15); });
+        [this] { turnOrFlip(kRetouchRotate90CW, 14, 15); });
     add(image, QStringLiteral("rotate90ccw"), tr("Rotate 90CCW"),
-        [this] { turnOrFlip(kRotate90CCW, 16, 17); });
+        [this] { turnOrFlip(kRetouchRotate90CCW, 16, 17); });
     add(image, QStringLiteral("rotate180"), tr("Rotate 180"),
-        [this] { turnOrFlip(kRotate180, 18, 19); });
+        [this] { turnOrFlip(kRetouchRotate180, 18, 19); });
+    add(image, QStringLiteral("rotateBy"), tr("Rotate..."), [this] { rotateBy(); });
     add(image, QStringLiteral("flipHorizontal"), tr("Flip Horizontal"),
-        [this] { turnOrFlip(kFlipHorizontal, 20, 21); });
+        [this] { turnOrFlip(kRetouchFlipHorizontal, 20, 21); });
     add(image, QStringLiteral("flipVertical"), tr("Flip Vertical"),
-        [this] { turnOrFlip(kFlipVertical, 22, 23); });
+        [this] { turnOrFlip(kRetouchFlipVertical, 22, 23); });
     image->addSeparator();
     add(image, QStringLiteral("grayscale"), tr("Grayscale"), [this] { greyScale(); });
     add(image, QStringLiteral("negative"), tr("Negative"), [this] { negative(); });
@@ -142,8 +133,28 @@ void CKroRetouchDlg::buildMenus(QWidget* barWidget) {
     merge_ = add(image, QStringLiteral("fileMerge"), tr("File Merge"), [this] { fileMerge(); });
     merge_->setEnabled(false);
     QMenu* edit = bar->addMenu(tr("&Edit"));
+    undo_ = add(edit, QStringLiteral("undo"), tr("&Undo"), [this] { undoEdit(); });
+    undo_->setShortcut(QKeySequence::Undo);
+    redo_ = add(edit, QStringLiteral("redo"), tr("&Redo"), [this] { redoEdit(); });
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    edit->addSeparator();
     add(edit, QStringLiteral("crop"), tr("Crop"), [this] { crop(); });
-    add(edit, QStringLiteral("undo"), tr("Undo"), [this] { undo(); });
+    add(edit, QStringLiteral("undoCrop"), tr("Undo crop"), [this] { undo(); });
+    updateUndo();
+}
+
+bool CKroRetouchDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* a : {undo_, redo_}) {
+            if (a != nullptr && a->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;  // not taken by the field: the shortcut runs
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QAction* CKroRetouchDlg::action(const QString& name) const {
@@ -181,10 +192,20 @@ bool CKroRetouchDlg::question(Question q) const {
 }
 
 bool CKroRetouchDlg::append(const RetouchOp& op) {
+    undone_.clear();  // a new edit: what Redo held no longer follows
     if (doc_.AppendRetouch(op) >= 0) {
         return true;
     }
     return question(Question::ListFull);
+}
+
+// A listed entry made on the committed picture: the same code as the replay of the list, so
+// Undo and Redo give back exactly what the edit made.
+CKroRetouchDlg::FullEdit CKroRetouchDlg::listedEdit(const RetouchOp& op) const {
+    const CKroRetouchCalc calc = calc_;
+    return {
+        [calc, op](Image& p) { return static_cast<std::int16_t>(replayRetouchOp(calc, p, op)); },
+        0};
 }
 
 // ---- Trials ----------------------------------------------------------------------------------
@@ -208,6 +229,7 @@ void CKroRetouchDlg::trial(int page) {
     working_ = w;
     preview_->setPicture(working_);
     preview_->setViewRect(crop_ ? *crop_ : initialView_);
+    updateUndo();
 }
 
 // One chain for the preview and the full-size picture, so Apply makes what the preview showed.
@@ -309,17 +331,17 @@ void CKroRetouchDlg::onBalance(int what) {
 std::vector<CKroRetouchDlg::FullEdit> CKroRetouchDlg::applyEdits(int page) {
     bool listed = true;
     if (page == kEnhance) {
-        listed = append(RetouchOp{kEnhanceApplied,
+        listed = append(RetouchOp{kRetouchEnhance,
                                   {enhance_->sharpness(), enhance_->brightness(),
                                    enhance_->contrast(), enhance_->gammaTimes100(), 0, 0}});
     } else if (page == kColor) {
         listed =
-            append(RetouchOp{kColorApplied,
+            append(RetouchOp{kRetouchColor,
                              {color_->hue(), color_->saturation() * 10, color_->intensity(),
                               color_->cyanRed(), color_->magentaGreen(), color_->yellowBlue()}});
     } else if (page == kBalance && sample_.taken() && balanceMode_ >= 0) {
         const SampleColour s = sample_;
-        listed = append(RetouchOp{balanceMode_ == 0 ? kWhiteApplied : kBlackApplied,
+        listed = append(RetouchOp{balanceMode_ == 0 ? kRetouchWhite : kRetouchBlack,
                                   {s.red, s.green, s.blue, 0, 0, 0}});
     } else if (page == kSize) {
         appliedSize_ = size_->choice();
@@ -366,6 +388,7 @@ void CKroRetouchDlg::resetPage(int page) {
     pending_ = false;
     restoreWorking();
     showSizes();
+    updateUndo();
 }
 
 void CKroRetouchDlg::onPageChanged(int index) {
@@ -388,7 +411,7 @@ void CKroRetouchDlg::onPageChanged(int index) {
 
 // ---- Full-size edits -------------------------------------------------------------------------
 
-void CKroRetouchDlg::runFull(std::vector<FullEdit> edits, std::function<void()> after) {
+void CKroRetouchDlg::runFull(std::vector<FullEdit> edits, std::function<void()> after, Image from) {
     if (edits.empty()) {
         if (after) {
             after();
@@ -399,11 +422,12 @@ void CKroRetouchDlg::runFull(std::vector<FullEdit> edits, std::function<void()> 
     setEnabled(false);
     after_ = std::move(after);
     QPointer<CKroRetouchDlg> self(this);
-    auto job = [self, picture = committed_, edits = std::move(edits)]() mutable {
+    auto job = [self, picture = from.isNull() ? committed_ : std::move(from),
+                edits = std::move(edits)]() mutable {
         int failed = 0;
         for (const FullEdit& e : edits) {
-            if (e.edit(picture) != 0) {
-                failed = e.detail;
+            if (const int answer = e.edit(picture); answer != 0) {
+                failed = e.detail != 0 ? e.detail : answer;
                 break;
             }
         }
@@ -444,7 +468,7 @@ void CKroRetouchDlg::fullDone(Image picture, Image base, int failedDetail) {
     const int h = previewSide(committed_.height(), scale_);
     base_ = base.isNull() ? resizeImage(committed_, w, h) : std::move(base);
     if (base_.isNull()) {
-        fail(kCropDetail);
+        fail(kRetouchCropDetail);
         return;
     }
     initialView_ = {0, 0, static_cast<double>(w), static_cast<double>(h)};
@@ -459,6 +483,7 @@ void CKroRetouchDlg::fullDone(Image picture, Image base, int failedDetail) {
         after_ = nullptr;
         after();
     }
+    updateUndo();
     if (!busy_ && !closed_ && std::exchange(acceptWhenIdle_, false)) {
         accept();
     }
@@ -481,30 +506,42 @@ void CKroRetouchDlg::turnOrFlip(int kind, int workingDetail, int committedDetail
         edits = cropCommit(true);
     }
     restoreWorking();
-    if (!append(RetouchOp{kind, {}})) {
+    const RetouchOp op{kind, {}};
+    if (!append(op)) {
         runFull(std::move(edits), [this] { undo(); });
         return;
     }
-    const CKroRetouchCalc calc = calc_;
-    std::function<std::int16_t(Image&)> edit;
-    switch (kind) {
-        case kRotate90CW:
-            edit = [calc](Image& p) { return calc.Rotate(&p, 90); };
-            break;
-        case kRotate90CCW:
-            edit = [calc](Image& p) { return calc.Rotate(&p, -90); };
-            break;
-        case kRotate180:
-            edit = [calc](Image& p) { return calc.Rotate(&p, 180); };
-            break;
-        case kFlipHorizontal:
-            edit = [calc](Image& p) { return calc.FlipHorizontal(&p); };
-            break;
-        default:
-            edit = [calc](Image& p) { return calc.FlipVertical(&p); };
-            break;
+    edits.push_back({listedEdit(op).edit, committedDetail});
+    runFull(std::move(edits), [this] { undo(); });
+}
+
+void CKroRetouchDlg::rotateBy() {
+    if (busy_) {
+        return;
     }
-    edits.push_back({std::move(edit), committedDetail});
+    std::optional<double> degrees;
+    if (askAngle_) {
+        degrees = askAngle_();
+    } else {
+        bool ok = false;
+        const double d = QInputDialog::getDouble(
+            this, kTitle, tr("Rotate by (degrees, clockwise):"), 0.0, -360.0, 360.0, 2, &ok);
+        if (ok) {
+            degrees = d;
+        }
+    }
+    if (!degrees || !(std::fabs(*degrees) <= 360.0)) {
+        return;
+    }
+    std::vector<FullEdit> edits;
+    if (crop_) {
+        edits = cropCommit(true);
+    }
+    restoreWorking();
+    const RetouchOp op{kRetouchRotate, {static_cast<std::int32_t>(std::lround(*degrees * 100))}};
+    if (append(op)) {
+        edits.push_back(listedEdit(op));
+    }
     runFull(std::move(edits), [this] { undo(); });
 }
 
@@ -513,19 +550,19 @@ void CKroRetouchDlg::greyScale() {
     if (!question(Question::ReducePixels)) {
         return;
     }
-    if (!append(RetouchOp{kGrayscale, {}})) {
+    const RetouchOp op{kRetouchGrayscale, {}};
+    if (!append(op)) {
         return;
     }
-    const CKroRetouchCalc calc = calc_;
-    runFull({{[calc](Image& p) { return calc.GrayScale(&p, 8); }, 25}}, [] {});
+    runFull({listedEdit(op)}, [] {});
 }
 
 void CKroRetouchDlg::negative() {
-    if (!append(RetouchOp{kNegative, {}})) {
+    const RetouchOp op{kRetouchNegative, {}};
+    if (!append(op)) {
         return;
     }
-    const CKroRetouchCalc calc = calc_;
-    runFull({{[calc](Image& p) { return calc.Negative(&p); }, 27}}, [] {});
+    runFull({listedEdit(op)}, [] {});
 }
 
 void CKroRetouchDlg::fileMerge() {
@@ -586,6 +623,7 @@ void CKroRetouchDlg::crop() {
         }
     }
     showSizes();
+    updateUndo();
 }
 
 std::vector<CKroRetouchDlg::FullEdit> CKroRetouchDlg::cropCommit(bool askFirst) {
@@ -598,20 +636,14 @@ std::vector<CKroRetouchDlg::FullEdit> CKroRetouchDlg::cropCommit(bool askFirst) 
         return edits;
     }
     const PreviewRect c = *crop_;
-    if (!append(RetouchOp{
-            kCrop,
-            {times100(c.left), times100(c.top), times100(c.width), times100(c.height), 0, 0}})) {
+    const RetouchOp op{
+        kRetouchCrop,
+        {times100(c.left), times100(c.top), times100(c.width), times100(c.height), 0, 0}};
+    if (!append(op)) {
         return edits;
     }
-    const double s = scale_;
-    const CKroRetouchCalc calc = calc_;
-    // Preview lengths over the scale land a hair below whole pixels; they count as whole.
-    auto pixels = [s](double v) { return std::floor(v / s + 1e-6); };
-    edits.push_back({[=](Image& p) {
-                         return calc.Crop(&p, pixels(c.left), pixels(c.top), pixels(c.width),
-                                          pixels(c.height));
-                     },
-                     kCropDetail});
+    // The listed numbers make the cut, so the list made again cuts the same pixels.
+    edits.push_back({listedEdit(op).edit, kRetouchCropDetail});
     crop_.reset();
     band_.SetCrop(std::nullopt);
     return edits;
@@ -624,9 +656,69 @@ void CKroRetouchDlg::undo() {
     showBand();
     preview_->setViewRect(initialView_);
     showSizes();
+    updateUndo();
+}
+
+// Undo takes back the newest change: a page's trial, then a pending crop, then the last entry
+// of the edit list, whose picture is made anew from the starting one with the entries left.
+void CKroRetouchDlg::undoEdit() {
+    if (busy_) {
+        return;
+    }
+    if (pending_) {
+        resetPage(currentPage_);
+        return;
+    }
+    if (crop_) {
+        undo();
+        return;
+    }
+    std::vector<RetouchOp> list = doc_.RetouchList();
+    if (list.empty()) {
+        return;
+    }
+    undone_.push_back(list.back());
+    list.pop_back();
+    doc_.ClearRetouch();
+    for (const RetouchOp& op : list) {
+        doc_.AppendRetouch(op);
+    }
+    const CKroRetouchCalc calc = calc_;
+    runFull(
+        {{[calc, list](Image& p) {
+              return static_cast<std::int16_t>(replayRetouch(calc, p, list));
+          },
+          0}},
+        [this] { updateUndo(); }, start_.clone());
+}
+
+void CKroRetouchDlg::redoEdit() {
+    if (busy_ || undone_.empty()) {
+        return;
+    }
+    if (pending_) {
+        resetPage(currentPage_);
+    }
+    if (crop_) {
+        undo();
+    }
+    const RetouchOp op = undone_.back();
+    if (doc_.AppendRetouch(op) < 0) {
+        return;
+    }
+    undone_.pop_back();
+    runFull({listedEdit(op)}, [this] { updateUndo(); });
+}
+
+void CKroRetouchDlg::updateUndo() {
+    if (undo_ != nullptr) {
+        undo_->setEnabled(pending_ || crop_.has_value() || !doc_.RetouchList().empty());
+        redo_->setEnabled(!undone_.empty());
+    }
 }
 
 void CKroRetouchDlg::reload() {
+    undone_.clear();
     doc_.ClearRetouch();
     enhance_->reset();
     color_->reset();
@@ -768,9 +860,9 @@ void CKroRetouchDlg::accept() {
     }
     if (appliedSize_ >= 1 && appliedSize_ <= 3) {
         const double factor = factorForChoice(appliedSize_);
-        if (append(RetouchOp{kSizeChange, {times100(factor), 0, 0, 0, 0, 0}})) {
-            const CKroRetouchCalc calc = calc_;
-            edits.push_back({[calc, factor](Image& p) { return calc.Resize(&p, factor); }, 11});
+        const RetouchOp op{kRetouchSize, {times100(factor), 0, 0, 0, 0, 0}};
+        if (append(op)) {
+            edits.push_back(listedEdit(op));
         }
     }
     runFull(std::move(edits), [this] {

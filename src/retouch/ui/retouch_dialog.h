@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/kro_doc.h"
 #include "imaging/image.h"
 #include "retouch/band_tracker.h"
 #include "retouch/retouch_calc.h"
@@ -32,7 +33,6 @@ class ColorPage;
 class EnhancePage;
 class RetouchPreview;
 class SizePage;
-struct RetouchOp;
 
 class CKroRetouchDlg : public QDialog {
     Q_OBJECT
@@ -61,6 +61,8 @@ public:
     void setOpenMerge(std::function<void()> open);
     // Save As for File Merge when the picture has no file; true when it was saved.
     void setSaveAs(std::function<bool()> saveAs) { saveAs_ = std::move(saveAs); }
+    // Asks "Rotate..." for its angle (empty: cancelled); by default a number dialog.
+    void setAskAngle(std::function<std::optional<double>()> ask) { askAngle_ = std::move(ask); }
     // Ends the run as OK does (File Merge keeps the edits), once a full-size edit under way has
     // ended.
     void finishForMerge();
@@ -95,6 +97,9 @@ public slots:
     void accept() override;
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct FullEdit {
         std::function<std::int16_t(Image&)> edit;
@@ -121,8 +126,9 @@ private:
     void applyPage(int page);
     void resetPage(int page);
     bool append(const RetouchOp& op);
-    // Runs the edits on the committed picture away from the UI, then `after`.
-    void runFull(std::vector<FullEdit> edits, std::function<void()> after);
+    // Runs the edits on the committed picture (or on `from` when given) away from the UI, then
+    // `after`. An edit answers 0 when done; with detail 0 its answer is the failure's detail.
+    void runFull(std::vector<FullEdit> edits, std::function<void()> after, Image from = {});
     void fullDone(Image picture, Image base, int failedDetail);
     void fail(int detail);
 
@@ -133,7 +139,13 @@ private:
     void crop();
     // The crop commit: empty when it is not committed.
     std::vector<FullEdit> cropCommit(bool askFirst);
+    FullEdit listedEdit(const RetouchOp& op) const;
+    void rotateBy();
+    // "Undo crop": drops a crop not yet made.
     void undo();
+    void undoEdit();
+    void redoEdit();
+    void updateUndo();
     void reload();
     void endSampling();
     void takeSample();
@@ -173,6 +185,8 @@ private:
     RunAside runAside_;
     std::function<void()> openMerge_;
     std::function<bool()> saveAs_;
+    std::function<std::optional<double>()> askAngle_;
+    std::vector<RetouchOp> undone_;  // entries Undo took off the list, newest last
 
     RetouchPreview* preview_ = nullptr;
     QTabWidget* tabs_ = nullptr;
@@ -181,6 +195,8 @@ private:
     SizePage* size_ = nullptr;
     BalancePage* balance_ = nullptr;
     QAction* merge_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
     QPushButton* reload_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "imaging/ui/qimage_convert.h"
 
 namespace lumo {
@@ -32,8 +34,29 @@ void RetouchPreview::setBand(const PreviewRect& band, bool shown) {
     update();
 }
 
+QTransform RetouchPreview::fit() const {
+    const bool whole = view_.left <= 0 && view_.top <= 0 && view_.width >= shown_.width() &&
+                       view_.height >= shown_.height();
+    if (whole || view_.width <= 0 || view_.height <= 0) {
+        return {};
+    }
+    const double k = std::min(width() / view_.width, height() / view_.height);
+    return QTransform::fromScale(k, k).translate(-view_.left, -view_.top);
+}
+
+QPointF RetouchPreview::toWidget(QPointF preview) const {
+    return fit().map(preview);
+}
+
+QPointF RetouchPreview::fromWidget(QPointF widget) const {
+    return fit().inverted().map(widget);
+}
+
 void RetouchPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setTransform(fit());
+    // An enlarged part is drawn smooth; the whole picture is already at preview size.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !fit().isIdentity());
     const QRectF view(view_.left, view_.top, view_.width, view_.height);
     painter.setClipRect(view);
     painter.drawImage(QPointF(0, 0), shown_);
@@ -43,17 +66,20 @@ void RetouchPreview::paintEvent(QPaintEvent*) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         QPen pen(Qt::white);
         pen.setStyle(Qt::DashLine);
+        pen.setCosmetic(true);
         painter.setPen(pen);
         painter.drawRect(QRectF(band_.left, band_.top, band_.width, band_.height));
     }
 }
 
 void RetouchPreview::mousePressEvent(QMouseEvent* event) {
-    emit pressed(event->position().x(), event->position().y(), event->button() == Qt::RightButton);
+    const QPointF at = fromWidget(event->position());
+    emit pressed(at.x(), at.y(), event->button() == Qt::RightButton);
 }
 
 void RetouchPreview::mouseMoveEvent(QMouseEvent* event) {
-    emit moved(event->position().x(), event->position().y());
+    const QPointF at = fromWidget(event->position());
+    emit moved(at.x(), at.y());
 }
 
 void RetouchPreview::mouseReleaseEvent(QMouseEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTransform>
 #include <QWidget>
 
 #include "imaging/image.h"
@@ -9,8 +10,9 @@
 namespace lumo {
 
 // The retouch preview: 686 x 512, the working picture drawn from the top-left corner at the
-// preview scale, only its view rectangle painted (a pending crop shows just the crop), and
-// the selection band over it.
+// preview scale, and the selection band over it. A view rectangle smaller than the picture (a
+// pending crop) is shown alone, enlarged to fill the preview; positions the preview reports
+// stay in preview units of the whole picture.
 class RetouchPreview : public QWidget {
     Q_OBJECT
 
@@ -26,6 +28,8 @@ public:
     void setViewRect(const PreviewRect& rect);
     const PreviewRect& viewRect() const { return view_; }
     void setBand(const PreviewRect& band, bool shown);
+    // Widget position of a point in preview units (the identity unless a part is shown).
+    QPointF toWidget(QPointF preview) const;
 
 signals:
     void pressed(double x, double y, bool rightButton);
@@ -39,6 +43,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Preview units to widget pixels: the view rectangle fitted into the widget.
+    QTransform fit() const;
+    QPointF fromWidget(QPointF widget) const;
+
     QImage shown_;
     double zoom_ = 100.0;
     PreviewRect view_;

@@ -6,6 +6,7 @@
 #include <QSlider>
 
 #include <cmath>
+#include <utility>
 
 #include "retouch/preview_geometry.h"
 
@@ -36,6 +37,17 @@ SliderField::SliderField(const QString& label, int minimum, int maximum, int ste
     connect(slider_, &QSlider::valueChanged, this, [this](int position) {
         if (field_ != nullptr && !writing_) {
             field_->setText(text(position));
+        }
+        // While dragged the preview follows the thumb: the newest position when the event
+        // loop comes round, positions passed meanwhile are skipped.
+        if (slider_->isSliderDown() && !std::exchange(dragReportQueued_, true)) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    dragReportQueued_ = false;
+                    emit changed();
+                },
+                Qt::QueuedConnection);
         }
     });
     // Keyboard and page steps have no release: they report at once.

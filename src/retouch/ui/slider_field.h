@@ -8,8 +8,9 @@ class QSlider;
 namespace lumo {
 
 // One value of a retouch page: a slider and, when wanted, an edit field that follow each
-// other. The slider reports its value when the thumb is let go (the field follows it all the
-// way); the field reports every change of its text that reads as a number, after limiting it
+// other. The slider reports its value while the thumb is dragged (at most once per pass of
+// the event loop, so a slow trial never queues behind the mouse) and when it is let go; the
+// field reports every change of its text that reads as a number, after limiting it
 // to the range and moving the slider there. The value is the slider position / divisor.
 class SliderField : public QWidget {
     Q_OBJECT
@@ -38,6 +39,7 @@ private:
     int neutral_ = 0;
     int divisor_ = 1;
     bool writing_ = false;
+    bool dragReportQueued_ = false;
 };
 
 }  // namespace lumo

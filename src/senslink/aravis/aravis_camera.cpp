@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "senslink/aravis/library_handover.h"
+#include "senslink/enhance.h"
 #include "senslink/record_access.h"
 
 namespace lumo::arv {
@@ -28,6 +29,8 @@ constexpr auto kOpenWait = 4s;
 // How long the worker keeps trying to open the device after the last power check asked.
 constexpr auto kWantedFor = 5s;
 constexpr double kLateFrameAllowance = 3.0;  // seconds
+constexpr int kTriggerBuffers = 2;
+constexpr int kMaxEnhanceLevel = 15;
 
 bool ok(GError*& error) {
     if (error) {
@@ -56,6 +59,9 @@ struct AravisCamera::Device {
     int sensorHeight = 0;
     int maxBinning = 1;
     bool balanceRatio = false;
+    bool gamma = false;       // a Gamma node
+    std::string triggerLine;  // the trigger input (a Line source); empty: no trigger
+    bool armed = false;       // acquiring with frames started by the trigger input
     PixelFormat format = PixelFormat::Mono8;
     double frameRate = 10.0;
     int widthStep = 1;
@@ -105,6 +111,61 @@ RoiLimits limitsOf(const AravisCamera::Device& d, int binning) {
     l.offsetXStep = d.offsetXStep;
     l.offsetYStep = d.offsetYStep;
     return l;
+}
+
+// The camera's trigger input: its own trigger source when that is a line, otherwise the first
+// line it lists. Empty when it has no frame trigger or no line to start it.
+std::string triggerLineOf(ArvCamera* cam) {
+    GError* error = nullptr;
+    const bool has = arv_camera_is_feature_available(cam, "TriggerMode", &error) && ok(error) &&
+                     arv_camera_is_feature_available(cam, "TriggerSource", &error) && ok(error);
+    ok(error);
+    if (!has) {
+        return {};
+    }
+    const auto isLine = [](const char* name) { return name && std::strncmp(name, "Line", 4) == 0; };
+    const char* current = arv_camera_get_trigger_source(cam, &error);
+    std::string line = ok(error) && isLine(current) ? current : "";
+    guint count = 0;
+    const char** sources = arv_camera_dup_available_trigger_sources(cam, &count, &error);
+    for (guint i = 0; line.empty() && sources && i < count; ++i) {
+        if (isLine(sources[i])) {
+            line = sources[i];
+        }
+    }
+    g_free(sources);
+    ok(error);
+    return line;
+}
+
+std::uint32_t featuresOf(const AravisCamera::Device& d) {
+    // Enhancement is done here, in software, like grey and negative. No GenICam node switches a
+    // cooler in a way common to cameras, so cooling is never offered.
+    std::uint32_t bits = kCameraOffersEnhancement;
+    if (!d.triggerLine.empty()) {
+        bits |= kCameraOffersTrigger;
+    }
+    if (d.gamma) {
+        bits |= kCameraOffersGamma;
+    }
+    return bits;
+}
+
+double loadGamma(const CameraRecord* r) {
+    double g;
+    std::memcpy(&g, reinterpret_cast<const std::byte*>(r) + offsetof(CameraRecord, Gamma),
+                sizeof g);
+    return std::isfinite(g) && g > 0.0 ? g : 0.45;
+}
+
+// Level 0..15 of an enhancement whose switch is on (0 when off), as the camera library writes
+// them: the switch word and the second of its four level words.
+int enhanceLevel(CameraRecord* record, std::size_t onOffset, std::size_t levelsOffset) {
+    if (loadRecordWord(record, onOffset) != 1) {
+        return 0;
+    }
+    return static_cast<int>(std::min<std::uint32_t>(
+        loadRecordWord(record, levelsOffset + sizeof(std::uint32_t)), kMaxEnhanceLevel));
 }
 
 std::shared_ptr<AravisCamera::Device> openDevice(const std::string& id) {
@@ -188,6 +249,9 @@ std::shared_ptr<AravisCamera::Device> openDevice(const std::string& id) {
                       arv_camera_is_feature_available(cam, "BalanceRatioSelector", &error) &&
                       ok(error);
     ok(error);
+    d->gamma = arv_camera_is_feature_available(cam, "Gamma", &error) && ok(error);
+    ok(error);
+    d->triggerLine = triggerLineOf(cam);
     d->lostHandler = g_signal_connect(arv_camera_get_device(cam), "control-lost",
                                       G_CALLBACK(onControlLost), d.get());
     return d;
@@ -244,6 +308,7 @@ void AravisCamera::workerLoop() {
         if (opened && quit_) {
             graveyard_.push_back(std::move(opened));
         } else if (opened) {
+            features_.store(featuresOf(*opened));
             device_ = std::move(opened);
         }
         ++attempts_;
@@ -369,6 +434,10 @@ void AravisCamera::takeSettings(CameraRecord* record) {
     if (g <= 2 && gain_.exchange(g) != g) {
         settingsPending_.store(true);
     }
+    const double gamma = loadGamma(record);
+    if (gamma_.exchange(gamma) != gamma) {
+        settingsPending_.store(true);
+    }
 }
 
 bool AravisCamera::applySettings(Device& d) {
@@ -383,6 +452,17 @@ bool AravisCamera::applySettings(Device& d) {
         const double us = units * 1e6 / kUnitsPerSecond;
         arv_camera_set_exposure_time(d.camera, ok(error) && hi > lo ? std::clamp(us, lo, hi) : us,
                                      &error);
+        if (!ok(error)) {
+            return false;
+        }
+    }
+    if (d.gamma) {
+        // The record's tone is the camera's gamma: 1 leaves the sensor's values linear.
+        double lo = 0, hi = 0;
+        arv_camera_get_float_bounds(d.camera, "Gamma", &lo, &hi, &error);
+        const double gamma = gamma_.load();
+        arv_camera_set_float(d.camera, "Gamma",
+                             ok(error) && hi > lo ? std::clamp(gamma, lo, hi) : gamma, &error);
         if (!ok(error)) {
             return false;
         }
@@ -419,6 +499,15 @@ bool AravisCamera::feature(const char* name, double& value, bool write) {
         } else {
             value = static_cast<double>(arv_gc_integer_get_value(ARV_GC_INTEGER(node), &error));
         }
+    } else if (ARV_IS_GC_ENUMERATION(node)) {
+        if (write) {
+            arv_gc_enumeration_set_int_value(ARV_GC_ENUMERATION(node), std::llround(value), &error);
+        } else {
+            value = static_cast<double>(
+                arv_gc_enumeration_get_int_value(ARV_GC_ENUMERATION(node), &error));
+        }
+    } else if (ARV_IS_GC_COMMAND(node) && write) {
+        arv_gc_command_execute(ARV_GC_COMMAND(node), &error);
     } else {
         return false;
     }
@@ -430,7 +519,31 @@ bool AravisCamera::feature(const char* name, double& value, bool write) {
 }
 
 std::int32_t AravisCamera::checkStatus(CameraRecord* record) {
-    return record ? 1 : 0;
+    if (!record) {
+        return 0;
+    }
+    auto d = currentDevice();
+    if (!d || d->lost || d->triggerLine.empty()) {
+        return 1;
+    }
+    // A shot or a live frame under way keeps the camera; live view between frames runs it
+    // free. The input is watched while the camera is otherwise idle.
+    std::unique_lock shot(shotMutex_, std::try_to_lock);
+    if (!shot.owns_lock() || (d->acquiring && !d->armed)) {
+        return 1;
+    }
+    if (!d->armed && !armTrigger(*d)) {
+        return 1;
+    }
+    bool fired = false;
+    while (ArvBuffer* b = arv_stream_try_pop_buffer(d->stream)) {
+        fired = fired || arv_buffer_get_status(b) == ARV_BUFFER_STATUS_SUCCESS;
+        arv_stream_push_buffer(d->stream, b);
+    }
+    if (fired) {
+        LUMO_RECORD_WORD(record, TriggerFlag).store(1);
+    }
+    return 1;
 }
 
 std::int32_t AravisCamera::resetTable(CameraRecord* record) {
@@ -535,12 +648,33 @@ std::int32_t AravisCamera::getMallocSize(SenslinkFrame* image, RectL rect, Camer
 
 void AravisCamera::stopStream(Device& d) {
     releaseFrame(d);
+    GError* error = nullptr;
     if (d.acquiring && !d.lost) {
-        GError* error = nullptr;
         arv_camera_stop_acquisition(d.camera, &error);
         ok(error);
     }
     d.acquiring = false;
+    if (d.armed && !d.lost) {
+        arv_camera_clear_triggers(d.camera, &error);
+        ok(error);
+    }
+    d.armed = false;
+}
+
+bool AravisCamera::armTrigger(Device& d) {
+    stopStream(d);
+    GError* error = nullptr;
+    arv_camera_set_trigger(d.camera, d.triggerLine.c_str(), &error);
+    if (!ok(error)) {
+        return false;
+    }
+    d.armed = true;  // from here stopStream takes the trigger off again
+    if (!openStream(d, kTriggerBuffers)) {
+        stopStream(d);
+        return false;
+    }
+    d.liveStream = false;
+    return true;
 }
 
 bool AravisCamera::startStream(Device& d, bool live) {
@@ -549,10 +683,6 @@ bool AravisCamera::startStream(Device& d, bool live) {
         return true;  // live goes on where it was
     }
     stopStream(d);
-    if (d.stream) {
-        g_object_unref(d.stream);
-        d.stream = nullptr;
-    }
     GError* error = nullptr;
     if (d.maxBinning > 1 || roi.binning > 1) {
         arv_camera_set_binning(d.camera, roi.binning, roi.binning, &error);
@@ -561,6 +691,20 @@ bool AravisCamera::startStream(Device& d, bool live) {
         }
     }
     arv_camera_set_region(d.camera, roi.x, roi.y, roi.width, roi.height, &error);
+    if (!ok(error) || !openStream(d, live ? kLiveBuffers : kStillBuffers)) {
+        return false;
+    }
+    d.streaming = roi;
+    d.liveStream = live;
+    return true;
+}
+
+bool AravisCamera::openStream(Device& d, int buffers) {
+    if (d.stream) {
+        g_object_unref(d.stream);
+        d.stream = nullptr;
+    }
+    GError* error = nullptr;
     const guint payload = arv_camera_get_payload(d.camera, &error);
     if (!ok(error) || payload == 0) {
         return false;
@@ -570,16 +714,14 @@ bool AravisCamera::startStream(Device& d, bool live) {
         return false;
     }
     // The buffers are made here, once per region: frames reuse them.
-    for (int i = 0; i < (live ? kLiveBuffers : kStillBuffers); ++i) {
+    for (int i = 0; i < buffers; ++i) {
         arv_stream_push_buffer(d.stream, arv_buffer_new_allocate(payload));
     }
     arv_camera_start_acquisition(d.camera, &error);
     if (!ok(error)) {
         return false;
     }
-    d.streaming = roi;
     d.acquiring = true;
-    d.liveStream = live;
     return true;
 }
 
@@ -648,18 +790,28 @@ AravisCamera::Grab AravisCamera::grabFrame(Device& d, CameraRecord* record, bool
     }
 }
 
-Tone AravisCamera::toneFor(std::uint32_t modeWord, bool balanced) const {
+Tone AravisCamera::toneFor(std::uint32_t modeWord, bool balanced, int contrast) const {
     Tone t = Tone::neutral();
     t.mono = (modeWord & kMonochrome) != 0;
     t.negative = (modeWord & kNegative) != 0;
+    if (!balanced && contrast == 0) {
+        return t;
+    }
+    std::array<double, 3> white{1.0, 1.0, 1.0};
+    std::array<double, 3> black{0.0, 0.0, 0.0};
     if (balanced) {
         std::lock_guard lock(balanceMutex_);
-        for (std::size_t c = 0; c < 3; ++c) {
-            for (int v = 0; v < 256; ++v) {
-                const double out = (v - black_[c]) * white_[c];
-                t.lut[c][static_cast<std::size_t>(v)] =
-                    static_cast<std::uint8_t>(std::clamp(std::lround(out), 0L, 255L));
-            }
+        white = white_;
+        black = black_;
+    }
+    // Contrast bends the tone towards an S curve, as the simulated camera does.
+    const double bend = std::clamp(contrast, 0, kMaxEnhanceLevel) / 15.0 * 0.8;
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (int v = 0; v < 256; ++v) {
+            double out = std::clamp((v - black[c]) * white[c] / 255.0, 0.0, 1.0);
+            out += bend * (out * out * (3.0 - 2.0 * out) - out);
+            t.lut[c][static_cast<std::size_t>(v)] =
+                static_cast<std::uint8_t>(std::clamp(std::lround(out * 255.0), 0L, 255L));
         }
     }
     return t;
@@ -753,11 +905,26 @@ std::int32_t AravisCamera::onShutter(SenslinkFrame* image, RectL rect, CameraRec
     const auto assembling = [&](double t) {
         storeRecordByte(record, kProgress2, 1 + static_cast<int>(99 * t));
     };
+    // Enhancement applies to shots, and to live frames when asked for (capture mode 1).
+    const bool enhance = image->captureMode == 1 || !live;
+    const int contrast = enhance ? enhanceLevel(record, offsetof(CameraRecord, ContrastOn),
+                                                offsetof(CameraRecord, ContrastLevel))
+                                 : 0;
     const bool rendered =
-        renderFrame(*d, toneFor(modeWord, true), image->pixels, image->bytesPerLine, record,
-                    live ? nullptr : std::function<void(double)>(assembling));
+        renderFrame(*d, toneFor(modeWord, true, contrast), image->pixels, image->bytesPerLine,
+                    record, live ? nullptr : std::function<void(double)>(assembling));
     if (rendered && live && (modeWord & (kContinuousAE | kOneShotAE))) {
         adjustExposure(record, image->pixels, f.width, f.height, image->bytesPerLine, modeWord);
+    }
+    if (rendered && enhance) {
+        if (const int level = enhanceLevel(record, offsetof(CameraRecord, AutoLevelOn),
+                                           offsetof(CameraRecord, AutoLevelLevel))) {
+            sim::applyAutoLevel(image->pixels, f.width, f.height, image->bytesPerLine, level);
+        }
+        if (const int level = enhanceLevel(record, offsetof(CameraRecord, EdgeOn),
+                                           offsetof(CameraRecord, EdgeLevel))) {
+            sim::applyEdgeEnhance(image->pixels, f.width, f.height, image->bytesPerLine, level);
+        }
     }
     if (live) {
         releaseFrame(*d);
@@ -841,8 +1008,8 @@ std::int32_t AravisCamera::measure(CameraRecord* record, RectL rect, std::array<
     }
     const int bpl = sim::bytesPerLineFor(f.width);
     scratch_.resize(static_cast<std::size_t>(bpl) * f.height);
-    const bool rendered = got == Grab::Frame &&
-                          renderFrame(*d, toneFor(0, false), scratch_.data(), bpl, record, nullptr);
+    const bool rendered = got == Grab::Frame && renderFrame(*d, toneFor(0, false, 0),
+                                                            scratch_.data(), bpl, record, nullptr);
     stopStream(*d);
     if (!rendered) {
         return abortRequested(record) ? 0 : -1;

@@ -19,6 +19,7 @@
 
 #include "senslink/aravis/frame_sampler.h"
 #include "senslink/aravis/pixel_convert.h"
+#include "senslink/camera_features.h"
 #include "senslink/senslink.h"
 
 namespace lumo::arv {
@@ -43,9 +44,12 @@ public:
     // The camera's own balance ratios where it has them, else the gains applied here.
     std::int32_t whiteGains(CameraRecord* record, double* rgb);
     std::int32_t setWhiteGains(CameraRecord* record, const double* rgb);
+    // The kCameraOffers... bits of the device last opened; all of them before one has opened.
+    std::uint32_t features() const { return features_.load(); }
 
-    // A float or integer feature of the open device, for tests and diagnosis; false when no
-    // device is open or it has no such feature.
+    // A float, integer or enumeration (its value) feature of the open device, or a command
+    // (executed on write), for tests and diagnosis; false when no device is open or it has no
+    // such feature.
     bool feature(const char* name, double& value, bool write);
 
     struct Device;
@@ -64,7 +68,13 @@ private:
     bool applySettings(Device& d);
     // With shotMutex_ held: the region and binning of `sampler_`, acquisition running.
     bool startStream(Device& d, bool live);
+    // With shotMutex_ held: a stream of `buffers` frames of the region set, acquisition running.
+    bool openStream(Device& d, int buffers);
+    // Stops acquisition and takes the camera out of triggered acquisition.
     void stopStream(Device& d);
+    // With shotMutex_ held and the camera idle: frames start on the trigger input, so a frame
+    // arriving tells that the input fired.
+    bool armTrigger(Device& d);
     // Waits for a frame (the newest one already waiting, for live) and leaves it in frame_.
     Grab grabFrame(Device& d, CameraRecord* record, bool newest,
                    const std::function<void(double)>& tick);
@@ -72,7 +82,8 @@ private:
     // Converts frame_ into rows [0, height) of out; false when aborted.
     bool renderFrame(Device& d, const Tone& tone, std::uint8_t* out, int bytesPerLine,
                      CameraRecord* record, const std::function<void(double)>& progress);
-    Tone toneFor(std::uint32_t modeWord, bool balanced) const;
+    // contrast: the enhancement's contrast level 0..15 (0: none).
+    Tone toneFor(std::uint32_t modeWord, bool balanced, int contrast) const;
     // One whole quick frame (or the balance rectangle of it) averaged per channel, without the
     // software balances; the result of the shot when it is not 1.
     std::int32_t measure(CameraRecord* record, RectL rect, std::array<double, 3>& mean);
@@ -95,7 +106,9 @@ private:
     std::mutex shotMutex_;
     std::atomic<std::uint32_t> exposure_{0};
     std::atomic<std::uint32_t> gain_{0};
+    std::atomic<double> gamma_{0.45};
     std::atomic<bool> settingsPending_{false};
+    std::atomic<std::uint32_t> features_{kCameraOffersAll};
     mutable std::mutex balanceMutex_;
     std::array<double, 3> white_{1.0, 1.0, 1.0};  // blue, green, red
     std::array<double, 3> black_{0.0, 0.0, 0.0};

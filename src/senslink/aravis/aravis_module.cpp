@@ -54,6 +54,9 @@ std::int32_t whiteGains(CameraRecord* r, double* rgb) {
 std::int32_t setWhiteGains(CameraRecord* r, const double* rgb) {
     return camera()->setWhiteGains(r, rgb);
 }
+std::uint32_t features() {
+    return camera()->features();
+}
 
 const lumo::SenslinkBackend kTable = {lumo::kSenslinkBackendVersion,
                                       powerOff,
@@ -67,7 +70,8 @@ const lumo::SenslinkBackend kTable = {lumo::kSenslinkBackendVersion,
                                       resetTable,
                                       checkStatus,
                                       whiteGains,
-                                      setWhiteGains};
+                                      setWhiteGains,
+                                      features};
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <optional>
+
 #include "../retouch_pictures.h"
 #include "document/kro_doc.h"
 #include "retouch/retouch_calc.h"
@@ -158,7 +160,7 @@ TEST_F(RetouchDialogTest, TurnsChangeBothPicturesAndUndoShowsTheNewSize) {
     EXPECT_EQ(dialog_->committed().width(), 1024);
     EXPECT_EQ(dialog_->committed().height(), 1372);
     EXPECT_EQ(dialog_->working().height(), 512);
-    dialog_->action("undo")->trigger();
+    dialog_->action("undoCrop")->trigger();
     EXPECT_EQ(dialog_->sizePage()->currentLabel()->text(), "  1024 x   1372     4.02MB");
     dialog_->action("flipHorizontal")->trigger();
     EXPECT_EQ(kinds(), (std::vector<int>{6, 9}));
@@ -217,6 +219,115 @@ TEST_F(RetouchDialogTest, CancelAndReloadGiveBackTheStartingPicture) {
     EXPECT_TRUE(dialog_->committed().sharesPixelsWith(start_));
     EXPECT_TRUE(doc_.RetouchList().empty());
     EXPECT_TRUE(samePixels(start_, noisePicture(1372, 1024, PixelFormat::BGR24)));
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// Undo makes the picture again from the start with the list's entries but the last; Redo makes
+// that entry again; a new edit after an Undo drops what Redo held.
+TEST_F(RetouchDialogTest, UndoAndRedoReplayTheEditList) {
+    std::vector<Image> states{dialog_->committed().clone()};  // edits work in place
+    stepUp(dialog_->enhancePage()->brightnessField());
+    QTest::mouseClick(dialog_->enhancePage()->applyButton(), Qt::LeftButton);
+    states.push_back(dialog_->committed().clone());
+    dialog_->setAskAngle([] { return std::optional<double>(30.0); });
+    dialog_->action("rotateBy")->trigger();
+    states.push_back(dialog_->committed().clone());
+    drawBand({100, 50}, {300, 250});
+    dialog_->action("crop")->trigger();
+    dialog_->action("negative")->trigger();  // leaves the crop pending
+    states.push_back(dialog_->committed().clone());
+    ASSERT_EQ(kinds(), (std::vector<int>{1, 14, 12}));
+
+    QAction* undo = dialog_->action("undo");
+    QAction* redo = dialog_->action("redo");
+    // Ctrl+Z reaches the dialog's Undo even from a value field, which would take it for its
+    // text; it drops the pending crop first.
+    QLineEdit* field = dialog_->enhancePage()->brightnessField()->field();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(dialog_->pendingCrop().has_value());
+    EXPECT_EQ(kinds().size(), 3u);
+    for (int i = 2; i >= 0; --i) {
+        undo->trigger();
+        EXPECT_TRUE(samePixels(dialog_->committed(), states[static_cast<std::size_t>(i)])) << i;
+        EXPECT_EQ(kinds().size(), static_cast<std::size_t>(i));
+    }
+    EXPECT_FALSE(undo->isEnabled());
+    undo->trigger();  // nothing left: nothing changes
+    EXPECT_TRUE(samePixels(dialog_->committed(), start_));
+    for (std::size_t i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(redo->isEnabled());
+        redo->trigger();
+        EXPECT_TRUE(samePixels(dialog_->committed(), states[i])) << i;
+    }
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 14, 12}));
+
+    undo->trigger();
+    dialog_->action("flipVertical")->trigger();
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 14, 10}));
+    Image expected = states[2].clone();
+    CKroRetouchCalc().FlipVertical(&expected);
+    EXPECT_TRUE(samePixels(dialog_->committed(), expected));
+
+    // A trial is the newest change: Undo throws it away and leaves the list alone.
+    stepUp(dialog_->enhancePage()->brightnessField());
+    ASSERT_TRUE(dialog_->pending());
+    undo->trigger();
+    EXPECT_FALSE(dialog_->pending());
+    EXPECT_EQ(kinds().size(), 3u);
+    EXPECT_TRUE(samePixels(dialog_->committed(), expected));
+}
+
+// Rotate... turns by any angle; the preview is fitted to the new size, and a pending crop is
+// shown enlarged to fill the preview.
+TEST_F(RetouchDialogTest, AnyAngleAndThePreviewFitsWhatIsShown) {
+    double asked = 0;
+    for (double angle : {400.0, -12.5}) {
+        dialog_->setAskAngle([&, angle] {
+            asked = angle;
+            return std::optional<double>(angle);
+        });
+        dialog_->action("rotateBy")->trigger();
+    }
+    EXPECT_EQ(asked, -12.5);
+    ASSERT_EQ(kinds(), std::vector<int>{14}) << "400 degrees is refused";
+    EXPECT_EQ(doc_.RetouchList()[0].params[0], -1250);
+    Image expected = start_.clone();
+    CKroRetouchCalc().Rotate(&expected, -12.5);
+    EXPECT_TRUE(samePixels(dialog_->committed(), expected));
+    const Image& w = dialog_->working();
+    EXPECT_TRUE(w.width() == kPreviewWidth || w.height() == kPreviewHeight)
+        << w.width() << " x " << w.height();
+
+    drawBand({100, 50}, {300, 250});
+    dialog_->action("crop")->trigger();
+    RetouchPreview* preview = dialog_->preview();
+    EXPECT_EQ(preview->toWidget({100, 50}), QPointF(0, 0));
+    const QPointF corner = preview->toWidget({300, 250});
+    EXPECT_NEAR(std::max(corner.x() / kPreviewWidth, corner.y() / kPreviewHeight), 1.0, 1e-9);
+    dialog_->action("undoCrop")->trigger();
+    EXPECT_EQ(preview->toWidget({100, 50}), QPointF(100, 50));
+}
+
+// While the thumb is dragged the preview follows it.
+TEST_F(RetouchDialogTest, ThePreviewFollowsADraggedSlider) {
+    QSlider* slider = dialog_->enhancePage()->brightnessField()->slider();
+    slider->setSliderDown(true);
+    slider->setValue(80);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog_->pending());
+    Image expected = dialog_->working().clone();
+    slider->setValue(-40);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(samePixels(dialog_->working(), expected));
+    slider->setSliderDown(false);
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <QVBoxLayout>
 
 #include "app/control_panel_logic.h"
+#include "app/ui/camera_offer.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/settings/limited_spin_box.h"
 #include "document/kro_doc.h"
+#include "senslink/camera_features.h"
 
 namespace lumo {
 namespace {
@@ -76,6 +78,7 @@ CKroPropertyPage3::CKroPropertyPage3(CKroMainControlView& panel, CKroDoc& doc, Q
     layout->addWidget(directionBox);
 
     auto* toneBox = new QGroupBox(QStringLiteral("Tone"), this);
+    toneBox_ = toneBox;
     auto* toneGrid = new QGridLayout(toneBox);
     tone_ = new QButtonGroup(this);
     int column = 0;
@@ -184,6 +187,15 @@ void CKroPropertyPage3::releaseWhiteBalance() {
     start_->setEnabled(false);
 }
 
+void CKroPropertyPage3::showCameraOffers() {
+    ShowCameraOffer(toneBox_, doc_, kCameraOffersGamma);
+}
+
+void CKroPropertyPage3::showEvent(QShowEvent* event) {
+    showCameraOffers();
+    CSettingsPage::showEvent(event);
+}
+
 void CKroPropertyPage3::Refresh() {
     {
         const QSignalBlocker block(flip_);
@@ -213,6 +225,7 @@ void CKroPropertyPage3::Refresh() {
         channels_[c]->setValue(values[c]);
     }
     enableChannels();
+    showCameraOffers();
     const int toneCode = static_cast<int>(doc_.m_Tone);
     QAbstractButton* tone = tone_->button(toneCode);
     if (tone != nullptr && tone_->checkedId() != toneCode) {

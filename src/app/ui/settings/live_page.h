@@ -28,6 +28,7 @@ public:
     QButtonGroup* directionGroup() const { return direction_; }
     QCheckBox* flipBox() const { return flip_; }
     QButtonGroup* toneGroup() const { return tone_; }
+    QWidget* toneBox() const { return toneBox_; }
     QComboBox* aeAreaList() const { return aeArea_; }
     QCheckBox* focusMarkBox() const { return focusMark_; }
     QCheckBox* dockingBox() const { return docking_; }
@@ -35,7 +36,12 @@ public:
     QPushButton* startButton() const { return start_; }
     QLabel* balanceStateLabel() const { return balanceState_; }
 
+protected:
+    // The camera may have been opened since the last Refresh: what it offers is shown again.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showCameraOffers();
     void channelChanged(int channel, int value);
     void releaseWhiteBalance();
     void enableChannels();
@@ -45,6 +51,7 @@ private:
     QButtonGroup* direction_ = nullptr;
     QCheckBox* flip_ = nullptr;
     QButtonGroup* tone_ = nullptr;
+    QWidget* toneBox_ = nullptr;
     QComboBox* aeArea_ = nullptr;
     QCheckBox* focusMark_ = nullptr;
     QCheckBox* docking_ = nullptr;

@@ -12,9 +12,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/ui/camera_offer.h"
 #include "app/ui/control_panel.h"
 #include "app/ui/settings/limited_spin_box.h"
 #include "document/kro_doc.h"
+#include "senslink/camera_features.h"
 
 namespace lumo {
 namespace {
@@ -52,6 +54,7 @@ CKroPropertyPage5::CKroPropertyPage5(CKroMainControlView& panel, CKroDoc& doc, Q
     layout->addWidget(colorBox);
 
     auto* enhanceBox = new QGroupBox(this);
+    enhanceGroup_ = enhanceBox;
     auto* enhanceGrid = new QGridLayout(enhanceBox);
     enhance_ = new QCheckBox(QStringLiteral("Enhancement"), enhanceBox);
     enhanceLive_ = new QCheckBox(QStringLiteral("Live"), enhanceBox);
@@ -154,6 +157,16 @@ void CKroPropertyPage5::shadingLiveClicked(bool checked) {
     }
 }
 
+void CKroPropertyPage5::showCameraOffers() {
+    ShowCameraOffer(enhanceGroup_, doc_, kCameraOffersEnhancement);
+    ShowCameraOffer(cooling_, doc_, kCameraOffersCooling);
+}
+
+void CKroPropertyPage5::showEvent(QShowEvent* event) {
+    showCameraOffers();
+    CSettingsPage::showEvent(event);
+}
+
 void CKroPropertyPage5::Refresh() {
     setChecked(autoPrint_, doc_.m_AutoPrint != 0);
     if (QAbstractButton* button = color_->button(static_cast<int>(doc_.m_ColorMode))) {
@@ -177,6 +190,7 @@ void CKroPropertyPage5::Refresh() {
     setChecked(shading_, panel_.ShadingOn());
     setValue(shadingLevel_, std::clamp(doc_.m_ShadingLevel, 0, kShadingLevelLimit));
     enableEdits();
+    showCameraOffers();
     const bool cooling = doc_.m_Cooling != 0;
     if (cooling_->isChecked() != cooling) {
         setChecked(cooling_, cooling);

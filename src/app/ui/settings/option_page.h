@@ -29,11 +29,17 @@ public:
     CLimitedSpinBox* shadingLevelBox() const { return shadingLevel_; }
     QCheckBox* shadingLiveBox() const { return shadingLive_; }
     QCheckBox* coolingBox() const { return cooling_; }
+    QWidget* enhancementGroup() const { return enhanceGroup_; }
     QCheckBox* reduceBox() const { return reduce_; }
     QComboBox* reduceSizeList() const { return reduceSize_; }
     QCheckBox* autoPrintBox() const { return autoPrint_; }
 
+protected:
+    // The camera may have been opened since the last Refresh: what it offers is shown again.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showCameraOffers();
     void shadingClicked(bool checked);
     void shadingLiveClicked(bool checked);
     void enableEdits();
@@ -48,6 +54,7 @@ private:
     CLimitedSpinBox* shadingLevel_ = nullptr;
     QCheckBox* shadingLive_ = nullptr;
     QCheckBox* cooling_ = nullptr;
+    QWidget* enhanceGroup_ = nullptr;
     QCheckBox* reduce_ = nullptr;
     QComboBox* reduceSize_ = nullptr;
     QCheckBox* autoPrint_ = nullptr;
