@@ -1,0 +1,307 @@
+#include "app/headless_capture.h"
+
+#include <filesystem>
+
+#include "camera/camera_lock.h"
+#include "camera/kro_ctrl2.h"
+#include "document/error_control.h"
+#include "document/exposure_table.h"
+#include "document/hint_bits.h"
+#include "document/kro_doc.h"
+#include "flow/buffer_control.h"
+#include "flow/ccd_input.h"
+#include "flow/document_link.h"
+#include "flow/flow_control.h"
+#include "output/create_file_name.h"
+#include "output/document_file_names.h"
+#include "output/error_detail.h"
+#include "output/file_output.h"
+#include "output/save_document_link.h"
+#include "process/process_document_link.h"
+#include "process/resize_process.h"
+#include "process/rgb_process.h"
+#include "process/shading_process.h"
+#include "senslink/camera_choice.h"
+
+namespace lumo {
+
+namespace cid = component_id;
+
+namespace {
+
+constexpr std::int16_t kFineFirst = 0;
+constexpr std::int16_t kQuickFirst = 10;
+
+}  // namespace
+
+// The displays of the window's routes: here the picture stays in the buffer table.
+class HeadlessNoDisplay final : public CKroImageOutput {};
+
+struct HeadlessCapture::Parts {
+    CKroDoc doc;
+    DocumentLink link{doc};
+    ProcessDocumentLink processLink{doc};
+    SaveDocumentLink saveLink{doc};
+    std::unique_ptr<CKroErrorControl> errors;
+    CKroBufferControl buffers;
+    CKroCCDInput camera;
+    CKroShadingProcess shading;
+    CKroRGBProcess rgb;
+    CKroResizeProcess resize;
+    CKroFileOutput fileOutput;
+    HeadlessNoDisplay mainDisplay;
+    HeadlessNoDisplay subDisplay;
+    CKroFlowControl flow;
+};
+
+std::string HeadlessError::text() const {
+    std::string out = std::to_string(code) + ":" + std::to_string(subCode) + " " + message;
+    return out;
+}
+
+HeadlessError HeadlessCapture::ErrorFor(int code, int subCode, const std::string& path) {
+    HeadlessError error;
+    error.code = code;
+    error.subCode = subCode;
+    error.message = std::string(CKroErrorControl::MessageFor(code, subCode));
+    for (char& c : error.message) {
+        if (c == '\n') {
+            c = ' ';
+        }
+    }
+    const std::string detail = errorDetail(code, subCode, ErrorFiles{path, path});
+    if (!detail.empty()) {
+        error.message += ": " + detail;
+    }
+    return error;
+}
+
+HeadlessCapture::HeadlessCapture(HeadlessOptions options) : m_options(std::move(options)) {}
+
+HeadlessCapture::~HeadlessCapture() {
+    Close();
+}
+
+CKroDoc& HeadlessCapture::Document() {
+    return m_parts->doc;
+}
+
+HeadlessError HeadlessCapture::Open() {
+    if (m_open) {
+        return {};
+    }
+    if (!m_options.camera.empty() &&
+        !chooseCamera(m_options.camera, CameraChoiceSource::CommandLine)) {
+        HeadlessError error;
+        error.code = 110;
+        error.subCode = 7;
+        error.message = "no camera is called " + m_options.camera;
+        return error;
+    }
+    CameraLock::enableForProgram(m_options.program);
+    m_parts = std::make_unique<Parts>();
+    Parts& p = *m_parts;
+
+    StartupOptions startup;
+    if (!m_options.settingsFile.empty()) {
+        startup.commandLine.settingFileGiven = true;
+        startup.commandLine.settingFile = m_options.settingsFile;
+    }
+    if (!m_options.iniFile.empty()) {
+        startup.commandLine.iniFileGiven = true;
+        startup.commandLine.iniFile = m_options.iniFile;
+    }
+    startup.programPath = m_options.programPath;
+    p.doc.Startup(startup);
+    p.doc.KeepSettingsFilesUnchanged();
+
+    p.errors = std::make_unique<CKroErrorControl>(p.doc.ErrorLogPath(), nullptr);
+    p.buffers.SetErrorControl(p.errors.get());
+    p.camera.AttachCameraDocument(&p.link);
+    p.shading.AttachProcessDocument(&p.processLink);
+    p.rgb.AttachProcessDocument(&p.processLink);
+    p.resize.AttachProcessDocument(&p.processLink);
+    p.fileOutput.AttachSaveDocument(&p.saveLink);
+    for (CKroComponent* c : std::initializer_list<CKroComponent*>{
+             &p.camera, &p.shading, &p.rgb, &p.resize, &p.fileOutput, &p.mainDisplay,
+             &p.subDisplay}) {
+        c->SetBufferControl(&p.buffers);
+    }
+    p.flow.AttachDocument(&p.link);
+    p.flow.SetBufferControl(&p.buffers);
+    p.flow.SetErrorControl(p.errors.get());
+    p.flow.SetInput(cid::kCameraInput, &p.camera);
+    p.flow.SetProcess(cid::kResize, &p.resize);
+    p.flow.SetProcess(cid::kColour, &p.rgb);
+    p.flow.SetProcess(cid::kShading, &p.shading);
+    p.flow.SetOutput(cid::kMainDisplay, &p.mainDisplay);
+    p.flow.SetOutput(cid::kSubDisplay, &p.subDisplay);
+    p.flow.SetOutput(cid::kFileOutput, &p.fileOutput);
+
+    // The window's start: the camera is taken and its power state checked.
+    p.camera.PowerOff();
+    p.camera.CheckPower(1);
+    CKroCtrl2& control = p.doc.CameraControl();
+    if (control.GetLastError() == kErrorCameraInUse) {
+        HeadlessError error;
+        error.code = 110;
+        error.subCode = 6;
+        error.cameraBusy = true;
+        error.message = "the camera is in use by " + control.CameraHolder() +
+                        "; end that program or close its camera first";
+        m_parts.reset();
+        return error;
+    }
+    for (std::uint32_t bit : {hint::kCameraInput, hint::kColour, hint::kResize, hint::kShading}) {
+        p.camera.OnUpdateHint(bit);
+        p.rgb.OnUpdateHint(bit);
+        p.resize.OnUpdateHint(bit);
+        p.shading.OnUpdateHint(bit);
+    }
+    p.flow.BuildRoutes();
+    m_open = true;
+    return {};
+}
+
+void HeadlessCapture::Close() {
+    if (m_parts) {
+        m_parts->doc.CameraControl().ReleaseCamera();
+    }
+    m_parts.reset();
+    m_open = false;
+}
+
+void HeadlessCapture::SetFine(bool fine) {
+    CKroDoc& doc = m_parts->doc;
+    doc.m_FineMode = fine ? 1 : 0;
+    const auto finePhoto = static_cast<std::int16_t>(doc.m_FinePhotoMode);
+    const auto quickPhoto = static_cast<std::int16_t>(doc.m_QuickPhotoMode);
+    const std::int16_t index = fine ? (finePhoto >= 1 && finePhoto <= 9 ? finePhoto : kFineFirst)
+                                    : (quickPhoto >= 11 && quickPhoto <= 13 ? quickPhoto
+                                                                            : kQuickFirst);
+    doc.SetResolution(index, 1, 2);
+}
+
+bool HeadlessCapture::Fine() const {
+    return m_parts->doc.m_FineMode != 0;
+}
+
+bool HeadlessCapture::SetExposureSeconds(double seconds) {
+    if (!(seconds >= kExposureLowerLimit && seconds <= kExposureUpperLimit)) {
+        return false;
+    }
+    CKroDoc& doc = m_parts->doc;
+    doc.SetExposureSeconds(seconds);
+    doc.m_ExposureTime = doc.CameraControl().GetExposureTime(0);
+    return true;
+}
+
+double HeadlessCapture::ExposureSeconds() const {
+    return m_parts->doc.GetExposureSeconds();
+}
+
+bool HeadlessCapture::SetSensitivity(int step) {
+    if (step < 0 || step > 2) {
+        return false;
+    }
+    CKroDoc& doc = m_parts->doc;
+    doc.SetGain(static_cast<std::int16_t>(step));
+    doc.m_Sensitivity = static_cast<std::uint32_t>(step);
+    return true;
+}
+
+void HeadlessCapture::Abort() {
+    m_abortRequested.store(true);
+    if (m_parts) {
+        m_parts->doc.CameraControl().AbortCaptureImage(1);
+    }
+}
+
+void HeadlessCapture::ClearAbort() {
+    m_abortRequested.store(false);
+}
+
+ShotResult HeadlessCapture::Shoot(const std::optional<SaveTarget>& save) {
+    ShotResult result;
+    Parts& p = *m_parts;
+    CKroDoc& doc = p.doc;
+    doc.ClearPendingError();
+    if (m_abortRequested.load()) {
+        result.error.aborted = true;
+        return result;
+    }
+    doc.m_fullSize = doc.m_ShootExposureMode == 5 ? 1 : 0;
+    doc.SetCameraMode(0);
+    if (p.flow.PrepareBuffer(p.flow.GetStillBufferIndex(), 0) == 0) {
+        result.error = ErrorFor(1, 1);
+        return result;
+    }
+    p.camera.OnUpdateHint(hint::kCameraInput);
+    doc.m_AutoSave = save ? 1 : 0;
+    if (save) {
+        doc.m_SaveFolder = save->folder.empty() ? doc.m_SaveFolder : save->folder;
+        SaveSettings settings = doc.Save();
+        settings.fileFormat = static_cast<std::uint32_t>(save->fileFormat);
+        doc.SetSave(settings);
+        doc.m_AutoSave = 1;
+        const std::string path = save->timeStamped ? CreateTimeStampedFileName(doc)
+                                                   : CreateNextFileName(doc, ExistingFiles::Avoided);
+        if (path.empty()) {
+            result.error = ErrorFor(420, 3, save->folder);
+            return result;
+        }
+    }
+    p.flow.BuildRoutes();
+    doc.m_lastResult = 0;
+    p.flow.RunCapture();
+    doc.Abort(0);
+    int code = 0;
+    int subCode = 0;
+    if (doc.GetPendingError(code, subCode)) {
+        result.error = ErrorFor(code, subCode, save ? doc.GetSavePath() : std::string());
+    } else if (doc.m_lastResult.load() != 1 || m_abortRequested.load()) {
+        result.error.aborted = true;
+    }
+    const Image still = p.buffers.Fetch(p.flow.GetStillBufferIndex());
+    if (result.error.ok()) {
+        result.picture = still.clone();
+        result.record = doc.Picture().Record();
+        if (save) {
+            result.savedPath = doc.GetSavePath();
+            if (p.fileOutput.LastOutcome().thumbnailWritten) {
+                result.thumbnailPath = p.fileOutput.LastOutcome().thumbnailPath;
+            }
+        }
+    }
+    return result;
+}
+
+HeadlessError HeadlessCapture::LiveFrame(Image& out) {
+    Parts& p = *m_parts;
+    CKroDoc& doc = p.doc;
+    doc.ClearPendingError();
+    doc.SetCameraMode(1);
+    const short live = p.flow.GetLiveBufferIndex();
+    if (p.buffers.Fetch(live).isNull() && p.flow.PrepareBuffer(live, 1) == 0) {
+        return ErrorFor(1, 1);
+    }
+    doc.m_liveGrab = 1;
+    const int answer = p.camera.Execute(live);
+    int code = 0;
+    int subCode = 0;
+    if (doc.GetPendingError(code, subCode)) {
+        return ErrorFor(code, subCode);
+    }
+    if (answer != 1) {
+        HeadlessError error;
+        error.aborted = m_abortRequested.load();
+        if (!error.aborted) {
+            error = ErrorFor(110, CKroCCDInput::kMisfired);
+        }
+        return error;
+    }
+    out = p.buffers.Fetch(live).clone();
+    return {};
+}
+
+}  // namespace lumo

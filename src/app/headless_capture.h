@@ -1,0 +1,105 @@
+#pragma once
+
+// The program's capture without a window: the document with the user's settings, the camera
+// input, the shading, colour and resize processes and the file output, wired into the flow
+// controller the way the main frame wires them, so a shot taken here goes through the same
+// route, names and writers as one taken in the window. The command-line tool and the Python
+// module drive it; one object owns the camera (see CameraLock) until it is destroyed.
+//
+// Threads: every call but Abort comes from one thread at a time.
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "document/picture_record.h"
+#include "imaging/image.h"
+
+namespace lumo {
+
+class CKroDoc;
+
+struct HeadlessOptions {
+    std::string camera;        // "sim", "aravis", "aravis:ID"; empty: environment or settings
+    std::string settingsFile;  // a setting file read for the USER section ("" none)
+    std::string iniFile;       // the INI used instead of the program's own ("" the usual one)
+    // The window's program, whose settings are used (its INI lies beside it or in the user's
+    // config folder); empty: the running program.
+    std::string programPath;
+    std::string program = "lumo-capture";  // the owner named to a second program
+};
+
+// An error of the program: its code pair, the message of the error table and, when known, one
+// line naming the file and the reason.
+struct HeadlessError {
+    int code = 0;
+    int subCode = 0;
+    std::string message;
+    bool aborted = false;     // ended by Abort, no error
+    bool cameraBusy = false;  // another program owns the camera (named in the message)
+    bool ok() const { return code == 0 && !aborted; }
+    // "420:4 Image archiving unsuccessful: <detail>"
+    std::string text() const;
+};
+
+struct ShotResult {
+    HeadlessError error;
+    Image picture;  // the picture as processed (the program's bottom-up layout)
+    PictureRecord record;
+    std::string savedPath;      // empty when it was not saved
+    std::string thumbnailPath;  // empty when no thumbnail was written
+};
+
+// What a shot is saved as: one of the save formats (save_format::k...) with the JPEG quality
+// factor, named by the settings' template in `folder` (empty: the settings' own folder).
+struct SaveTarget {
+    std::string folder;
+    int fileFormat = 0;  // the settings' FileFormat code 0-5
+    bool timeStamped = false;  // time-lapse names (<base>!yymmddhhmmss)
+};
+
+class HeadlessCapture {
+public:
+    explicit HeadlessCapture(HeadlessOptions options);
+    ~HeadlessCapture();
+    HeadlessCapture(const HeadlessCapture&) = delete;
+    HeadlessCapture& operator=(const HeadlessCapture&) = delete;
+
+    // Reads the settings and takes the camera: 110:x when it does not come up, 110:50 with the
+    // holder named when another program owns it.
+    HeadlessError Open();
+    CKroDoc& Document();
+
+    // Fine or Quick with the settings' resolution of that mode.
+    void SetFine(bool fine);
+    bool Fine() const;
+    // Seconds within the exposure table's limits; false (nothing changed) outside them.
+    bool SetExposureSeconds(double seconds);
+    double ExposureSeconds() const;
+    bool SetSensitivity(int step);  // 0, 1, 2
+
+    // One shot through the capture route; saved when `save` is given.
+    ShotResult Shoot(const std::optional<SaveTarget>& save);
+    // One live frame (top-down copy not made: the program's bottom-up picture, freshly made).
+    HeadlessError LiveFrame(Image& out);
+    // Ends a shot or a live frame under way; safe from any thread.
+    void Abort();
+    bool AbortRequested() const { return m_abortRequested.load(); }
+    void ClearAbort();
+
+    // Gives the camera up; Open takes it again.
+    void Close();
+
+    // The error of a pair with its detail line for `path`.
+    static HeadlessError ErrorFor(int code, int subCode, const std::string& path = {});
+
+private:
+    struct Parts;
+    HeadlessOptions m_options;
+    std::unique_ptr<Parts> m_parts;
+    std::atomic<bool> m_abortRequested{false};
+    bool m_open = false;
+};
+
+}  // namespace lumo
