@@ -221,6 +221,14 @@ void HeadlessCapture::ClearAbort() {
     m_abortRequested.store(false);
 }
 
+void HeadlessCapture::BeginSeries(const SaveTarget& target) {
+    CKroDoc& doc = m_parts->doc;
+    if (!target.folder.empty()) {
+        doc.m_SaveFolder = target.folder;
+    }
+    CreateNextFileName(doc, ExistingFiles::Avoided);
+}
+
 ShotResult HeadlessCapture::Shoot(const std::optional<SaveTarget>& save) {
     ShotResult result;
     Parts& p = *m_parts;

@@ -79,6 +79,9 @@ public:
     double ExposureSeconds() const;
     bool SetSensitivity(int step);  // 0, 1, 2
 
+    // A time-lapse series begins: its shots carry the template's next name and their own time
+    // stamps (save targets with timeStamped).
+    void BeginSeries(const SaveTarget& target);
     // One shot through the capture route; saved when `save` is given.
     ShotResult Shoot(const std::optional<SaveTarget>& save);
     // One live frame (top-down copy not made: the program's bottom-up picture, freshly made).

@@ -117,12 +117,8 @@ int main(int argc, char* argv[]) {
     target.fileFormat = a.fileFormat.value_or(
         static_cast<int>(capture.Document().Save().fileFormat));
     target.timeStamped = a.count > 1;
-    if (target.timeStamped && capture.Document().m_SaveName.empty()) {
-        // Time-lapse names continue the template's next name, as in the window.
-        if (!target.folder.empty()) {
-            capture.Document().m_SaveFolder = target.folder;
-        }
-        lumo::CreateNextFileName(capture.Document(), lumo::ExistingFiles::Avoided);
+    if (target.timeStamped) {
+        capture.BeginSeries(target);
     }
 
     // Shots start on a fixed grid, so the series does not drift with the time a shot takes.
