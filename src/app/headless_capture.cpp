@@ -122,9 +122,9 @@ HeadlessError HeadlessCapture::Open() {
     p.rgb.AttachProcessDocument(&p.processLink);
     p.resize.AttachProcessDocument(&p.processLink);
     p.fileOutput.AttachSaveDocument(&p.saveLink);
-    for (CKroComponent* c : std::initializer_list<CKroComponent*>{
-             &p.camera, &p.shading, &p.rgb, &p.resize, &p.fileOutput, &p.mainDisplay,
-             &p.subDisplay}) {
+    for (CKroComponent* c :
+         std::initializer_list<CKroComponent*>{&p.camera, &p.shading, &p.rgb, &p.resize,
+                                               &p.fileOutput, &p.mainDisplay, &p.subDisplay}) {
         c->SetBufferControl(&p.buffers);
     }
     p.flow.AttachDocument(&p.link);
@@ -176,9 +176,9 @@ void HeadlessCapture::SetFine(bool fine) {
     doc.m_FineMode = fine ? 1 : 0;
     const auto finePhoto = static_cast<std::int16_t>(doc.m_FinePhotoMode);
     const auto quickPhoto = static_cast<std::int16_t>(doc.m_QuickPhotoMode);
-    const std::int16_t index = fine ? (finePhoto >= 1 && finePhoto <= 9 ? finePhoto : kFineFirst)
-                                    : (quickPhoto >= 11 && quickPhoto <= 13 ? quickPhoto
-                                                                            : kQuickFirst);
+    const std::int16_t index =
+        fine ? (finePhoto >= 1 && finePhoto <= 9 ? finePhoto : kFineFirst)
+             : (quickPhoto >= 11 && quickPhoto <= 13 ? quickPhoto : kQuickFirst);
     doc.SetResolution(index, 1, 2);
 }
 
@@ -252,8 +252,9 @@ ShotResult HeadlessCapture::Shoot(const std::optional<SaveTarget>& save) {
         settings.fileFormat = static_cast<std::uint32_t>(save->fileFormat);
         doc.SetSave(settings);
         doc.m_AutoSave = 1;
-        const std::string path = save->timeStamped ? CreateTimeStampedFileName(doc)
-                                                   : CreateNextFileName(doc, ExistingFiles::Avoided);
+        const std::string path = save->timeStamped
+                                     ? CreateTimeStampedFileName(doc)
+                                     : CreateNextFileName(doc, ExistingFiles::Avoided);
         if (path.empty()) {
             result.error = ErrorFor(420, 3, save->folder);
             return result;

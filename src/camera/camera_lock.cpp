@@ -52,8 +52,7 @@ CameraLock::Result CameraLock::acquire(std::string_view cameraName, std::string_
         return error == EWOULDBLOCK ? Result::HeldElsewhere : Result::Failed;
     }
     // Only the holder writes the file, so a reader sees the whole line or an empty file.
-    const std::string line =
-        std::string(program) + " (pid " + std::to_string(::getpid()) + ")\n";
+    const std::string line = std::string(program) + " (pid " + std::to_string(::getpid()) + ")\n";
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, line.data(), line.size(), 0) < 0) {
         // The lock is held all the same; only the holder's name is missing.
     }

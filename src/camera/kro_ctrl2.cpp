@@ -208,10 +208,10 @@ bool CKroCtrl2::ClaimCamera() {
         return true;
     }
     const CameraChoice choice = activeCameraChoice();
-    const std::string name = choice.kind == CameraChoice::Kind::Simulated
-                                 ? std::string("sim")
-                                 : (choice.deviceId.empty() ? std::string("aravis")
-                                                            : "aravis:" + choice.deviceId);
+    const std::string name =
+        choice.kind == CameraChoice::Kind::Simulated
+            ? std::string("sim")
+            : (choice.deviceId.empty() ? std::string("aravis") : "aravis:" + choice.deviceId);
     auto lock = std::make_shared<CameraLock>();
     // A lock file that cannot be made leaves the camera usable, as it was before ownership.
     if (lock->acquire(name, program) == CameraLock::Result::HeldElsewhere) {

@@ -121,7 +121,8 @@ ParsedArguments parseCaptureArguments(const std::vector<std::string>& args) {
                 return parsed;
             }
             std::error_code ec;
-            if (v.empty() || (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec))) {
+            if (v.empty() ||
+                (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec))) {
                 parsed.error = "--out " + v + " is not a folder";
                 return parsed;
             }

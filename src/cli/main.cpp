@@ -42,9 +42,8 @@ int exitFor(const lumo::HeadlessError& error) {
     }
     if (error.code == 110) {
         // 7 and 15..18: the camera does not answer its power check.
-        return error.subCode == 7 || (error.subCode >= 15 && error.subCode <= 18)
-                   ? kExitNoCamera
-                   : kExitShotFailed;
+        return error.subCode == 7 || (error.subCode >= 15 && error.subCode <= 18) ? kExitNoCamera
+                                                                                  : kExitShotFailed;
     }
     return kExitShotFailed;
 }
@@ -114,8 +113,8 @@ int main(int argc, char* argv[]) {
     }
     lumo::SaveTarget target;
     target.folder = a.outFolder;
-    target.fileFormat = a.fileFormat.value_or(
-        static_cast<int>(capture.Document().Save().fileFormat));
+    target.fileFormat =
+        a.fileFormat.value_or(static_cast<int>(capture.Document().Save().fileFormat));
     target.timeStamped = a.count > 1;
     if (target.timeStamped) {
         capture.BeginSeries(target);
@@ -129,8 +128,8 @@ int main(int argc, char* argv[]) {
     for (int shot = 0; shot < a.count; ++shot) {
         const lumo::Clock::Duration due = start + interval * shot;
         while (clock.now() < due && g_interrupted == 0) {
-            clock.sleepFor(std::min<lumo::Clock::Duration>(due - clock.now(),
-                                                           std::chrono::milliseconds(50)));
+            clock.sleepFor(
+                std::min<lumo::Clock::Duration>(due - clock.now(), std::chrono::milliseconds(50)));
         }
         if (g_interrupted != 0) {
             break;
