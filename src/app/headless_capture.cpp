@@ -143,12 +143,11 @@ HeadlessError HeadlessCapture::Open() {
     p.camera.CheckPower(1);
     CKroCtrl2& control = p.doc.CameraControl();
     if (control.GetLastError() == kErrorCameraInUse) {
-        HeadlessError error;
-        error.code = 110;
-        error.subCode = 6;
+        HeadlessError error = ErrorFor(CKroCCDInput::kErrorCode, CKroCCDInput::kCameraInUse);
         error.cameraBusy = true;
-        error.message = "the camera is in use by " + control.CameraHolder() +
-                        "; end that program or close its camera first";
+        if (error.message.find(control.CameraHolder()) == std::string::npos) {
+            error.message += ": the camera is in use by " + control.CameraHolder();
+        }
         m_parts.reset();
         return error;
     }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "senslink/camera_choice.h"
+
 namespace lumo {
 
 namespace {
@@ -69,6 +71,14 @@ void CameraLock::release() {
         ::close(fd_);
         fd_ = -1;
     }
+}
+
+std::string CameraLock::activeCameraName() {
+    const CameraChoice choice = activeCameraChoice();
+    if (choice.kind == CameraChoice::Kind::Simulated) {
+        return "sim";
+    }
+    return choice.deviceId.empty() ? std::string("aravis") : "aravis:" + choice.deviceId;
 }
 
 std::string CameraLock::pathFor(std::string_view cameraName) {

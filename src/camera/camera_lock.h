@@ -29,6 +29,8 @@ public:
     // "lumo-capture (pid 1234)" of the owner that refused us last; empty before that.
     const std::string& holder() const { return holder_; }
 
+    // The name of the camera in force: "sim", "aravis" or "aravis:ID".
+    static std::string activeCameraName();
     // The lock file of a camera; characters outside [A-Za-z0-9._-] become '_'.
     static std::string pathFor(std::string_view cameraName);
     // The owner named in a camera's lock file, "" when nobody holds it.

@@ -1,7 +1,6 @@
 #include "camera/kro_ctrl2.h"
 
 #include "camera/camera_lock.h"
-#include "senslink/camera_choice.h"
 
 #include <algorithm>
 #include <atomic>
@@ -207,11 +206,7 @@ bool CKroCtrl2::ClaimCamera() {
     if (program.empty() || (m_cameraLock && m_cameraLock->held())) {
         return true;
     }
-    const CameraChoice choice = activeCameraChoice();
-    const std::string name =
-        choice.kind == CameraChoice::Kind::Simulated
-            ? std::string("sim")
-            : (choice.deviceId.empty() ? std::string("aravis") : "aravis:" + choice.deviceId);
+    const std::string name = CameraLock::activeCameraName();
     auto lock = std::make_shared<CameraLock>();
     // A lock file that cannot be made leaves the camera usable, as it was before ownership.
     if (lock->acquire(name, program) == CameraLock::Result::HeldElsewhere) {
