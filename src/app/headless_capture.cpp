@@ -313,3 +313,93 @@ HeadlessError HeadlessCapture::LiveFrame(Image& out) {
 }
 
 }  // namespace lumo
+
+namespace lumo {
+
+HeadlessError HeadlessCapture::LoadSettings(const std::string& path) {
+    CKroDoc& doc = m_parts->doc;
+    if (!doc.LoadSettingFile(path)) {
+        return ErrorFor(120, 1, path);
+    }
+    doc.KeepSettingsFilesUnchanged();
+    Parts& p = *m_parts;
+    for (std::uint32_t bit : {hint::kCameraInput, hint::kColour, hint::kResize, hint::kShading}) {
+        p.rgb.OnUpdateHint(bit);
+        p.resize.OnUpdateHint(bit);
+        p.shading.OnUpdateHint(bit);
+    }
+    SetFine(doc.m_FineMode != 0);
+    return {};
+}
+
+HeadlessError HeadlessCapture::MeasureBalance(bool black) {
+    Parts& p = *m_parts;
+    CKroDoc& doc = p.doc;
+    doc.ClearPendingError();
+    doc.SetCameraMode(1);
+    const unsigned long answer = p.flow.MeasureBalance(black ? 1 : 0);
+    int code = 0;
+    int subCode = 0;
+    if (doc.GetPendingError(code, subCode)) {
+        return ErrorFor(code, subCode);
+    }
+    if (answer == 0) {
+        HeadlessError error;
+        error.aborted = m_abortRequested.load();
+        if (!error.aborted) {
+            error.message = black ? "BlackBalance failed" : "WhiteBalance failed";
+        }
+        return error;
+    }
+    return {};
+}
+
+HeadlessError HeadlessCapture::AutoExposure(int step) {
+    CKroDoc& doc = m_parts->doc;
+    RectL rect = doc.AeRect();
+    const int level = doc.AeTargetLevel(step);
+    doc.OneShotAutoExposure(rect, 1, level);
+    // The camera settles the exposure over the live frames that follow, as under the window's
+    // one-shot timer.
+    Image frame;
+    HeadlessError error;
+    for (int i = 0; i < 30 && doc.CameraControl().GetOneShotAEMode() != 0; ++i) {
+        error = LiveFrame(frame);
+        if (!error.ok()) {
+            break;
+        }
+    }
+    doc.AutoExposure(0, rect, 1, level);
+    doc.m_ExposureTime = doc.CameraControl().GetExposureTime(0);
+    return error;
+}
+
+HeadlessError HeadlessCapture::FocusValue(std::uint32_t& value) {
+    CKroCtrl2& control = m_parts->doc.CameraControl();
+    const std::uint32_t mode = control.GetAnalyzeMode();
+    control.SetAnalyzeMode(1);
+    Image frame;
+    const HeadlessError error = LiveFrame(frame);
+    value = control.GetFocusData();
+    control.SetAnalyzeMode(mode);
+    return error;
+}
+
+HeadlessError HeadlessCapture::Profile(int row, std::vector<std::uint32_t> (&channels)[3]) {
+    CKroCtrl2& control = m_parts->doc.CameraControl();
+    const std::uint32_t mode = control.GetAnalyzeMode();
+    const std::uint32_t line = control.GetProfileLine();
+    control.SetProfileLine(static_cast<std::uint32_t>(row));
+    control.SetAnalyzeMode(2);
+    Image frame;
+    const HeadlessError error = LiveFrame(frame);
+    for (std::uint32_t ch = 0; ch < 3; ++ch) {
+        const std::uint32_t* data = control.GetProfileData(ch);
+        channels[ch].assign(data, data + kProfileLength);
+    }
+    control.SetAnalyzeMode(mode);
+    control.SetProfileLine(line);
+    return error;
+}
+
+}  // namespace lumo

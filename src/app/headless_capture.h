@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/picture_record.h"
 #include "imaging/image.h"
@@ -38,7 +39,7 @@ struct HeadlessError {
     std::string message;
     bool aborted = false;     // ended by Abort, no error
     bool cameraBusy = false;  // another program owns the camera (named in the message)
-    bool ok() const { return code == 0 && !aborted; }
+    bool ok() const { return code == 0 && !aborted && message.empty(); }
     // "420:4 Image archiving unsuccessful: <detail>"
     std::string text() const;
 };
@@ -86,6 +87,17 @@ public:
     ShotResult Shoot(const std::optional<SaveTarget>& save);
     // One live frame (top-down copy not made: the program's bottom-up picture, freshly made).
     HeadlessError LiveFrame(Image& out);
+    // The settings of a setting file (USER section), as File > Setting > Load reads them.
+    HeadlessError LoadSettings(const std::string& path);
+    // White balance on the settings' balance area, or black balance.
+    HeadlessError MeasureBalance(bool black);
+    // One-shot auto exposure at compensation step -8 ... +8; the exposure found is kept.
+    HeadlessError AutoExposure(int step);
+    // The focus value of a live frame (the mean of the three colours' sharpness).
+    HeadlessError FocusValue(std::uint32_t& value);
+    // The red, green and blue values along live row `row` (0-511).
+    HeadlessError Profile(int row, std::vector<std::uint32_t> (&channels)[3]);
+
     // Ends a shot or a live frame under way; safe from any thread.
     void Abort();
     bool AbortRequested() const { return m_abortRequested.load(); }
