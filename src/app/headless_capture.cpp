@@ -1,6 +1,8 @@
 #include "app/headless_capture.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "camera/camera_lock.h"
 #include "camera/kro_ctrl2.h"
@@ -8,10 +10,12 @@
 #include "document/exposure_table.h"
 #include "document/hint_bits.h"
 #include "document/kro_doc.h"
+#include "document/setting_paths.h"
 #include "flow/buffer_control.h"
 #include "flow/ccd_input.h"
 #include "flow/document_link.h"
 #include "flow/flow_control.h"
+#include "lumo_version.h"
 #include "output/create_file_name.h"
 #include "output/document_file_names.h"
 #include "output/error_detail.h"
@@ -111,7 +115,14 @@ HeadlessError HeadlessCapture::Open() {
         startup.commandLine.iniFileGiven = true;
         startup.commandLine.iniFile = m_options.iniFile;
     }
-    startup.programPath = m_options.programPath;
+    if (m_options.programPath.empty()) {
+        // Not the running program (an interpreter, say): the settings an installed window keeps
+        // in the user's config folder.
+        startup.settingsFolder = settingsFolderFor("/nonexistent/" + std::string(kProgramName));
+        startup.programPath = startup.settingsFolder + "/" + kProgramName;
+    } else {
+        startup.programPath = m_options.programPath;
+    }
     p.doc.Startup(startup);
     p.doc.KeepSettingsFilesUnchanged();
 
@@ -166,6 +177,7 @@ void HeadlessCapture::Close() {
     if (m_parts) {
         m_parts->doc.CameraControl().ReleaseCamera();
     }
+    const std::lock_guard<std::mutex> guard(m_partsMutex);
     m_parts.reset();
     m_open = false;
 }
@@ -209,11 +221,30 @@ bool HeadlessCapture::SetSensitivity(int step) {
     return true;
 }
 
+class HeadlessCapture::BusyScope {
+public:
+    explicit BusyScope(std::atomic<bool>& busy) : m_busy(busy) { m_busy.store(true); }
+    ~BusyScope() { m_busy.store(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    std::atomic<bool>& m_busy;
+};
+
 void HeadlessCapture::Abort() {
     m_abortRequested.store(true);
-    if (m_parts) {
-        m_parts->doc.CameraControl().AbortCaptureImage(1);
-    }
+    do {
+        {
+            const std::lock_guard<std::mutex> guard(m_partsMutex);
+            if (m_parts) {
+                m_parts->doc.Abort(1);
+            }
+        }
+        if (m_busy.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    } while (m_busy.load());
 }
 
 void HeadlessCapture::ClearAbort() {
@@ -229,6 +260,7 @@ void HeadlessCapture::BeginSeries(const SaveTarget& target) {
 }
 
 ShotResult HeadlessCapture::Shoot(const std::optional<SaveTarget>& save) {
+    const BusyScope busy(m_busy);
     ShotResult result;
     Parts& p = *m_parts;
     CKroDoc& doc = p.doc;
@@ -237,6 +269,7 @@ ShotResult HeadlessCapture::Shoot(const std::optional<SaveTarget>& save) {
         result.error.aborted = true;
         return result;
     }
+    doc.Abort(0);
     doc.m_fullSize = doc.m_ShootExposureMode == 5 ? 1 : 0;
     doc.SetCameraMode(0);
     if (p.flow.PrepareBuffer(p.flow.GetStillBufferIndex(), 0) == 0) {
@@ -285,6 +318,7 @@ ShotResult HeadlessCapture::Shoot(const std::optional<SaveTarget>& save) {
 }
 
 HeadlessError HeadlessCapture::LiveFrame(Image& out) {
+    const BusyScope busy(m_busy);
     Parts& p = *m_parts;
     CKroDoc& doc = p.doc;
     doc.ClearPendingError();
@@ -294,7 +328,20 @@ HeadlessError HeadlessCapture::LiveFrame(Image& out) {
         return ErrorFor(1, 1);
     }
     doc.m_liveGrab = 1;
+    doc.Abort(0);
+    // The camera library clears its abort request as a frame starts: a request that came
+    // between frames is honoured here.
+    if (m_abortRequested.load()) {
+        HeadlessError error;
+        error.aborted = true;
+        return error;
+    }
     const int answer = p.camera.Execute(live);
+    if (m_abortRequested.load()) {
+        HeadlessError error;
+        error.aborted = true;
+        return error;
+    }
     int code = 0;
     int subCode = 0;
     if (doc.GetPendingError(code, subCode)) {
@@ -333,6 +380,7 @@ HeadlessError HeadlessCapture::LoadSettings(const std::string& path) {
 }
 
 HeadlessError HeadlessCapture::MeasureBalance(bool black) {
+    const BusyScope busy(m_busy);
     Parts& p = *m_parts;
     CKroDoc& doc = p.doc;
     doc.ClearPendingError();

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ struct HeadlessOptions {
     std::string settingsFile;  // a setting file read for the USER section ("" none)
     std::string iniFile;       // the INI used instead of the program's own ("" the usual one)
     // The window's program, whose settings are used (its INI lies beside it or in the user's
-    // config folder); empty: the running program.
+    // config folder); empty: an installed program's, in the user's config folder.
     std::string programPath;
     std::string program = "lumo-capture";  // the owner named to a second program
 };
@@ -98,7 +99,9 @@ public:
     // The red, green and blue values along live row `row` (0-511).
     HeadlessError Profile(int row, std::vector<std::uint32_t> (&channels)[3]);
 
-    // Ends a shot or a live frame under way; safe from any thread.
+    // Ends the shot, frame or measurement under way and returns when it has ended (at once when
+    // nothing runs); safe from any thread. The camera forgets a request that comes while a shot
+    // is still being prepared, so it is repeated until the work has ended.
     void Abort();
     bool AbortRequested() const { return m_abortRequested.load(); }
     void ClearAbort();
@@ -113,7 +116,11 @@ private:
     struct Parts;
     HeadlessOptions m_options;
     std::unique_ptr<Parts> m_parts;
+    // Marks the camera work of one call, for Abort.
+    class BusyScope;
     std::atomic<bool> m_abortRequested{false};
+    std::atomic<bool> m_busy{false};
+    std::mutex m_partsMutex;  // Abort against Close
     bool m_open = false;
 };
 

@@ -5,11 +5,14 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/headless_capture.h"
@@ -322,7 +325,9 @@ std::shared_ptr<Picture> mergeChannels(const py::list& channels, const py::list&
     return std::make_shared<Picture>(std::move(composite), std::move(first));
 }
 
-// The camera session behind lumo.Camera.
+// The camera session behind lumo.Camera. Calls from several Python threads take turns (the GIL
+// is let go while they wait and while the camera works); abort() does not wait its turn, and
+// close() aborts what runs before it takes the camera down.
 class Session {
 public:
     Session(const std::string& driver, const std::string& settings, const std::string& ini,
@@ -337,48 +342,66 @@ public:
     }
 
     void open() {
-        HeadlessError error;
-        {
-            py::gil_scoped_release release;
-            error = m_capture->Open();
-        }
-        check(error);
-        m_open = true;
+        check(locked([&] {
+            HeadlessError error = m_capture->Open();
+            m_open = error.ok();
+            return error;
+        }));
     }
     void close() {
-        py::gil_scoped_release release;
-        m_capture->Close();
-        m_open = false;
+        m_capture->Abort();
+        locked([&] {
+            m_capture->Close();
+            m_open = false;
+            m_capture->ClearAbort();
+            return 0;
+        });
     }
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return m_open.load(); }
 
-    bool fine() { return ready().Fine(); }
-    void setFine(bool fine) { ready().SetFine(fine); }
-    double exposure() { return ready().ExposureSeconds(); }
+    bool fine() {
+        return locked([&] { return ready().Fine(); });
+    }
+    void setFine(bool fine) {
+        locked([&] {
+            ready().SetFine(fine);
+            return 0;
+        });
+    }
+    double exposure() {
+        return locked([&] { return ready().ExposureSeconds(); });
+    }
     void setExposure(double seconds) {
-        if (!ready().SetExposureSeconds(seconds)) {
+        if (!locked([&] { return ready().SetExposureSeconds(seconds); })) {
             throw py::value_error("the exposure lies between 1/16000 and 60 seconds");
         }
     }
-    int sensitivity() { return static_cast<int>(ready().Document().m_Sensitivity); }
+    int sensitivity() {
+        return locked([&] { return static_cast<int>(ready().Document().m_Sensitivity); });
+    }
     void setSensitivity(int step) {
-        if (!ready().SetSensitivity(step)) {
+        if (!locked([&] { return ready().SetSensitivity(step); })) {
             throw py::value_error("sensitivity is 0, 1 or 2");
         }
     }
-    int direction() { return static_cast<int>(ready().Document().m_RotateReverseMode); }
+    int direction() {
+        return locked([&] { return static_cast<int>(ready().Document().m_RotateReverseMode); });
+    }
     void setDirection(int code) {
-        if (code < 0 || code > 7 || ready().Document().SetDirectionCode(code) == 0) {
+        if (code < 0 || code > 7 ||
+            !locked([&] { return ready().Document().SetDirectionCode(code) != 0; })) {
             throw py::value_error("orientation is a code from 0 to 7");
         }
     }
+    int fileFormat() {
+        return locked([&] { return static_cast<int>(ready().Document().Save().fileFormat); });
+    }
 
     std::shared_ptr<Picture> snap() {
-        ShotResult shot;
-        {
-            py::gil_scoped_release release;
-            shot = ready().Shoot(std::nullopt);
-        }
+        ShotResult shot = locked([&] {
+            m_capture->ClearAbort();
+            return ready().Shoot(std::nullopt);
+        });
         if (!check(shot.error)) {
             return nullptr;
         }
@@ -387,29 +410,23 @@ public:
 
     // One shot saved like a time-lapse shot; (path, record) or None after an abort.
     py::object shootSaved(const std::string& folder, int fileFormat, bool timeStamped) {
-        SaveTarget target{folder, fileFormat, timeStamped};
-        ShotResult shot;
-        {
-            py::gil_scoped_release release;
-            shot = ready().Shoot(target);
-        }
+        const SaveTarget target{folder, fileFormat, timeStamped};
+        ShotResult shot = locked([&] { return ready().Shoot(target); });
         if (!check(shot.error)) {
             return py::none();
         }
         return py::make_tuple(shot.savedPath, recordDict(shot.record));
     }
     void beginSeries(const std::string& folder, int fileFormat) {
-        ready().BeginSeries(SaveTarget{folder, fileFormat, true});
+        locked([&] {
+            ready().BeginSeries(SaveTarget{folder, fileFormat, true});
+            return 0;
+        });
     }
-    int fileFormat() { return static_cast<int>(ready().Document().Save().fileFormat); }
 
     py::object liveFrame() {
         Image frame;
-        HeadlessError error;
-        {
-            py::gil_scoped_release release;
-            error = ready().LiveFrame(frame);
-        }
+        const HeadlessError error = locked([&] { return ready().LiveFrame(frame); });
         if (!check(error)) {
             return py::none();
         }
@@ -420,42 +437,36 @@ public:
     void clearAbort() { m_capture->ClearAbort(); }
     bool abortRequested() const { return m_capture->AbortRequested(); }
 
-    void loadSettings(const std::string& path) { check(ready().LoadSettings(path)); }
+    void loadSettings(const std::string& path) {
+        check(locked([&] { return ready().LoadSettings(path); }));
+    }
     bool balance(bool black) {
-        HeadlessError error;
-        {
-            py::gil_scoped_release release;
-            error = ready().MeasureBalance(black);
-        }
-        return check(error);
+        return check(locked([&] {
+            m_capture->ClearAbort();
+            return ready().MeasureBalance(black);
+        }));
     }
     double autoExposure(int step) {
-        HeadlessError error;
-        {
-            py::gil_scoped_release release;
-            error = ready().AutoExposure(step);
-        }
-        check(error);
-        return ready().ExposureSeconds();
+        check(locked([&] {
+            m_capture->ClearAbort();
+            return ready().AutoExposure(step);
+        }));
+        return exposure();
     }
     std::uint32_t focus() {
         std::uint32_t value = 0;
-        HeadlessError error;
-        {
-            py::gil_scoped_release release;
-            error = ready().FocusValue(value);
-        }
-        check(error);
+        check(locked([&] {
+            m_capture->ClearAbort();
+            return ready().FocusValue(value);
+        }));
         return value;
     }
     py::array profile(int row) {
         std::vector<std::uint32_t> channels[3];
-        HeadlessError error;
-        {
-            py::gil_scoped_release release;
-            error = ready().Profile(row, channels);
-        }
-        check(error);
+        check(locked([&] {
+            m_capture->ClearAbort();
+            return ready().Profile(row, channels);
+        }));
         const auto n = static_cast<py::ssize_t>(channels[0].size());
         py::array_t<std::uint32_t> out({static_cast<py::ssize_t>(3), n});
         for (int ch = 0; ch < 3; ++ch) {
@@ -466,15 +477,23 @@ public:
     }
 
 private:
+    // Runs `work` with the GIL let go and the session's turn taken.
+    template <class Work>
+    std::invoke_result_t<Work> locked(Work work) {
+        py::gil_scoped_release release;
+        const std::lock_guard<std::mutex> turn(m_mutex);
+        return work();
+    }
     HeadlessCapture& ready() {
-        if (!m_open) {
+        if (!m_open.load()) {
             throw py::value_error("the camera is closed");
         }
         return *m_capture;
     }
 
     std::unique_ptr<HeadlessCapture> m_capture;
-    bool m_open = false;
+    std::mutex m_mutex;
+    std::atomic<bool> m_open{false};
 };
 
 }  // namespace

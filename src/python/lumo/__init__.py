@@ -115,9 +115,15 @@ def merge(channels, dyes):
 
 
 def _default_program():
-    # The window's program, whose settings a script uses: the one installed beside us, else
-    # the build tree's (set by ./lumo python), else none (the user's config folder).
-    return os.environ.get("LUMO_PROGRAM", "")
+    # The window's program, whose settings a script uses: LUMO_PROGRAM (./lumo python sets the
+    # build tree's), else the one installed with this package (<prefix>/bin/Lumo1c), else none:
+    # an installed window's settings in the user's config folder.
+    named = os.environ.get("LUMO_PROGRAM", "")
+    if named:
+        return named
+    here = os.path.dirname(os.path.abspath(__file__))
+    installed = os.path.normpath(os.path.join(here, "..", "..", "..", "..", "bin", "Lumo1c"))
+    return installed if os.path.isfile(installed) else ""
 
 
 class Camera:
