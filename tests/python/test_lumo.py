@@ -243,3 +243,10 @@ def test_genicam_fake_camera_in_a_loopback_only_namespace():
         pytest.skip("no network namespace could be made here")
     assert run.returncode == 0, run.stderr[-2000:]
     assert "(1024, 1372, 3) uint8" in run.stdout
+
+
+def test_no_qt_is_loaded(camera):
+    camera.snap()
+    with open("/proc/self/maps") as maps:
+        loaded = maps.read()
+    assert "libQt" not in loaded
