@@ -450,4 +450,23 @@ HeadlessError HeadlessCapture::Profile(int row, std::vector<std::uint32_t> (&cha
     return error;
 }
 
+bool HeadlessCapture::LibraryCapture(bool live, std::vector<std::uint8_t>& buffer) {
+    const BusyScope busy(m_busy);
+    CKroDoc& doc = m_parts->doc;
+    CKroCtrl2& control = doc.CameraControl();
+    doc.SetCameraMode(live ? 1 : 0);
+    RectL rect = live ? doc.LiveRect() : doc.CaptureRect();
+    if (doc.m_Dir90 == 1) {
+        rect = RectL{rect.top, rect.left, rect.bottom, rect.right};
+    }
+    control.SetCaptureRect(rect);
+    const RectL& shot = control.GetCaptureRect();
+    const std::size_t bytes =
+        live ? CKroCCDInput::kLiveFrameLength
+             : static_cast<std::size_t>(shot.right - shot.left) * 3 *
+                   static_cast<std::size_t>(shot.bottom - shot.top);
+    buffer.resize(bytes);
+    return control.CaptureImage(buffer.data(), live ? 1 : 0, 0, bytes) == 1;
+}
+
 }  // namespace lumo

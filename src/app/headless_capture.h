@@ -99,6 +99,10 @@ public:
     // The red, green and blue values along live row `row` (0-511).
     HeadlessError Profile(int row, std::vector<std::uint32_t> (&channels)[3]);
 
+    // The camera library's own capture of the same shot or live frame, into a buffer of its
+    // layout, without the route: what the benchmarks measure the route against.
+    bool LibraryCapture(bool live, std::vector<std::uint8_t>& buffer);
+
     // Ends the shot, frame or measurement under way and returns when it has ended (at once when
     // nothing runs); safe from any thread. The camera forgets a request that comes while a shot
     // is still being prepared, so it is repeated until the work has ended.

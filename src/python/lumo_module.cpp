@@ -433,6 +433,11 @@ public:
         return toArray(frame);
     }
 
+    // The camera library's own capture of the same shot or frame (benchmarks compare with it).
+    bool libraryCapture(bool live) {
+        return locked([&] { return ready().LibraryCapture(live, m_libraryBuffer); });
+    }
+
     void abort() { m_capture->Abort(); }
     void clearAbort() { m_capture->ClearAbort(); }
     bool abortRequested() const { return m_capture->AbortRequested(); }
@@ -494,6 +499,7 @@ private:
     std::unique_ptr<HeadlessCapture> m_capture;
     std::mutex m_mutex;
     std::atomic<bool> m_open{false};
+    std::vector<std::uint8_t> m_libraryBuffer;
 };
 
 }  // namespace
@@ -540,6 +546,7 @@ PYBIND11_MODULE(_lumo, m) {
         .def("shoot_saved", &Session::shootSaved)
         .def("begin_series", &Session::beginSeries)
         .def("live_frame", &Session::liveFrame)
+        .def("_library_capture", &Session::libraryCapture)
         .def("abort", &Session::abort)
         .def("clear_abort", &Session::clearAbort)
         .def_property_readonly("abort_requested", &Session::abortRequested)
