@@ -169,6 +169,7 @@ HeadlessError HeadlessCapture::Open() {
         p.shading.OnUpdateHint(bit);
     }
     p.flow.BuildRoutes();
+    m_modeDirty = true;
     m_open = true;
     return {};
 }
@@ -182,7 +183,32 @@ void HeadlessCapture::Close() {
     m_open = false;
 }
 
+bool HeadlessCapture::EnterMode(int mode) {
+    CKroDoc& doc = m_parts->doc;
+    // Switching the camera's mode settles for a while (as every abort does): done only when
+    // the mode or its settings changed, or an abort is still in force.
+    if (!m_modeDirty && doc.CameraModeSelector() == mode && doc.m_abort.load() == 0) {
+        return false;
+    }
+    doc.SetCameraMode(mode);
+    m_modeDirty = false;
+    return true;
+}
+
+bool HeadlessCapture::SetOrientation(int code) {
+    if (m_parts->doc.SetDirectionCode(code) == 0) {
+        return false;
+    }
+    m_modeDirty = true;
+    return true;
+}
+
+int HeadlessCapture::Orientation() const {
+    return m_parts->doc.m_RotateReverseMode;
+}
+
 void HeadlessCapture::SetFine(bool fine) {
+    m_modeDirty = true;
     CKroDoc& doc = m_parts->doc;
     doc.m_FineMode = fine ? 1 : 0;
     const auto finePhoto = static_cast<std::int16_t>(doc.m_FinePhotoMode);
@@ -269,9 +295,8 @@ ShotResult HeadlessCapture::Shoot(const std::optional<SaveTarget>& save) {
         result.error.aborted = true;
         return result;
     }
-    doc.Abort(0);
     doc.m_fullSize = doc.m_ShootExposureMode == 5 ? 1 : 0;
-    doc.SetCameraMode(0);
+    EnterMode(0);
     if (p.flow.PrepareBuffer(p.flow.GetStillBufferIndex(), 0) == 0) {
         result.error = ErrorFor(1, 1);
         return result;
@@ -295,7 +320,6 @@ ShotResult HeadlessCapture::Shoot(const std::optional<SaveTarget>& save) {
     p.flow.BuildRoutes();
     doc.m_lastResult = 0;
     p.flow.RunCapture();
-    doc.Abort(0);
     int code = 0;
     int subCode = 0;
     if (doc.GetPendingError(code, subCode)) {
@@ -322,13 +346,11 @@ HeadlessError HeadlessCapture::LiveFrame(Image& out) {
     Parts& p = *m_parts;
     CKroDoc& doc = p.doc;
     doc.ClearPendingError();
-    doc.SetCameraMode(1);
     const short live = p.flow.GetLiveBufferIndex();
-    if (p.buffers.Fetch(live).isNull() && p.flow.PrepareBuffer(live, 1) == 0) {
+    if ((EnterMode(1) || p.buffers.Fetch(live).isNull()) && p.flow.PrepareBuffer(live, 1) == 0) {
         return ErrorFor(1, 1);
     }
     doc.m_liveGrab = 1;
-    doc.Abort(0);
     // The camera library clears its abort request as a frame starts: a request that came
     // between frames is honoured here.
     if (m_abortRequested.load()) {
@@ -369,6 +391,7 @@ HeadlessError HeadlessCapture::LoadSettings(const std::string& path) {
         return ErrorFor(120, 1, path);
     }
     doc.KeepSettingsFilesUnchanged();
+    m_modeDirty = true;
     Parts& p = *m_parts;
     for (std::uint32_t bit : {hint::kCameraInput, hint::kColour, hint::kResize, hint::kShading}) {
         p.rgb.OnUpdateHint(bit);
@@ -384,7 +407,7 @@ HeadlessError HeadlessCapture::MeasureBalance(bool black) {
     Parts& p = *m_parts;
     CKroDoc& doc = p.doc;
     doc.ClearPendingError();
-    doc.SetCameraMode(1);
+    EnterMode(1);
     const unsigned long answer = p.flow.MeasureBalance(black ? 1 : 0);
     int code = 0;
     int subCode = 0;
@@ -454,17 +477,16 @@ bool HeadlessCapture::LibraryCapture(bool live, std::vector<std::uint8_t>& buffe
     const BusyScope busy(m_busy);
     CKroDoc& doc = m_parts->doc;
     CKroCtrl2& control = doc.CameraControl();
-    doc.SetCameraMode(live ? 1 : 0);
+    EnterMode(live ? 1 : 0);
     RectL rect = live ? doc.LiveRect() : doc.CaptureRect();
     if (doc.m_Dir90 == 1) {
         rect = RectL{rect.top, rect.left, rect.bottom, rect.right};
     }
     control.SetCaptureRect(rect);
     const RectL& shot = control.GetCaptureRect();
-    const std::size_t bytes =
-        live ? CKroCCDInput::kLiveFrameLength
-             : static_cast<std::size_t>(shot.right - shot.left) * 3 *
-                   static_cast<std::size_t>(shot.bottom - shot.top);
+    const std::size_t bytes = live ? CKroCCDInput::kLiveFrameLength
+                                   : static_cast<std::size_t>(shot.right - shot.left) * 3 *
+                                         static_cast<std::size_t>(shot.bottom - shot.top);
     buffer.resize(bytes);
     return control.CaptureImage(buffer.data(), live ? 1 : 0, 0, bytes) == 1;
 }

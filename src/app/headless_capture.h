@@ -80,6 +80,9 @@ public:
     bool SetExposureSeconds(double seconds);
     double ExposureSeconds() const;
     bool SetSensitivity(int step);  // 0, 1, 2
+    // Orientation code 0-7 (turn and mirror); false for another code.
+    bool SetOrientation(int code);
+    int Orientation() const;
 
     // A time-lapse series begins: its shots carry the template's next name and their own time
     // stamps (save targets with timeStamped).
@@ -120,12 +123,17 @@ private:
     struct Parts;
     HeadlessOptions m_options;
     std::unique_ptr<Parts> m_parts;
+    // Puts the camera into still (0) or live (1) mode when it is not there; true when it
+    // switched.
+    bool EnterMode(int mode);
+
     // Marks the camera work of one call, for Abort.
     class BusyScope;
     std::atomic<bool> m_abortRequested{false};
     std::atomic<bool> m_busy{false};
     std::mutex m_partsMutex;  // Abort against Close
     bool m_open = false;
+    bool m_modeDirty = true;  // a setting the mode switch applies changed
 };
 
 }  // namespace lumo

@@ -385,11 +385,10 @@ public:
         }
     }
     int direction() {
-        return locked([&] { return static_cast<int>(ready().Document().m_RotateReverseMode); });
+        return locked([&] { return ready().Orientation(); });
     }
     void setDirection(int code) {
-        if (code < 0 || code > 7 ||
-            !locked([&] { return ready().Document().SetDirectionCode(code) != 0; })) {
+        if (code < 0 || code > 7 || !locked([&] { return ready().SetOrientation(code); })) {
             throw py::value_error("orientation is a code from 0 to 7");
         }
     }
