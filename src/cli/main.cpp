@@ -19,6 +19,9 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
+// Back to the start of the terminal's line, which is cleared.
+constexpr const char* kClearLine = "\r\033[K";
+
 void onInterrupt(int) {
     g_interrupted = 1;
 }
@@ -138,10 +141,10 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "\rshot %d of %d ...", shot + 1, a.count);
         }
         const lumo::ShotResult result = capture.Shoot(target);
+        if (progress) {
+            std::fputs(kClearLine, stderr);  // the paths and messages get whole lines
+        }
         if (!result.error.ok()) {
-            if (progress) {
-                std::fputc('\n', stderr);
-            }
             return finish(exitFor(result.error), result.error);
         }
         if (a.json) {
@@ -150,13 +153,12 @@ int main(int argc, char* argv[]) {
             std::printf("%s\n", result.savedPath.c_str());
             std::fflush(stdout);
         }
-        if (progress) {
-            std::fprintf(stderr, "\rshot %d of %d saved: %s", shot + 1, a.count,
-                         result.savedPath.c_str());
+        if (progress && shot + 1 < a.count) {
+            std::fprintf(stderr, "\r%d of %d saved, next shot ...", shot + 1, a.count);
         }
     }
     if (progress) {
-        std::fputc('\n', stderr);
+        std::fputs(kClearLine, stderr);
     }
     if (g_interrupted != 0) {
         lumo::HeadlessError stopped;

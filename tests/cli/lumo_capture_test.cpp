@@ -169,8 +169,8 @@ struct ShotCase {
     int height;
 };
 
-// Each saved picture comes with its thumbnail and is printed one path a line; the picture
-// opens at the mode's size.
+// Each saved picture comes with its thumbnail and is printed one path a line (nothing else when
+// the output is not a terminal); the picture opens at the mode's size.
 TEST_F(LumoCaptureTest, ShotsAreSavedWithThumbnails) {
     const std::vector<ShotCase> cases = {
         {{"--quick", "--format", "jpg", "--exposure", "1/100"},
@@ -192,6 +192,7 @@ TEST_F(LumoCaptureTest, ShotsAreSavedWithThumbnails) {
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(filesUnder(pictures()), c.files);
         EXPECT_EQ(r.out, pictures() + "/" + c.files[0] + "\n");
+        EXPECT_EQ(r.err, "") << "no progress line when not on a terminal";
         const lumo::DecodeResult picture = lumo::loadImageFile(pictures() + "/" + c.files[0]);
         ASSERT_TRUE(picture.ok());
         EXPECT_EQ(picture.image.width(), c.width);
