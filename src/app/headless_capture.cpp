@@ -102,8 +102,23 @@ HeadlessError HeadlessCapture::Open() {
         error.message = "no camera is called " + m_options.camera;
         return error;
     }
+    if (!m_options.camera.empty()) {
+        // The driver's choice is fixed by its first call: a process drives one camera.
+        CameraChoice wanted;
+        CameraChoice::parse(m_options.camera, wanted);
+        const CameraChoice active = activeCameraChoice();
+        if (wanted.kind != active.kind || wanted.deviceId != active.deviceId) {
+            HeadlessError error = ErrorFor(CKroCCDInput::kErrorCode, 7);
+            error.message += ": this program already drives the camera " +
+                             CameraLock::activeCameraName() + "; one program drives one camera";
+            return error;
+        }
+    }
     CameraLock::enableForProgram(m_options.program);
-    m_parts = std::make_unique<Parts>();
+    {
+        const std::lock_guard<std::mutex> guard(m_partsMutex);
+        m_parts = std::make_unique<Parts>();
+    }
     Parts& p = *m_parts;
 
     StartupOptions startup;
@@ -159,6 +174,7 @@ HeadlessError HeadlessCapture::Open() {
         if (error.message.find(control.CameraHolder()) == std::string::npos) {
             error.message += ": the camera is in use by " + control.CameraHolder();
         }
+        const std::lock_guard<std::mutex> guard(m_partsMutex);
         m_parts.reset();
         return error;
     }

@@ -217,6 +217,14 @@ def test_measurements(camera):
     assert 1 / 16000 <= exposure <= 60
 
 
+def test_a_process_drives_one_camera(camera):
+    """The driver's choice is fixed by its first use: another camera is refused, not swapped."""
+    camera.close()
+    with pytest.raises(lumo.Error, match="one program drives one camera") as refused:
+        lumo.Camera("aravis:Fake_1")
+    assert not isinstance(refused.value, lumo.CameraBusyError)
+
+
 GENICAM = """
 import lumo, sys
 with lumo.Camera("aravis:Fake_1") as cam:
@@ -230,8 +238,6 @@ def test_genicam_fake_camera_in_a_loopback_only_namespace():
     import shutil
     if shutil.which("unshare") is None or shutil.which("ip") is None:
         pytest.skip("unshare or ip missing: the fake GenICam camera needs a loopback-only namespace")
-    aravis = os.path.join(os.path.dirname(lumo._lumo.__file__), "..", "..", "src",
-                          "libsenslink_aravis.so")
     program = os.environ.get("LUMO_PROGRAM", "")
     if program and not os.path.exists(os.path.join(os.path.dirname(program),
                                                    "libsenslink_aravis.so")):
