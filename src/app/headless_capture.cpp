@@ -393,7 +393,7 @@ HeadlessError HeadlessCapture::LiveFrame(Image& out) {
         }
         return error;
     }
-    out = p.buffers.Fetch(live).clone();
+    out = p.buffers.Fetch(live);
     return {};
 }
 

@@ -89,7 +89,8 @@ public:
     void BeginSeries(const SaveTarget& target);
     // One shot through the capture route; saved when `save` is given.
     ShotResult Shoot(const std::optional<SaveTarget>& save);
-    // One live frame (top-down copy not made: the program's bottom-up picture, freshly made).
+    // One live frame, in the program's bottom-up layout. It shares the live buffer, which the
+    // next camera call overwrites: copy what is kept before that.
     HeadlessError LiveFrame(Image& out);
     // The settings of a setting file (USER section), as File > Setting > Load reads them.
     HeadlessError LoadSettings(const std::string& path);

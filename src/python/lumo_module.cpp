@@ -98,34 +98,52 @@ py::dict recordDict(const PictureRecord& r) {
     return d;
 }
 
-// The picture as numpy wants it: rows top-down, RGB (or grey), no padding.
-py::array toArray(const Image& image) {
+// Writes the picture as numpy wants it into `dst`: rows top-down, RGB (or grey), no padding.
+void copyTopDownRgb(const Image& image, std::uint8_t* dst) {
     const int w = image.width();
-    const int h = image.height();
     const bool grey = image.format() == PixelFormat::Gray8;
-    py::array_t<std::uint8_t> out =
-        grey ? py::array_t<std::uint8_t>({h, w}) : py::array_t<std::uint8_t>({h, w, 3});
-    std::uint8_t* dst = out.mutable_data();
     const std::size_t rowBytes = static_cast<std::size_t>(w) * (grey ? 1 : 3);
-    {
-        py::gil_scoped_release release;
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* src = image.row(y);
-            std::uint8_t* d = dst + rowBytes * static_cast<std::size_t>(y);
-            if (grey) {
-                std::memcpy(d, src, rowBytes);
-            } else {
-                for (int x = 0; x < w; ++x) {
-                    d[0] = src[2];
-                    d[1] = src[1];
-                    d[2] = src[0];
-                    d += 3;
-                    src += 3;
-                }
-            }
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* src = image.row(y);
+        std::uint8_t* d = dst + rowBytes * static_cast<std::size_t>(y);
+        if (grey) {
+            std::memcpy(d, src, rowBytes);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            d[0] = src[2];
+            d[1] = src[1];
+            d[2] = src[0];
+            d += 3;
+            src += 3;
         }
     }
+}
+
+std::vector<py::ssize_t> shapeOf(const Image& image) {
+    if (image.format() == PixelFormat::Gray8) {
+        return {image.height(), image.width()};
+    }
+    return {image.height(), image.width(), 3};
+}
+
+py::array toArray(const Image& image) {
+    py::array_t<std::uint8_t> out(shapeOf(image));
+    std::uint8_t* dst = out.mutable_data();
+    {
+        py::gil_scoped_release release;
+        copyTopDownRgb(image, dst);
+    }
     return out;
+}
+
+// Pixels made without the GIL, handed to numpy without a copy.
+py::array adoptArray(std::unique_ptr<std::vector<std::uint8_t>> pixels,
+                     const std::vector<py::ssize_t>& shape) {
+    std::uint8_t* data = pixels->data();
+    py::capsule owner(pixels.release(),
+                      [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); });
+    return py::array_t<std::uint8_t>(shape, data, owner);
 }
 
 // A numpy picture (H x W x 3 RGB or H x W grey, uint8) as the program's picture.
@@ -423,13 +441,26 @@ public:
         });
     }
 
+    // The frame is turned into numpy's layout while the session's turn is held: the next frame
+    // reuses the buffer.
     py::object liveFrame() {
-        Image frame;
-        const HeadlessError error = locked([&] { return ready().LiveFrame(frame); });
+        auto pixels = std::make_unique<std::vector<std::uint8_t>>();
+        std::vector<py::ssize_t> shape;
+        const HeadlessError error = locked([&] {
+            Image frame;
+            HeadlessError e = ready().LiveFrame(frame);
+            if (e.ok()) {
+                shape = shapeOf(frame);
+                pixels->resize(static_cast<std::size_t>(frame.width()) * frame.height() *
+                               static_cast<std::size_t>(frame.bytesPerPixel()));
+                copyTopDownRgb(frame, pixels->data());
+            }
+            return e;
+        });
         if (!check(error)) {
             return py::none();
         }
-        return toArray(frame);
+        return adoptArray(std::move(pixels), shape);
     }
 
     // The camera library's own capture of the same shot or frame (benchmarks compare with it).
