@@ -263,30 +263,48 @@ bool HeadlessCapture::SetSensitivity(int step) {
     return true;
 }
 
+// The outermost camera call of one thread marks the work under way; its start and end are
+// ordered with Abort's requests, so a request meant for one piece of work never reaches the next.
 class HeadlessCapture::BusyScope {
 public:
-    explicit BusyScope(std::atomic<bool>& busy) : m_busy(busy) { m_busy.store(true); }
-    ~BusyScope() { m_busy.store(false); }
+    explicit BusyScope(HeadlessCapture& owner) : m_owner(owner) {
+        const std::lock_guard<std::mutex> guard(m_owner.m_partsMutex);
+        if (m_owner.m_depth++ == 0) {
+            m_owner.m_work.fetch_add(1);
+            m_owner.m_busy.store(true);
+        }
+    }
+    ~BusyScope() {
+        const std::lock_guard<std::mutex> guard(m_owner.m_partsMutex);
+        if (--m_owner.m_depth == 0) {
+            m_owner.m_busy.store(false);
+        }
+    }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    std::atomic<bool>& m_busy;
+    HeadlessCapture& m_owner;
 };
 
 void HeadlessCapture::Abort() {
     m_abortRequested.store(true);
-    do {
+    const std::uint64_t work = m_work.load();
+    for (;;) {
         {
             const std::lock_guard<std::mutex> guard(m_partsMutex);
+            if (m_work.load() != work) {
+                return;  // that work ended and another began: it is not ours to stop
+            }
             if (m_parts) {
                 m_parts->doc.Abort(1);
             }
+            if (!m_busy.load()) {
+                return;
+            }
         }
-        if (m_busy.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    } while (m_busy.load());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void HeadlessCapture::ClearAbort() {
@@ -302,7 +320,7 @@ void HeadlessCapture::BeginSeries(const SaveTarget& target) {
 }
 
 ShotResult HeadlessCapture::Shoot(const std::optional<SaveTarget>& save) {
-    const BusyScope busy(m_busy);
+    const BusyScope busy(*this);
     ShotResult result;
     Parts& p = *m_parts;
     CKroDoc& doc = p.doc;
@@ -358,7 +376,7 @@ ShotResult HeadlessCapture::Shoot(const std::optional<SaveTarget>& save) {
 }
 
 HeadlessError HeadlessCapture::LiveFrame(Image& out) {
-    const BusyScope busy(m_busy);
+    const BusyScope busy(*this);
     Parts& p = *m_parts;
     CKroDoc& doc = p.doc;
     doc.ClearPendingError();
@@ -419,7 +437,7 @@ HeadlessError HeadlessCapture::LoadSettings(const std::string& path) {
 }
 
 HeadlessError HeadlessCapture::MeasureBalance(bool black) {
-    const BusyScope busy(m_busy);
+    const BusyScope busy(*this);
     Parts& p = *m_parts;
     CKroDoc& doc = p.doc;
     doc.ClearPendingError();
@@ -490,7 +508,7 @@ HeadlessError HeadlessCapture::Profile(int row, std::vector<std::uint32_t> (&cha
 }
 
 bool HeadlessCapture::LibraryCapture(bool live, std::vector<std::uint8_t>& buffer) {
-    const BusyScope busy(m_busy);
+    const BusyScope busy(*this);
     CKroDoc& doc = m_parts->doc;
     CKroCtrl2& control = doc.CameraControl();
     EnterMode(live ? 1 : 0);

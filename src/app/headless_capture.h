@@ -9,6 +9,7 @@
 // Threads: every call but Abort comes from one thread at a time.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -132,7 +133,9 @@ private:
     class BusyScope;
     std::atomic<bool> m_abortRequested{false};
     std::atomic<bool> m_busy{false};
-    std::mutex m_partsMutex;  // Abort against Close
+    std::atomic<std::uint64_t> m_work{0};  // counts the pieces of work begun
+    int m_depth = 0;                       // nesting of BusyScope (guarded by m_partsMutex)
+    std::mutex m_partsMutex;               // Abort against Close and against the start of new work
     bool m_open = false;
     bool m_modeDirty = true;  // a setting the mode switch applies changed
 };

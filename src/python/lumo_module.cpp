@@ -367,7 +367,7 @@ public:
         }));
     }
     void close() {
-        m_capture->Abort();
+        abort();
         locked([&] {
             m_capture->Close();
             m_open = false;
@@ -468,7 +468,11 @@ public:
         return locked([&] { return ready().LibraryCapture(live, m_libraryBuffer); });
     }
 
-    void abort() { m_capture->Abort(); }
+    // Waits for the work under way to end: other Python threads run meanwhile.
+    void abort() {
+        py::gil_scoped_release release;
+        m_capture->Abort();
+    }
     void clearAbort() { m_capture->ClearAbort(); }
     bool abortRequested() const { return m_capture->AbortRequested(); }
 
