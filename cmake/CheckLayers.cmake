@@ -10,7 +10,7 @@
 # Either way a wrong include stops with a message naming the file and the include.
 
 set(LUMO_LAYERS base senslink camera imaging document flow process library annotation merge
-                output retouch app)
+                output retouch app cli python)
 
 function(_lumo_layer_rank folder out)
     list(FIND LUMO_LAYERS "${folder}" _rank)

@@ -13,9 +13,9 @@ endforeach()
 set_target_properties(${_lumo_libs} PROPERTIES INSTALL_RPATH "$ORIGIN")
 file(RELATIVE_PATH _lib_from_bin ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
-set_target_properties(Lumo1c PROPERTIES INSTALL_RPATH "$ORIGIN/${_lib_from_bin}")
+set_target_properties(Lumo1c lumo-capture PROPERTIES INSTALL_RPATH "$ORIGIN/${_lib_from_bin}")
 
-install(TARGETS Lumo1c RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS Lumo1c lumo-capture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS ${_lumo_libs} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
                               NAMELINK_SKIP)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/lumo1c.desktop

@@ -16,6 +16,7 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
 #include "base/temporary_files.h"
+#include "camera/camera_lock.h"
 #include "document/command_line.h"
 #include "document/kro_doc.h"
 #include "lumo_version.h"
@@ -88,6 +89,9 @@ int main(int argc, char* argv[]) {
         }
         return 0;
     }
+    // The camera has one owner at a time: a script or the capture tool holding it is named
+    // when the window cannot take it.
+    lumo::CameraLock::enableForProgram(lumo::kProgramName);
     lumo::showSplashWindow();
     // The document initialises the camera library and reads the settings; the frame creates
     // and wires every component. The document outlives the frame.

@@ -1,5 +1,7 @@
 #include "camera/kro_ctrl2.h"
 
+#include "camera/camera_lock.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -200,7 +202,34 @@ std::uint32_t CKroCtrl2::PowerCheckError(std::int32_t result) const {
     return kErrorPowerOther;
 }
 
+bool CKroCtrl2::ClaimCamera() {
+    const std::string program = CameraLock::programName();
+    if (program.empty() || (m_cameraLock && m_cameraLock->held())) {
+        return true;
+    }
+    const std::string name = CameraLock::activeCameraName();
+    auto lock = std::make_shared<CameraLock>();
+    // A lock file that cannot be made leaves the camera usable, as it was before ownership.
+    if (lock->acquire(name, program) == CameraLock::Result::HeldElsewhere) {
+        m_cameraHolder = lock->holder();
+        return false;
+    }
+    m_cameraHolder.clear();
+    m_cameraLock = std::move(lock);
+    return true;
+}
+
+void CKroCtrl2::ReleaseCamera() {
+    if (m_cameraLock) {
+        m_cameraLock->release();
+    }
+    m_cameraLock.reset();
+}
+
 std::uint32_t CKroCtrl2::SetCameraPower(int on, int option) {
+    if (!ClaimCamera()) {
+        return Fail(kErrorCameraInUse);
+    }
     m_PowerState = on;
     m_Record.PowerOption = static_cast<std::uint32_t>(option);
     // Powering may overwrite the exposure; the user's value is put back on every path.
@@ -739,6 +768,9 @@ std::uint32_t CKroCtrl2::CaptureImage(void* buffer, int live, int fullScreen,
                                       std::size_t bufferBytes) {
     if (buffer == nullptr) {
         return Fail(kErrorArgument);
+    }
+    if (!ClaimCamera()) {
+        return Fail(kErrorCameraInUse);
     }
     auto* out = static_cast<std::uint8_t*>(buffer);
     const bool isLive = live != 0;

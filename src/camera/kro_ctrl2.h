@@ -16,6 +16,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "base/frame_sizes.h"
 #include "senslink/camera_record.h"
@@ -47,6 +49,7 @@ inline constexpr std::uint32_t kErrorAborted = 21;
 inline constexpr std::uint32_t kErrorAnalysis = 30;
 inline constexpr std::uint32_t kErrorBalanceRect = 40;
 inline constexpr std::uint32_t kErrorBalance = 41;  // measuring or restoring a balance failed
+inline constexpr std::uint32_t kErrorCameraInUse = 50;  // another program owns the camera
 
 // ModeWord bits.
 inline constexpr std::uint32_t kModeWordBase = 0x1800;
@@ -55,6 +58,8 @@ inline constexpr std::uint32_t kModeWordInvert = 0x20;
 inline constexpr std::uint32_t kModeWordAutoExposure = 0x10000;
 inline constexpr std::uint32_t kModeWordOneShot = 0x410000;
 inline constexpr std::uint32_t kModeWordOneShotPending = 0x400000;
+
+class CameraLock;
 
 class KROCAM_EXPORT CKroCtrl2 {
 public:
@@ -66,7 +71,14 @@ public:
     // --- Construction and power -------------------------------------------------------------
     std::uint32_t SetCameraInitialize();
     // Power cycle (on = 1) or power off; 0 with error 10..14 when the camera does not come up.
+    // With camera ownership on (CameraLock::enableForProgram) the first call takes the camera;
+    // 0 with error 50 at once, the camera untouched, while another program holds it.
     std::uint32_t SetCameraPower(int on, int option);
+    // The owner that refused the camera last ("Lumo1c (pid 812)"); empty when none did.
+    const std::string& CameraHolder() const { return m_cameraHolder; }
+    // Gives the camera up (copies of this object share one claim); the next power call takes
+    // it again.
+    void ReleaseCamera();
     int GetCameraPower() const { return m_PowerState; }
     std::uint32_t GetLastError() const { return m_LastError; }
     int GetCameraBusy() const;
@@ -243,6 +255,11 @@ private:
     RectL m_AutoExpRect;
     int m_CoolingMode = 1;
     double m_CameraGamma = 0.45;
+    // Ownership of the camera across processes (shared by copies of this object).
+    std::shared_ptr<CameraLock> m_cameraLock;
+    std::string m_cameraHolder;
+
+    bool ClaimCamera();
 };
 
 }  // namespace lumo

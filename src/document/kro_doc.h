@@ -67,6 +67,9 @@ public:
     // Writes USER, SYSTEM, CAMERA and the ExposureTable section to the close target in one atomic
     // write. The destructor calls it once when Startup ran and it was not called.
     bool WriteSettingsAtClose();
+    // A program that only borrows the settings (the headless capture) leaves every settings file
+    // as it found it: nothing is written at close.
+    void KeepSettingsFilesUnchanged() { m_closed = true; }
     // Writes the USER section into a setting file (other content of the file is kept).
     bool SaveSettingFile(const std::string& path);
     // Reads the USER section of a setting file, which becomes the current setting file.

@@ -42,6 +42,9 @@ int CKroCCDInput::PowerErrorSubCode(std::uint32_t cameraError) {
     if (cameraError > kErrorPowerCheck10 && cameraError <= kErrorPowerOther) {
         return static_cast<int>(cameraError) + 4;  // 15..18
     }
+    if (cameraError == kErrorCameraInUse) {
+        return kCameraInUse;
+    }
     return 0;
 }
 

@@ -57,6 +57,7 @@ public:
     static constexpr int kNoPicture = 1;  // the buffer holds no picture
     static constexpr int kMisfired = 3;   // a frame of the wrong size, or the capture failed
     static constexpr int kNoFrozenFrame = 9;
+    static constexpr int kCameraInUse = 6;  // another program owns the camera
     // Bytes of a live and a high-resolution live frame: 24-bit rows padded to 4 bytes.
     static constexpr std::size_t kLiveFrameLength = (3 * kLiveWidth + 3) / 4 * 4 * kLiveHeight;
     static constexpr std::size_t kFullScreenFrameLength =
@@ -83,9 +84,10 @@ public:
     int ReadExternalTrigger();
 
     // Pending error for a camera library error of a failed shot: 10 -> 7, 11..14 -> 15..18,
-    // anything else -> 3.
+    // the camera owned by another program -> 6, anything else -> 3.
     static int ShotErrorSubCode(std::uint32_t cameraError);
-    // Pending error of a failed power check: 10 -> 7, 11..14 -> 15..18, anything else none (0).
+    // Pending error of a failed power check: 10 -> 7, 11..14 -> 15..18, the camera owned by
+    // another program -> 6, anything else none (0).
     static int PowerErrorSubCode(std::uint32_t cameraError);
 
 protected:

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "camera/camera_lock.h"
+#include "flow/ccd_input.h"
 #include "flow/file_input.h"
 #include "output/picture_save.h"
 
@@ -115,6 +117,13 @@ std::string errorDetail(int code, int subCode, const ErrorFiles& files) {
     }
     if (code == save_error::kFileOutput && !files.savePath.empty()) {
         return saveDetail(subCode, files.savePath);
+    }
+    if (code == CKroCCDInput::kErrorCode && subCode == CKroCCDInput::kCameraInUse) {
+        const std::string holder = CameraLock::currentHolder(CameraLock::activeCameraName());
+        if (!holder.empty()) {
+            return "The camera is in use by " + holder +
+                   ". End that program, or close its camera, and try again.";
+        }
     }
     return {};
 }

@@ -250,8 +250,9 @@ TEST_F(CameraInput, CameraErrorsMapToPendingErrors) {
         std::uint32_t error;
         int shot, power;
     };
-    const Case cases[] = {{10, 7, 7},   {11, 15, 15}, {12, 16, 16}, {13, 17, 17},
-                          {14, 18, 18}, {20, 3, 0},   {1, 3, 0},    {9, 3, 0}};
+    const Case cases[] = {
+        {10, 7, 7}, {11, 15, 15}, {12, 16, 16}, {13, 17, 17}, {14, 18, 18},
+        {20, 3, 0}, {1, 3, 0},    {9, 3, 0},    {50, 6, 6}};  // another program owns the camera
     for (const Case& c : cases) {
         EXPECT_EQ(CKroCCDInput::ShotErrorSubCode(c.error), c.shot) << c.error;
         EXPECT_EQ(CKroCCDInput::PowerErrorSubCode(c.error), c.power) << c.error;
