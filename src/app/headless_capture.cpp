@@ -441,7 +441,8 @@ HeadlessError HeadlessCapture::MeasureBalance(bool black) {
     Parts& p = *m_parts;
     CKroDoc& doc = p.doc;
     doc.ClearPendingError();
-    EnterMode(1);
+    // The balance mode, as the window measures: the balance area is in its geometry.
+    EnterMode(2);
     const unsigned long answer = p.flow.MeasureBalance(black ? 1 : 0);
     int code = 0;
     int subCode = 0;

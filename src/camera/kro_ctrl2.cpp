@@ -895,6 +895,10 @@ std::uint32_t CKroCtrl2::MeasureWhiteBalance(RectL& r) {
     KRO_SHARED(std::uint32_t, OperationMode).store(kOperationQuick);
     m_LiveState = kLiveStateLive;
 
+    // Like a capture, a measurement brings the camera up first: it may come before any frame.
+    if (const std::int32_t power = GB_CheckCameraPower(&m_Record); power != 1) {
+        return Fail(PowerCheckError(power));
+    }
     CTrueImage2 image;
     GB_GetMallocSize(image.frame(), m_BalanceRect, &m_Record);
     if (!image.createPixels()) {
@@ -911,6 +915,10 @@ std::uint32_t CKroCtrl2::MeasureWhiteBalance(RectL& r) {
 }
 
 std::uint32_t CKroCtrl2::MeasureBlackBalance() {
+    // Like a capture, a measurement brings the camera up first: it may come before any frame.
+    if (const std::int32_t power = GB_CheckCameraPower(&m_Record); power != 1) {
+        return Fail(PowerCheckError(power));
+    }
     m_Record.FactorB = 1.0;
     KRO_SHARED(std::uint32_t, OperationMode).store(kOperationQuick);
     m_LiveState = kLiveStateLive;

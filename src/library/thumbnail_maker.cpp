@@ -114,6 +114,8 @@ void ThumbnailMaker::Start(const std::string& imageFolder) {
         m_worker.join();
     }
     m_stop.store(false);
+    m_done.store(0);
+    m_total.store(0);
     m_running.store(true);
     m_worker = std::thread([this, imageFolder] { Run(imageFolder); });
 }
@@ -134,13 +136,16 @@ void ThumbnailMaker::Wait() {
 }
 
 void ThumbnailMaker::Run(std::string imageFolder) {
-    for (const std::string& picture : MissingThumbnails(imageFolder)) {
+    const std::vector<std::string> missing = MissingThumbnails(imageFolder);
+    m_total.store(static_cast<int>(missing.size()));
+    for (const std::string& picture : missing) {
         if (m_stop.load()) {
             break;
         }
         if (MakeOne(picture) == Outcome::Made && m_onMade) {
             m_onMade(picture);
         }
+        m_done.fetch_add(1);
     }
     m_running.store(false);
 }

@@ -43,6 +43,12 @@ public:
     // Waits until the run has finished (tests and benchmarks).
     void Wait();
     bool IsRunning() const { return m_running.load(); }
+    // The run's pictures so far (made, skipped or failed) and in all; 0 of 0 before a run.
+    struct Progress {
+        int done = 0;
+        int total = 0;
+    };
+    Progress CurrentProgress() const { return {m_done.load(), m_total.load()}; }
 
     // The pictures (.jpg .jpeg .bmp .tif .tiff .jp2, any case) of a folder that have no
     // thumbnail, newest first.
@@ -83,6 +89,8 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
+    std::atomic<int> m_done{0};
+    std::atomic<int> m_total{0};
     std::mutex m_control;  // serialises Start and Stop
 };
 

@@ -171,12 +171,15 @@ TEST(ThumbnailMakerTest, BackgroundRunMakesOnlyTheMissingOnesNewestFirst) {
     maker.Wait();
     EXPECT_FALSE(maker.IsRunning());
     EXPECT_EQ(made, missing);
+    EXPECT_EQ(maker.CurrentProgress().done, 5);
+    EXPECT_EQ(maker.CurrentProgress().total, 5);
     EXPECT_TRUE(ThumbnailMaker::MissingThumbnails(dir.folder()).empty());
     // Stopping an idle maker and restarting on a finished folder are harmless.
     maker.Stop();
     maker.Start(dir.folder());
     maker.Stop();
     EXPECT_EQ(made.size(), 5u);
+    EXPECT_EQ(maker.CurrentProgress().total, 0);  // the new run found nothing to do
 }
 
 }  // namespace

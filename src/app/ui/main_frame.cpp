@@ -42,8 +42,8 @@
 #include "flow/ui/save_now_dialog.h"
 #include "imaging/ui/qt_text.h"
 #include "imaging/ui/ui_thread.h"
+#include "library/ui/thumbnail_progress.h"
 #include "library/ui/thumbnail_view.h"
-#include "senslink/camera_features.h"
 #include "lumo_version.h"
 #include "output/create_file_name.h"
 #include "output/display_output.h"
@@ -55,6 +55,7 @@
 #include "output/ui/histogram_view.h"
 #include "process/ui/shading_now_dialog.h"
 #include "retouch/ui/retouch_dialog_editor.h"
+#include "senslink/camera_features.h"
 
 namespace lumo {
 
@@ -257,6 +258,12 @@ void CMainFrame::CreatePanes() {
 
     connect(m_thumbnails, &CKroThumbnailView::statusTextChanged, this,
             [this](const QString& text) { m_thumbnailStatus->setText(text); });
+    connect(m_thumbnails, &CKroThumbnailView::thumbnailProgress, this,
+            [this](int done, int total, bool running) {
+                m_thumbnailProgress->Show(done, total, running);
+            });
+    connect(m_thumbnailProgress, &ThumbnailProgress::stopRequested, m_thumbnails,
+            &CKroThumbnailView::StopMakingThumbnails);
     connect(m_thumbnails, &CKroThumbnailView::errorRaised, this,
             [this](int code, int subCode) { ReportError(code, subCode); });
     connect(m_thumbnails, &CKroThumbnailView::controlsEnabled, this,
@@ -546,6 +553,8 @@ void CMainFrame::CreateStatusBar() {
     auto* clockSpacer = new QLabel(this);
     clockSpacer->setFixedWidth(std::max(0, 300 - clockWidth));
     statusBar()->addWidget(m_message, 1);
+    m_thumbnailProgress = new ThumbnailProgress(this);
+    statusBar()->addPermanentWidget(m_thumbnailProgress);
     statusBar()->addPermanentWidget(m_thumbnailStatus);
     statusBar()->addPermanentWidget(clockSpacer);
     statusBar()->addPermanentWidget(m_clock);

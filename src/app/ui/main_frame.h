@@ -69,6 +69,7 @@ class CKroShadingNowDialog;
 class CKroThumbnailView;
 class DisplayPane;
 class HistogramView;
+class ThumbnailProgress;
 class RetouchDialogEditor;
 
 // How the frame is put together; the defaults are those of the program.
@@ -351,6 +352,7 @@ private:
     QMenu* m_optionMenu = nullptr;
     QLabel* m_message = nullptr;
     QLabel* m_thumbnailStatus = nullptr;
+    ThumbnailProgress* m_thumbnailProgress = nullptr;
     QLabel* m_clock = nullptr;
     QTimer* m_clockTimer = nullptr;
     QTimer* m_abortRepeat = nullptr;

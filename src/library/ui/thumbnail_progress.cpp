@@ -16,8 +16,8 @@ ThumbnailProgress::ThumbnailProgress(QWidget* parent)
     bar_->setTextVisible(true);
     bar_->setMaximumWidth(220);
     stop_->setText(QStringLiteral("Stop"));
-    stop_->setToolTip(
-        QStringLiteral("Stop making thumbnails; the rest are made when the folder is listed again"));
+    stop_->setToolTip(QStringLiteral(
+        "Stop making thumbnails; the rest are made when the folder is listed again"));
     layout->addWidget(bar_);
     layout->addWidget(stop_);
     connect(stop_, &QToolButton::clicked, this, &ThumbnailProgress::stopRequested);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -124,6 +125,9 @@ CKroThumbnailView::CKroThumbnailView(LibraryDocument* document, int pageSize, QW
 
     m_maker = std::make_unique<ThumbnailMaker>(
         [this](const std::string& imagePath) { ThumbnailMade(imagePath); });
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(250);
+    connect(m_progressTimer, &QTimer::timeout, this, &CKroThumbnailView::WatchThumbnailRun);
     m_ready = true;
     UpdateButtons();
     UpdateStatus();
@@ -211,6 +215,26 @@ void CKroThumbnailView::ListFolder() {
     }
     if (m_makeMissing && !folder.empty() && (changed || !m_maker->IsRunning())) {
         m_maker->Start(std::string(parentOf(list.GetFolder())));
+        m_progressTimer->start();
+    }
+}
+
+void CKroThumbnailView::WatchThumbnailRun() {
+    const ThumbnailMaker::Progress progress = m_maker->CurrentProgress();
+    const bool running = m_maker->IsRunning();
+    if (!running) {
+        m_progressTimer->stop();
+    }
+    emit thumbnailProgress(progress.done, progress.total, running);
+}
+
+void CKroThumbnailView::StopMakingThumbnails() {
+    if (m_maker) {
+        m_maker->Stop();
+    }
+    TakeMadeThumbnails();
+    if (m_progressTimer->isActive()) {
+        WatchThumbnailRun();
     }
 }
 

@@ -31,6 +31,7 @@
 class QLabel;
 class QAction;
 class QMenu;
+class QTimer;
 class QToolButton;
 
 namespace lumo {
@@ -96,6 +97,9 @@ public:
     QMenu* ContextMenu() const { return m_menu; }
     // Waits for the background thumbnails (tests).
     void WaitForThumbnails();
+    // Ends the background thumbnails after the picture in hand; the rest are made the next time
+    // the folder is listed.
+    void StopMakingThumbnails();
 
 signals:
     void statusTextChanged(const QString& text);
@@ -105,6 +109,9 @@ signals:
     void controlsEnabled(bool enabled);
     // Background thumbnails were added to the list.
     void thumbnailsAdded(int count);
+    // Background thumbnails: `done` of `total` pictures so far, while a run goes on; a last
+    // signal with running false when it has ended (or was stopped).
+    void thumbnailProgress(int done, int total, bool running);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -162,7 +169,10 @@ private:
     std::string m_menuPath;
     int m_wheelAngle = 0;
 
+    void WatchThumbnailRun();
+
     std::unique_ptr<ThumbnailMaker> m_maker;
+    QTimer* m_progressTimer = nullptr;
     std::mutex m_madeMutex;
     std::vector<std::string> m_made;
 };

@@ -270,10 +270,17 @@ TEST_F(ThumbnailViewTest, MissingThumbnailsAreMadeInTheBackground) {
     doc.thumbnailFolder = fresh.thumbs();
     CKroThumbnailView view(&doc, 5);
     QSignalSpy added(&view, &CKroThumbnailView::thumbnailsAdded);
+    QSignalSpy progress(&view, &CKroThumbnailView::thumbnailProgress);
     view.OnUpdateHint(0x20000);
     view.WaitForThumbnails();
     EXPECT_EQ(doc.list.GetCount(), 3);
     EXPECT_GE(added.count(), 1);
+    // The run's end is told with its count, so the status bar can let go of it.
+    ASSERT_TRUE(progress.wait(5000));
+    const QList<QVariant> last = progress.last();
+    EXPECT_EQ(last.at(0).toInt(), 3);
+    EXPECT_EQ(last.at(1).toInt(), 3);
+    EXPECT_FALSE(last.at(2).toBool());
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(view.Preview(i)->hasPicture());
         EXPECT_EQ(view.BottomLabel(i), "640x480");
