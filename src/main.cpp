@@ -67,9 +67,9 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(lumo::ProgramIcon());
     // One instance per user: a second start brings the first window to the front and ends.
     lumo::SingleInstanceLock instanceLock;
-    const auto lockResult =
-        instanceLock.acquire(lumo::SingleInstanceLock::defaultPath(lumo::kProgramName));
-    const QString beaconName = lumo::InstanceBeacon::defaultName();
+    const std::string lockPath = lumo::SingleInstanceLock::defaultPath(lumo::kProgramName);
+    const auto lockResult = instanceLock.acquire(lockPath);
+    const QString beaconName = lumo::InstanceBeacon::nameBesideLock(lockPath);
     QStringList pictures;
     for (const std::string& file : commandLine.files) {
         pictures.append(QFileInfo(QString::fromStdString(file)).absoluteFilePath());

@@ -58,7 +58,7 @@ struct ShotResult {
 // factor, named by the settings' template in `folder` (empty: the settings' own folder).
 struct SaveTarget {
     std::string folder;
-    int fileFormat = 0;        // the settings' FileFormat code 0-5
+    int fileFormat = 0;        // the settings' FileFormat code 0-6
     bool timeStamped = false;  // time-lapse names (<base>!yymmddhhmmss)
 };
 

@@ -41,6 +41,9 @@ std::optional<int> fileFormatNamed(const std::string& name) {
     if (lower == "jp2") {
         return 5;
     }
+    if (lower == "ome.tif" || lower == "ome.tiff") {
+        return 6;
+    }
     return std::nullopt;
 }
 
@@ -113,7 +116,7 @@ ParsedArguments parseCaptureArguments(const std::vector<std::string>& args) {
             }
             a.fileFormat = fileFormatNamed(v);
             if (!a.fileFormat) {
-                parsed.error = "--format " + v + " is not one of jpg, tif, bmp, jp2";
+                parsed.error = "--format " + v + " is not one of jpg, tif, bmp, jp2, ome.tif";
                 return parsed;
             }
         } else if (arg == "--out") {
@@ -168,7 +171,7 @@ std::string captureUsage() {
            "  --settings FILE           setting file for the shot settings\n"
            "  --fine | --quick          Fine or Quick mode (default: the settings')\n"
            "  --exposure TIME           exposure in seconds or as a fraction: 0.5, 1/12\n"
-           "  --format jpg|tif|bmp|jp2  file format (default: the settings')\n"
+           "  --format jpg|tif|bmp|jp2|ome.tif  file format (default: the settings')\n"
            "  --out DIR                 folder for the pictures (default: the settings')\n"
            "  --count N                 number of shots (default 1)\n"
            "  --interval SECONDS        time between shot starts, with --count\n"

@@ -183,6 +183,9 @@ int saveFormatOf(const std::string& name) {
     if (name == "jp2") {
         return save_format::kJp2;
     }
+    if (name == "ome.tif" || name == "ome.tiff") {
+        return save_format::kOmeTiff;
+    }
     return -1;
 }
 
@@ -190,7 +193,7 @@ std::string savePictureTo(const Picture& picture, const std::string& path,
                           const std::string& format, int quality, bool overwrite) {
     const int saveFormat = saveFormatOf(format);
     if (saveFormat < 0) {
-        throw py::value_error("unknown format " + format + " (jpg, tif, bmp, jp2)");
+        throw py::value_error("unknown format " + format + " (jpg, tif, bmp, jp2, ome.tif)");
     }
     SaveRequest request;
     request.picture = picture.image();

@@ -178,6 +178,7 @@ TEST_F(LumoCaptureTest, ShotsAreSavedWithThumbnails) {
          1372,
          1024},
         {{"--quick", "--format", "bmp"}, {"Img_001.bmp", "s/Img_001b.jpg"}, 1372, 1024},
+        {{"--quick", "--format", "ome.tif"}, {"Img_001.ome.tif", "s/Img_001.omet.jpg"}, 1372, 1024},
         {{"--fine", "--format", "tif", "--exposure", "0.01"},
          {"Img_001.tif", "s/Img_001t.jpg"},
          4116,

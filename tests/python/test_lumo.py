@@ -9,8 +9,8 @@ import pytest
 import lumo
 from conftest import capture_tool, run_capture
 
-FORMATS = ["jpg", "tif", "bmp", "jp2"]
-LOSSLESS = {"tif", "bmp"}
+FORMATS = ["jpg", "tif", "bmp", "jp2", "ome.tif"]
+LOSSLESS = {"tif", "bmp", "ome.tif"}
 
 
 @pytest.mark.parametrize("mode, shape", [("quick", (1024, 1372, 3)), ("fine", (3072, 4116, 3))])

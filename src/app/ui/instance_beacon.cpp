@@ -1,7 +1,5 @@
 #include "app/ui/instance_beacon.h"
 
-#include <unistd.h>
-
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <memory>
@@ -67,8 +65,13 @@ bool InstanceBeacon::notifyRunning(const QString& name, const QStringList& files
     return sent;
 }
 
-QString InstanceBeacon::defaultName() {
-    return QStringLiteral("lumo1c-%1").arg(::getuid());
+QString InstanceBeacon::nameBesideLock(const std::string& lockPath) {
+    std::string path = lockPath;
+    constexpr std::string_view kLock = ".lock";
+    if (path.size() > kLock.size() && path.ends_with(kLock)) {
+        path.resize(path.size() - kLock.size());
+    }
+    return QString::fromStdString(path + ".beacon");
 }
 
 }  // namespace lumo

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 class QLocalServer;
 
@@ -21,7 +22,9 @@ public:
     // when none answered.
     static bool notifyRunning(const QString& name, const QStringList& files = {},
                               int timeoutMs = 1000);
-    static QString defaultName();
+    // The socket beside the instance lock: instances that do not share a lock (another
+    // XDG_RUNTIME_DIR) do not share a socket either, so neither removes the other's.
+    static QString nameBesideLock(const std::string& lockPath);
 
 signals:
     void raiseRequested();

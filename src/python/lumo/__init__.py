@@ -19,8 +19,8 @@ from ._lumo import CameraBusyError, Error, Picture
 
 __all__ = ["Camera", "Picture", "Error", "CameraBusyError", "open", "merge", "picture"]
 
-_FORMATS = {"jpg": 0, "jpeg": 0, "bmp": 3, "tif": 4, "tiff": 4, "jp2": 5}
-_EXTENSIONS = {0: "jpg", 1: "jpg", 2: "jpg", 3: "bmp", 4: "tif", 5: "jp2"}
+_FORMATS = {"jpg": 0, "jpeg": 0, "bmp": 3, "tif": 4, "tiff": 4, "jp2": 5, "ome.tif": 6, "ome.tiff": 6}
+_EXTENSIONS = {0: "jpg", 1: "jpg", 2: "jpg", 3: "bmp", 4: "tif", 5: "jp2", 6: "ome.tif"}
 
 
 def _exposure_seconds(value):
@@ -48,7 +48,7 @@ def _exposure_seconds(value):
 def _format_code(format):
     code = _FORMATS.get(str(format).lower())
     if code is None:
-        raise ValueError(f"unknown format {format!r} (jpg, tif, bmp, jp2)")
+        raise ValueError(f"unknown format {format!r} (jpg, tif, bmp, jp2, ome.tif)")
     return code
 
 
@@ -64,15 +64,19 @@ def _checked_folder(folder):
 def _save(self, path, format=None, quality=2, overwrite=False):
     """Saves through the program's writers (capture texts, thumbnail, atomic write).
 
-    format: jpg, tif, bmp or jp2; None takes the path's extension. quality: the program's JPEG
+    format: jpg, tif, bmp, jp2 or ome.tif; None takes the path's extension. quality: the program's JPEG
     quality factor (2 finest, 10, 35). An existing file is replaced only with overwrite=True.
     """
     path = os.path.abspath(os.fspath(path))
     if format is None:
-        format = os.path.splitext(path)[1].lstrip(".")
+        lower = path.lower()
+        if lower.endswith((".ome.tif", ".ome.tiff")):
+            format = "ome.tif"
+        else:
+            format = os.path.splitext(path)[1].lstrip(".")
     name = str(format).lower()
     if name not in _FORMATS:
-        raise ValueError(f"unknown format {format!r} (jpg, tif, bmp, jp2)")
+        raise ValueError(f"unknown format {format!r} (jpg, tif, bmp, jp2, ome.tif)")
     if not isinstance(quality, int) or isinstance(quality, bool) or not 1 <= quality <= 100:
         raise ValueError("quality is a whole number from 1 to 100")
     parent = os.path.dirname(path)

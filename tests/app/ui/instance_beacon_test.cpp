@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -35,6 +36,26 @@ TEST(InstanceBeaconTest, SecondInstanceRaisesTheFirstAndHandsItsPictures) {
     EXPECT_EQ(opened.takeFirst().at(0).toStringList(), files);
     EXPECT_EQ(raised.count(), 2);
     EXPECT_FALSE(InstanceBeacon::notifyRunning(name + QStringLiteral("-none"), {}, 200));
+}
+
+// A second session (another XDG_RUNTIME_DIR, so another lock) has its own socket: starting there
+// must not take away the first one's, or a picture handed to the first would go nowhere.
+TEST(InstanceBeaconTest, InstancesBesideOtherLocksKeepTheirOwnSockets) {
+    QTemporaryDir one;
+    QTemporaryDir two;
+    const QString first = InstanceBeacon::nameBesideLock(one.path().toStdString() + "/Lumo1c.lock");
+    const QString second =
+        InstanceBeacon::nameBesideLock(two.path().toStdString() + "/Lumo1c.lock");
+    EXPECT_EQ(first, one.path() + QStringLiteral("/Lumo1c.beacon"));
+    InstanceBeacon firstBeacon;
+    InstanceBeacon secondBeacon;
+    ASSERT_TRUE(firstBeacon.listen(first));
+    ASSERT_TRUE(secondBeacon.listen(second));
+    QSignalSpy raised(&firstBeacon, &InstanceBeacon::raiseRequested);
+    auto other =
+        std::async(std::launch::async, [first] { return InstanceBeacon::notifyRunning(first); });
+    ASSERT_TRUE(raised.wait(5000));
+    EXPECT_TRUE(other.get());
 }
 
 }  // namespace
