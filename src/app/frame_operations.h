@@ -32,9 +32,9 @@ OperationController::Operation makeSaveOperation(SaveSteps steps,
                                                  std::function<void(bool saved)> done);
 
 struct BalanceSteps {
-    std::function<void()> prepare;          // owner: the camera in balance mode
-    std::function<void()> measure;          // worker: the white or black balance measurement
-    std::function<void()> abort;            // owner: a close asks the measurement to end
+    std::function<void()> prepare;              // owner: the camera in balance mode
+    std::function<void()> measure;              // worker: the white or black balance measurement
+    std::function<void()> abort;                // owner: a close asks the measurement to end
     std::function<void(int flag)> cameraAbort;  // the camera's abort request, cleared at the end
 };
 

@@ -1,7 +1,6 @@
 #include "app/frozen_frame_taker.h"
 
 #include <system_error>
-#include <thread>
 
 namespace lumo {
 
@@ -48,14 +47,7 @@ void FrozenFrameTaker::Stop() {
         worker_.join();
         return;
     }
-    worker_.requestStop();
-    // The camera clears an abort request when an exposure starts: raised until the take ended.
-    do {
-        hooks_.abort(1);
-        std::this_thread::yield();
-    } while (worker_.isActive());
-    worker_.join();
-    hooks_.abort(0);
+    worker_.stopAborting(hooks_.abort);
 }
 
 }  // namespace lumo

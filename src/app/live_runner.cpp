@@ -51,13 +51,7 @@ void LiveRunner::Stop() {
     if (!running_.load() && !worker_.isActive()) {
         return;
     }
-    worker_.requestStop();
-    do {
-        hooks_.abort(1);
-        std::this_thread::yield();
-    } while (worker_.isActive());
-    worker_.join();
-    hooks_.abort(0);
+    worker_.stopAborting(hooks_.abort);
     Finish();
 }
 

@@ -29,6 +29,16 @@ bool WorkerThread::start(std::function<void(WorkerThread&)> body, std::function<
     return true;
 }
 
+void WorkerThread::stopAborting(const std::function<void(int flag)>& abort) {
+    requestStop();
+    do {
+        abort(1);
+        std::this_thread::yield();
+    } while (isActive());
+    join();
+    abort(0);
+}
+
 void WorkerThread::join() {
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
         thread_.join();

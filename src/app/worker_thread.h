@@ -30,6 +30,10 @@ public:
 
     // Joins the thread. The caller makes sure the body ends soon (stop flag, camera abort).
     void join();
+    // Asks the body to stop and returns once it has ended: the camera clears an abort request
+    // when an exposure starts, so `abort(1)` is raised again until the body has returned, then
+    // the thread is joined and `abort(0)` clears the request for the next exposure.
+    void stopAborting(const std::function<void(int flag)>& abort);
 
 private:
     std::thread thread_;

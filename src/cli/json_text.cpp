@@ -6,20 +6,6 @@ namespace lumo {
 
 namespace {
 
-const char* originName(PictureOrigin origin) {
-    switch (origin) {
-        case PictureOrigin::Shot:
-            return "shot";
-        case PictureOrigin::Opened:
-            return "opened";
-        case PictureOrigin::Merged:
-            return "merged";
-        case PictureOrigin::None:
-            break;
-    }
-    return "none";
-}
-
 std::string number(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.9g", value);
@@ -47,7 +33,7 @@ std::string jsonString(const std::string& text) {
 }
 
 std::string jsonRecord(const PictureRecord& r) {
-    std::string out = "{\"origin\": " + jsonString(originName(r.origin));
+    std::string out = "{\"origin\": " + jsonString(pictureOriginName(r.origin));
     out += ", \"taken\": " + (r.taken.empty() ? std::string("null") : jsonString(r.taken));
     if (r.exposure) {
         out += ", \"exposure\": [" + std::to_string(r.exposure->numerator) + ", " +

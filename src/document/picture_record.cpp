@@ -8,6 +8,20 @@
 #include "document/length_units.h"
 
 namespace lumo {
+
+const char* pictureOriginName(PictureOrigin origin) {
+    switch (origin) {
+        case PictureOrigin::Shot:
+            return "shot";
+        case PictureOrigin::Opened:
+            return "opened";
+        case PictureOrigin::Merged:
+            return "merged";
+        case PictureOrigin::None:
+            break;
+    }
+    return "none";
+}
 namespace {
 
 // Two decimals, right-aligned in four characters (the "1 pixel =" texts' form).

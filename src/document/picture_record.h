@@ -37,6 +37,8 @@ TiffResolution tiffResolutionOf(const std::optional<PictureCalibration>& calibra
 std::optional<PictureCalibration> calibrationFromTiff(const TiffResolution& resolution);
 
 enum class PictureOrigin : std::uint8_t { None, Shot, Opened, Merged };
+// "shot", "opened", "merged" or "none", as scripts and reports name it.
+const char* pictureOriginName(PictureOrigin origin);
 
 struct PictureRecord {
     PictureOrigin origin = PictureOrigin::None;

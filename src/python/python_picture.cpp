@@ -51,27 +51,9 @@ bool check(const HeadlessError& error) {
     return true;
 }
 
-namespace {
-
-const char* originName(PictureOrigin origin) {
-    switch (origin) {
-        case PictureOrigin::Shot:
-            return "shot";
-        case PictureOrigin::Opened:
-            return "opened";
-        case PictureOrigin::Merged:
-            return "merged";
-        case PictureOrigin::None:
-            break;
-    }
-    return "none";
-}
-
-}  // namespace
-
 py::dict recordDict(const PictureRecord& r) {
     py::dict d;
-    d["origin"] = originName(r.origin);
+    d["origin"] = pictureOriginName(r.origin);
     d["taken"] = r.taken.empty() ? py::object(py::none()) : py::object(py::str(r.taken));
     if (r.exposure) {
         d["exposure"] = py::make_tuple(r.exposure->numerator, r.exposure->denominator);
