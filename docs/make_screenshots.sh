@@ -63,7 +63,7 @@ main_window() {
         sleep 0.5
     done
     echo "the main window did not appear" >&2
-    kill "$pid"
+    kill -KILL "$pid"
     exit 1
 }
 
@@ -73,10 +73,15 @@ click() {
     sleep 0.5
 }
 
-# finish NAME [CROP]: waits for the program to save its window and quit, then keeps the picture
-# (only the part CROP, WxH+X+Y, when given).
+# finish NAME [CROP]: waits for the program to save its window, ends the run (closing would ask
+# about an unsaved shot), then keeps the picture (only the part CROP, WxH+X+Y, when given).
 finish() {
-    wait "$pid" || true
+    for _ in $(seq 1 240); do
+        grep -q "screenshot" "$work/$1/log" && break
+        sleep 0.5
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
     if [ -n "${2:-}" ]; then
         convert "$work/$1.png" -crop "$2" +repage "$work/$1.png"
     fi
@@ -97,36 +102,36 @@ capture() {
         fi
     done
     import -window "${dialog:-root}" "$work/$1.png"
-    kill "$pid" 2>/dev/null || true
+    kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     keep "$work/$1.png" "$out/$1.png"
 }
 
-# keep FROM TO: a picture over 300 KB is scaled down until it fits.
+# keep FROM TO: a picture over 300 KB gets a palette of 256 colours and is scaled down until
+# it fits.
 keep() {
     if [ ! -s "$1" ]; then
         echo "no picture: $1" >&2
         exit 1
     fi
     cp "$1" "$2"
-    width=$(identify -format %w "$2")
+    width=$(($(identify -format %w "$2") * 10 / 9))
     while [ "$(stat -c %s "$2")" -gt 307200 ] && [ "$width" -gt 640 ]; do
-        width=$((width * 4 / 5))
-        convert "$1" -resize "${width}x" "$2"
+        width=$((width * 9 / 10))
+        convert "$1" -resize "${width}x" +dither -colors 256 "PNG8:$2"
     done
     echo "$2"
 }
 
 # The window after a shot: the picture on the left, live view with its histogram on the right.
-# (A Fine shot takes a while in a sanitizer build.)
-start main-window 30000
+# The places clicked are those of the default 1279x921 window on this screen.
+start main-window 15000
 click 945 488
 xdotool key ctrl+e
 finish main-window
 
 # The Timer tab of the settings sheet, set up for a series.
 start timer-tab 9000
-# The places are those of the default 1279x921 window on this screen.
 click 1131 741
 click 957 772
 click 1212 822
@@ -142,10 +147,11 @@ xdotool key alt+o s
 sleep 2
 capture scale
 
-# The retouch window over a fresh shot (Edit > Retouch).
+# The retouch window over a fresh Quick shot (Edit > Retouch).
 start retouch 90000
+click 970 830
 xdotool key ctrl+e
-sleep 25
+sleep 10
 xdotool key alt+e r
 sleep 3
 capture retouch
