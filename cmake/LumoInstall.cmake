@@ -22,6 +22,33 @@ install(FILES ${PROJECT_SOURCE_DIR}/desktop/lumo1c.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/lumo1c.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The user guide and its pictures: beside the program in the build tree (doc/), where Help >
+# User Guide looks first, and under share/doc/lumo1c when installed. Copied whenever one changes.
+file(GLOB _lumo_guide_images CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/images/*.png)
+set(_lumo_guide_files ${PROJECT_SOURCE_DIR}/docs/user-guide.md ${_lumo_guide_images})
+set(_lumo_doc_dir ${CMAKE_BINARY_DIR}/src/doc)
+set(_lumo_guide_copies)
+foreach(f IN LISTS _lumo_guide_files)
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/docs ${f})
+    list(APPEND _lumo_guide_copies ${_lumo_doc_dir}/${_rel})
+endforeach()
+set(_lumo_guide_copy_images)
+if(_lumo_guide_images)
+    set(_lumo_guide_copy_images COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                                ${_lumo_guide_images} ${_lumo_doc_dir}/images/)
+endif()
+add_custom_command(OUTPUT ${_lumo_guide_copies}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_lumo_doc_dir}/images
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/docs/user-guide.md
+            ${_lumo_doc_dir}/
+    ${_lumo_guide_copy_images}
+    DEPENDS ${_lumo_guide_files}
+    VERBATIM)
+add_custom_target(lumo_user_guide DEPENDS ${_lumo_guide_copies})
+add_dependencies(Lumo1c lumo_user_guide)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/user-guide.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumo1c)
+install(FILES ${_lumo_guide_images} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumo1c/images)
 file(WRITE ${CMAKE_BINARY_DIR}/installed
      "Lumo1c runs installed: settings under $XDG_CONFIG_HOME/lumo1c, data under $XDG_DATA_HOME/lumo1c.\n")
 install(FILES ${CMAKE_BINARY_DIR}/installed DESTINATION ${CMAKE_INSTALL_DATADIR}/lumo1c)

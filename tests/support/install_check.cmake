@@ -15,7 +15,7 @@ endif()
 include(GNUInstallDirs)
 foreach(f bin/Lumo1c ${CMAKE_INSTALL_LIBDIR}/libkrocam.so ${CMAKE_INSTALL_LIBDIR}/libsenslink.so
           share/applications/lumo1c.desktop share/icons/hicolor/scalable/apps/lumo1c.svg
-          share/lumo1c/installed)
+          share/lumo1c/installed share/doc/lumo1c/user-guide.md)
     if(NOT EXISTS ${PREFIX}/${f})
         message(FATAL_ERROR "not installed: ${f}")
     endif()

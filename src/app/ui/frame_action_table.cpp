@@ -72,6 +72,8 @@ constexpr std::array kRows{
                    nullptr, true},
     FrameActionRow{a::kLauncherProperty, "&Launcher Property", nullptr},
     // Help menu
+    FrameActionRow{a::kUserGuide, "User &Guide", "User Guide", "F1", nullptr, nullptr,
+                   "Open the user guide"},
     FrameActionRow{a::kAbout, "&About...", "About", nullptr, "help-about", "about",
                    "Show the program's version"},
     // Toolbar only: tools and the zoom buttons of the left (main) and right (sub) pane

@@ -64,6 +64,7 @@ inline constexpr const char* kAnnotation = "annotation";
 inline constexpr const char* kMaintenance = "maintenance";
 inline constexpr const char* kFixedWindowSize = "fixedWindowSize";
 inline constexpr const char* kLauncherProperty = "launcherProperty";
+inline constexpr const char* kUserGuide = "userGuide";
 inline constexpr const char* kAbout = "about";
 inline constexpr const char* kAnnotationTool = "annotationTool";
 inline constexpr const char* kScaleTool = "scaleTool";

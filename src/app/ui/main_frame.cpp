@@ -35,6 +35,7 @@
 #include "app/ui/frame_actions.h"
 #include "app/ui/frame_scale.h"
 #include "app/ui/maintenance_window.h"
+#include "app/ui/user_guide.h"
 #include "app/ui/user_tools_dialog.h"
 #include "document/kro_doc.h"
 #include "document/message_strings.h"
@@ -461,7 +462,8 @@ void CMainFrame::CreateMenus() {
     });
     act.Bind(a::kLauncherProperty, [this] { showLauncherProperty(); });
 
-    Place(menuBar()->addMenu(tr("&Help")), {a::kAbout});
+    Place(menuBar()->addMenu(tr("&Help")), {a::kUserGuide, nullptr, a::kAbout});
+    act.Bind(a::kUserGuide, [this] { openUserGuide(this); });
     act.Bind(a::kAbout, [this] { showAbout(); });
     UpdateLiveChecks();
 }

@@ -3,14 +3,19 @@
 #include "app/ui/frame_actions.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <map>
 
 #include "app/ui/frame_fixture.h"
+#include "app/ui/user_guide.h"
 
 namespace lumo {
 namespace {
@@ -54,6 +59,7 @@ TEST_F(FrameActionsTest, ToolbarAndMenuCommandsHavePicturesAndTheUsualShortcuts)
         {action::kLiveFullScreen, {QKeySequence(QStringLiteral("Shift+F11"))}},
         {action::kLiveOn, {QKeySequence(QStringLiteral("Ctrl+L"))}},
         {action::kPlainPrint, {QKeySequence(QStringLiteral("Ctrl+P"))}},
+        {action::kUserGuide, {QKeySequence(Qt::Key_F1)}},
     };
     for (const auto& [name, keys] : shortcuts) {
         EXPECT_EQ(frame.Action(name)->shortcuts(), keys) << name;
@@ -155,6 +161,39 @@ TEST_F(FrameActionsTest, TheWindowFitsSmallWorkAreasAndScrollsItsPanesWhenItMust
         }
         frame_.reset();
         doc_.reset();
+    }
+}
+
+// Help > User Guide finds the guide beside a build tree's program and under an installed
+// program's prefix, and nothing where neither holds it.
+TEST(UserGuideTest, TheGuideIsFoundBesideTheProgramOrUnderItsPrefix) {
+    const struct {
+        const char* guide;  // where the guide lies under the root; null: nowhere
+        const char* found;  // what is found; null: nothing
+    } cases[] = {
+        {"bin/doc/user-guide.md", "bin/doc/user-guide.md"},
+        {"share/doc/lumo1c/user-guide.md", "share/doc/lumo1c/user-guide.md"},
+        {"bin/user-guide.md", nullptr},
+        {nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guide != nullptr ? c.guide : "none");
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("bin")));
+        if (c.guide != nullptr) {
+            const QString guide = root.filePath(QString::fromLatin1(c.guide));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(guide).path()));
+            QFile file(guide);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const QString found = userGuidePath(root.filePath(QStringLiteral("bin/Lumo1c")));
+        if (c.found == nullptr) {
+            EXPECT_TRUE(found.isEmpty()) << found.toStdString();
+        } else {
+            EXPECT_EQ(found,
+                      QFileInfo(root.filePath(QString::fromLatin1(c.found))).canonicalFilePath());
+        }
     }
 }
 
