@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/number_text.h"
+#include "senslink/record_access.h"
 
 namespace lumo {
 namespace {
@@ -89,12 +90,11 @@ bool parseWhiteGains(std::string_view text, std::array<double, 3>& rgb) {
     TextScanner scan(text);
     std::array<double, 3> read{};
     for (std::size_t c = 0; c < read.size(); ++c) {
-        if ((c > 0 && !scan.literal(',')) || !scan.scanReal(read[c]) ||
-            !(read[c] >= 0.25 && read[c] <= 4.0)) {
+        if ((c > 0 && !scan.literal(',')) || !scan.scanReal(read[c])) {
             return false;
         }
     }
-    if (!scan.atEnd()) {
+    if (!scan.atEnd() || !whiteGainsValid(read.data())) {
         return false;
     }
     rgb = read;

@@ -103,6 +103,20 @@ LUMO_AVX2_INLINE void gainWindows(__m256i first, __m256i second, __m256i window[
     window[2] = _mm256_permute4x64_epi64(second, 0xE9);          // 20..27, 24..31
 }
 
+// 32 gains (16-bit, pixel order, in two vectors) spread to the even and odd bytes of the three
+// vectors a block of 32 pixels takes.
+LUMO_AVX2_INLINE void spreadGains(__m256i first, __m256i second, __m256i out[2][3]) {
+    __m256i window[3];
+    gainWindows(first, second, window);
+    for (int e = 0; e < 2; ++e) {
+        for (int j = 0; j < 3; ++j) {
+            const __m256i pick =
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(kGainPicks.at[e][j]));
+            out[e][j] = _mm256_shuffle_epi8(window[j], pick);
+        }
+    }
+}
+
 // One block's gains, per even/odd bytes and vector. When every gain of the block has the same
 // high part (the usual case: gains change slowly), that part is one number for all bytes.
 struct BlockGains {
@@ -147,45 +161,21 @@ LUMO_AVX2_INLINE bool blockGainsAvx2(const std::int32_t* g, BlockGains& out) {
                                          0xD8);
         }
     }
-    __m256i lowWindow[3];
-    gainWindows(low[0], low[1], lowWindow);
-    for (int e = 0; e < 2; ++e) {
-        for (int j = 0; j < 3; ++j) {
-            const __m256i pick =
-                _mm256_load_si256(reinterpret_cast<const __m256i*>(kGainPicks.at[e][j]));
-            out.low[e][j] = _mm256_shuffle_epi8(lowWindow[j], pick);
-        }
-    }
+    spreadGains(low[0], low[1], out.low);
     if (out.uniform) {
         out.sameHighValue = g[0] >> 15;
         out.sameHigh = _mm256_set1_epi16(static_cast<std::int16_t>(out.sameHighValue));
         return true;
     }
-    __m256i highWindow[3];
-    gainWindows(high[0], high[1], highWindow);
-    for (int e = 0; e < 2; ++e) {
-        for (int j = 0; j < 3; ++j) {
-            const __m256i pick =
-                _mm256_load_si256(reinterpret_cast<const __m256i*>(kGainPicks.at[e][j]));
-            out.high[e][j] = _mm256_shuffle_epi8(highWindow[j], pick);
-        }
-    }
+    spreadGains(high[0], high[1], out.high);
     return true;
 }
 
 // The block's gains from a split table: the low parts of its 32 pixels in pixel order and
 // the high part they all share.
 LUMO_AVX2_INLINE void splitBlockGainsAvx2(const std::uint16_t* low, int high, BlockGains& out) {
-    __m256i lowWindow[3];
-    gainWindows(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(low)),
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low + 16)), lowWindow);
-    for (int e = 0; e < 2; ++e) {
-        for (int j = 0; j < 3; ++j) {
-            const __m256i pick =
-                _mm256_load_si256(reinterpret_cast<const __m256i*>(kGainPicks.at[e][j]));
-            out.low[e][j] = _mm256_shuffle_epi8(lowWindow[j], pick);
-        }
-    }
+    spreadGains(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(low)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low + 16)), out.low);
     out.uniform = true;
     out.sameHighValue = high;
     out.sameHigh = _mm256_set1_epi16(static_cast<std::int16_t>(high));

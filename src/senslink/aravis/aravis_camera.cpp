@@ -40,6 +40,27 @@ bool ok(GError*& error) {
     return true;
 }
 
+// The camera's own balance ratios, red, green, blue; false when it refused one.
+bool readBalanceRatios(ArvCamera* camera, std::array<double, 3>& rgb) {
+    GError* error = nullptr;
+    const char* names[3] = {"Red", "Green", "Blue"};
+    for (std::size_t c = 0; c < 3; ++c) {
+        arv_camera_set_string(camera, "BalanceRatioSelector", names[c], &error);
+        rgb[c] = arv_camera_get_float(camera, "BalanceRatio", &error);
+    }
+    return ok(error);
+}
+
+bool writeBalanceRatios(ArvCamera* camera, const std::array<double, 3>& rgb) {
+    GError* error = nullptr;
+    const char* names[3] = {"Red", "Green", "Blue"};
+    for (std::size_t c = 0; c < 3; ++c) {
+        arv_camera_set_string(camera, "BalanceRatioSelector", names[c], &error);
+        arv_camera_set_float(camera, "BalanceRatio", rgb[c], &error);
+    }
+    return ok(error);
+}
+
 // Colour first: the formats in the order the backend prefers them.
 constexpr PixelFormat kPreference[] = {
     PixelFormat::BGR8,     PixelFormat::RGB8,     PixelFormat::BayerRG8, PixelFormat::BayerGR8,
@@ -558,12 +579,7 @@ std::int32_t AravisCamera::resetTable(CameraRecord* record) {
     std::lock_guard shot(shotMutex_);
     auto d = currentDevice();
     if (d && !d->lost && d->balanceRatio) {
-        GError* error = nullptr;
-        for (const char* channel : {"Red", "Green", "Blue"}) {
-            arv_camera_set_string(d->camera, "BalanceRatioSelector", channel, &error);
-            arv_camera_set_float(d->camera, "BalanceRatio", 1.0, &error);
-        }
-        ok(error);
+        writeBalanceRatios(d->camera, {1.0, 1.0, 1.0});
     }
     return 1;
 }
@@ -575,13 +591,10 @@ std::int32_t AravisCamera::whiteGains(CameraRecord* record, double* rgb) {
     std::lock_guard shot(shotMutex_);
     auto d = currentDevice();
     if (d && !d->lost && d->balanceRatio) {
-        GError* error = nullptr;
-        const char* names[3] = {"Red", "Green", "Blue"};
-        for (int c = 0; c < 3; ++c) {
-            arv_camera_set_string(d->camera, "BalanceRatioSelector", names[c], &error);
-            rgb[c] = arv_camera_get_float(d->camera, "BalanceRatio", &error);
-        }
-        return ok(error) ? 1 : -3;
+        std::array<double, 3> ratios{};
+        const bool read = readBalanceRatios(d->camera, ratios);
+        std::copy(ratios.begin(), ratios.end(), rgb);
+        return read ? 1 : -3;
     }
     std::lock_guard lock(balanceMutex_);
     for (int c = 0; c < 3; ++c) {
@@ -600,13 +613,7 @@ std::int32_t AravisCamera::setWhiteGains(CameraRecord* record, const double* rgb
     std::lock_guard shot(shotMutex_);
     auto d = currentDevice();
     if (d && !d->lost && d->balanceRatio) {
-        GError* error = nullptr;
-        const char* names[3] = {"Red", "Green", "Blue"};
-        for (int c = 0; c < 3; ++c) {
-            arv_camera_set_string(d->camera, "BalanceRatioSelector", names[c], &error);
-            arv_camera_set_float(d->camera, "BalanceRatio", rgb[c], &error);
-        }
-        return ok(error) ? 1 : -3;
+        return writeBalanceRatios(d->camera, {rgb[0], rgb[1], rgb[2]}) ? 1 : -3;
     }
     std::lock_guard lock(balanceMutex_);
     for (int c = 0; c < 3; ++c) {
@@ -1056,16 +1063,16 @@ std::int32_t AravisCamera::whiteBalance(RectL rect, CameraRecord* record) {
     }
     auto d = currentDevice();
     if (d && !d->lost && d->balanceRatio) {
-        // The camera balances its own colours: its ratios move by what was measured.
-        GError* error = nullptr;
-        const char* names[3] = {"Blue", "Green", "Red"};
-        for (std::size_t c = 0; c < 3; ++c) {
-            arv_camera_set_string(d->camera, "BalanceRatioSelector", names[c], &error);
-            const double now = arv_camera_get_float(d->camera, "BalanceRatio", &error);
-            arv_camera_set_float(d->camera, "BalanceRatio", now * gains[c], &error);
-        }
-        if (ok(error)) {
-            return 1;
+        // The camera balances its own colours: its ratios move by what was measured (the
+        // gains are blue, green, red; the ratios red, green, blue).
+        std::array<double, 3> ratios{};
+        if (readBalanceRatios(d->camera, ratios)) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                ratios[c] *= gains[2 - c];
+            }
+            if (writeBalanceRatios(d->camera, ratios)) {
+                return 1;
+            }
         }
     }
     std::lock_guard lock(balanceMutex_);
